@@ -1,0 +1,146 @@
+// ks700-cli: runs a listing headless and prints what the LCD shows, frame by frame.
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/runner.hpp"
+#include "machine/text.hpp"
+#include "store/keyword-table.hpp"
+#include "store/listing-loader.hpp"
+
+namespace {
+
+using namespace ks700;
+
+constexpr const char* kUsage =
+    "usage: ks700-cli run [LISTING] [--page N] [--command] [--keys SCRIPT]\n"
+    "                     [--max-ticks N] [--show-ticks] [--detail] [--vars]\n"
+    "                     [--auto-enter]\n"
+    "       ks700-cli check LISTING\n"
+    "       ks700-cli --help | --version\n";
+
+constexpr const char* kHelp =
+    "ks700-cli runs a BASIC listing of the pocket computer without a window.\n"
+    "\n"
+    "run      loads LISTING, selects --page N (0 to 9, default 0) and runs it as the\n"
+    "         RUN command does; with --command it opens the command line instead.\n"
+    "         After every tick it prints the 12 LCD cells as |............| whenever\n"
+    "         they change. Ticks are virtual and run back to back.\n"
+    "  --keys SCRIPT   keys to press, one each time the machine waits for one:\n"
+    "                  characters type themselves; {enter} {home} {end} {up} {down}\n"
+    "                  {left} {right} {del} {bs} {ins} {tab} {stop} {run} {ready}\n"
+    "                  {pi} {ex}; {{ types '{'; {wait N} lets N ticks pass.\n"
+    "  --max-ticks N   stop after N ticks (default 10000000; exit status 4)\n"
+    "  --show-ticks    start each frame line with T<tick> S<run state>\n"
+    "  --detail        print the error detail at the end\n"
+    "  --vars          print every assigned variable at the end\n"
+    "  --auto-enter    when the keys run out, answer output waits with Enter\n"
+    "check    loads LISTING and reports its pages, lines and DATA items.\n"
+    "\n"
+    "exit status: 0 done, 1 listing not loaded, 2 usage, 3 error pending, 4 tick limit\n";
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "ks700-cli: %s\n%s", problem.c_str(), kUsage);
+  return 2;
+}
+
+bool ParseNumber(const char* text, long long low, long long high, long long& value) {
+  char* end = nullptr;
+  long long v = std::strtoll(text, &end, 10);
+  if (end == text || *end != 0 || v < low || v > high) return false;
+  value = v;
+  return true;
+}
+
+int RunCommand(int argc, char** argv) {
+  cli::RunOptions o;
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) return nullptr;
+      (void)name;
+      return argv[++i];
+    };
+    if (a == "--page") {
+      const char* v = value("--page");
+      long long n;
+      if (!v || !ParseNumber(v, 0, 9, n)) return Usage("--page needs a page from 0 to 9");
+      o.page = static_cast<int>(n);
+    } else if (a == "--command") {
+      o.command_line = true;
+    } else if (a == "--keys") {
+      const char* v = value("--keys");
+      if (!v) return Usage("--keys needs a script");
+      std::string error;
+      if (!cli::ParseKeyScript(FromUtf8(v), o.keys, error)) return Usage(error);
+    } else if (a == "--max-ticks") {
+      const char* v = value("--max-ticks");
+      long long n;
+      if (!v || !ParseNumber(v, 1, 1LL << 62, n)) return Usage("--max-ticks needs a count");
+      o.max_ticks = n;
+    } else if (a == "--show-ticks") {
+      o.show_ticks = true;
+    } else if (a == "--detail") {
+      o.detail = true;
+    } else if (a == "--vars") {
+      o.vars = true;
+    } else if (a == "--auto-enter") {
+      o.auto_enter = true;
+    } else if (!a.empty() && a[0] == '-') {
+      return Usage("unknown option " + a);
+    } else if (!o.has_listing) {
+      o.listing = FromUtf8(a);
+      o.has_listing = true;
+    } else {
+      return Usage("more than one listing given");
+    }
+  }
+  if (!o.has_listing && !o.command_line) return Usage("run needs a LISTING or --command");
+  return cli::RunListing(o, std::cout, std::cerr);
+}
+
+int CheckCommand(int argc, char** argv) {
+  if (argc != 3) return Usage("check needs one LISTING");
+  QuietHost host;
+  auto m = std::make_unique<Machine>(host);
+  store::BuildKeywordTable(*m);
+  if (!store::LoadListing(*m, FromUtf8(argv[2]))) {
+    std::fprintf(stderr, "%s\n", ToUtf8(View(m->store.LoadMessage)).c_str());
+    return 1;
+  }
+  std::string pages;
+  int lines = 0;
+  for (int p = 0; p < kPageCount; ++p) {
+    const PageEntry& e = m->store.Program.entries[p];
+    if (!e.used) continue;
+    pages += " P" + std::to_string(p);
+    lines += e.line_count;
+  }
+  int items = 0;
+  for (const auto& r : m->builtins.DataTable) {
+    if (r.kind == data::kEndMark) break;
+    if (r.kind == data::kItem) ++items;
+  }
+  std::printf("ok: pages%s; %d lines; %d DATA items\n", pages.c_str(), lines, items);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage("no command given");
+  std::string command = argv[1];
+  if (command == "--help" || command == "-h") {
+    std::printf("%s\n%s", kUsage, kHelp);
+    return 0;
+  }
+  if (command == "--version") {
+    std::printf("ks700-cli %s\n", KS700_VERSION);
+    return 0;
+  }
+  if (command == "run") return RunCommand(argc, argv);
+  if (command == "check") return CheckCommand(argc, argv);
+  return Usage("unknown command " + command);
+}

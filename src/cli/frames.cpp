@@ -1,0 +1,112 @@
+// Frame lines, escaped texts, variables and the error detail for ks700-cli.
+#include "cli/frames.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "eval/display-output.hpp"
+#include "machine/text.hpp"
+
+namespace ks700::cli {
+
+namespace {
+
+// String-constant escapes of the device's special characters 0x80 to 0x9F; an empty
+// entry has none (0x99, 0x9A).
+constexpr const char* kSpecialEscapes[32] = {
+    "cs", "le", "ne", "ge", "la", "da", "ra", "pi", "ci", "sq", "tr", "cr", "dv", "ex", "dt", "dg",
+    "sp", "ht", "di", "cl", "bx", "sg", "om", "mu", "bs", "",   "",   "h2", "em", "c2", "s2", "d2",
+};
+
+std::string Hex2(unsigned v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\%02x", v & 0xFF);
+  return buf;
+}
+
+}  // namespace
+
+void VisibleCells(const Machine& m, char16_t cells[kLcdColumns]) {
+  int first = eval::FirstVisibleColumn(m);
+  for (int i = 0; i < kLcdColumns; ++i) {
+    char16_t c = m.eval.DisplayBuffer[first + i];
+    cells[i] = (c < 32 || c > 159) ? 148 : c;
+  }
+}
+
+std::string CellText(char16_t code) {
+  if (code == u'\\') return "\\\\";
+  if (code >= 32 && code <= 126) return std::string(1, static_cast<char>(code));
+  if (code >= 128 && code <= 159 && kSpecialEscapes[code - 128][0] != 0)
+    return std::string("\\") + kSpecialEscapes[code - 128];
+  return Hex2(code);
+}
+
+std::string FrameLine(const char16_t cells[kLcdColumns]) {
+  std::string line = "|";
+  for (int i = 0; i < kLcdColumns; ++i) line += CellText(cells[i]);
+  return line + "|";
+}
+
+std::string EscapedText(const char16_t* text) {
+  std::string out;
+  for (; *text != 0; ++text) {
+    char16_t c = *text;
+    if (c < 32 || (c >= 127 && c <= 159)) out += CellText(c);
+    else if (c == u'\\') out += "\\\\";
+    else out += ToUtf8(std::u16string_view(text, 1));
+  }
+  return out;
+}
+
+std::string ShortestNumber(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+  char buf[40];
+  for (int precision = 1; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
+}
+
+std::string VariablesReport(const Machine& m) {
+  std::string out;
+  for (int i = 0; i < kVariableSlots; ++i) {
+    const VariableSlot& s = m.eval.Variables[i];
+    if (s.type == -1) continue;
+    bool text = s.type == 1;
+    std::string name;
+    if (i == kDollarSlot) {
+      name = "$";
+    } else if (i < 26) {
+      name = std::string(1, static_cast<char>('A' + i)) + (text ? "$" : "");
+    } else {
+      name = std::string(text ? "A$(" : "A(") + std::to_string(i) + ")";
+    }
+    out += name + "=";
+    out += text ? "\"" + EscapedText(s.text) + "\"" : ShortestNumber(s.number);
+    out += "\n";
+  }
+  return out;
+}
+
+std::string DetailLine(const Machine& m) {
+  std::string out = "detail:";
+  const char16_t* d = m.engine.ErrorDetail;
+  std::u16string text;
+  for (int i = 0; i < kErrorDetailUnits && d[i] != 0; ++i) {
+    if (d[i] == u'\r' && d[i + 1] == u'\n') continue;  // CR LF is one line end
+    if (d[i] == u'\n') {
+      text += u"\\n";
+    } else if (d[i] == u'\r') {
+      text += u"\\n";
+    } else {
+      text += d[i];
+    }
+  }
+  return out + ToUtf8(text);
+}
+
+}  // namespace ks700::cli

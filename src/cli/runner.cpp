@@ -1,0 +1,206 @@
+// The headless run loop of ks700-cli.
+#include "cli/runner.hpp"
+
+#include <memory>
+
+#include "cli/frames.hpp"
+#include "engine/run-state.hpp"
+#include "machine/text.hpp"
+#include "store/keyword-table.hpp"
+#include "store/listing-loader.hpp"
+
+namespace ks700::cli {
+
+bool RunnerHost::KeyStillDown(std::uint32_t virtual_key) {
+  return down_key != 0 && virtual_key == down_key;
+}
+
+void RunnerHost::ShowMessage(std::u16string_view text) {
+  std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
+}
+
+int RunnerHost::CopyToClipboard(std::u16string_view text) {
+  clipboard.assign(text);
+  return 1;
+}
+
+bool RunnerHost::PasteFromClipboard(std::u16string& text) {
+  if (clipboard.empty()) return false;
+  text = clipboard;
+  return true;
+}
+
+namespace {
+
+constexpr int kHoldTicks = 3;  // a key is down for three ticks, then up for one
+
+class Run {
+ public:
+  Run(const RunOptions& o, std::ostream& out) : o_(o), out_(out), m_(host_) {}
+
+  int Start(std::ostream& err) {
+    store::BuildKeywordTable(m_);
+    if (o_.has_listing && !store::LoadListing(m_, o_.listing)) {
+      err << ToUtf8(View(m_.store.LoadMessage)) << "\n";
+      return 1;
+    }
+    m_.engine.SelectedPage = o_.page;
+    if (o_.command_line) engine::EnterReady(m_);
+    else engine::StartRun(m_);
+    return Loop();
+  }
+
+ private:
+  bool NextIsWait() const {
+    return next_ < o_.keys.size() && o_.keys[next_].kind == KeyToken::Kind::kWait;
+  }
+
+  // A {wait N} lets N ticks pass from `base` on; the token after it goes down right
+  // after them, whatever the machine does.
+  void TakeWait(long long base) {
+    forced_tick_ = base + o_.keys[next_].wait_ticks;
+    ++next_;
+  }
+
+  // Decides, before tick k (k > 1), whether a key goes down; false ends the run.
+  bool BeforeTick(long long k) {
+    if (k < release_tick_) return true;  // the key is still held
+    host_.down_key = 0;
+    if (forced_tick_ == 0 && NextIsWait()) TakeWait(release_tick_ > 0 ? release_tick_ : 1);
+    if (forced_tick_ != 0) {
+      if (k < forced_tick_) return true;
+      forced_tick_ = 0;
+      if (NextIsWait()) {
+        TakeWait(k);
+        return true;
+      }
+      if (next_ < o_.keys.size()) {
+        Press(o_.keys[next_++], k);
+        return true;
+      }
+    }
+    long long earliest = release_tick_ > 0 ? release_tick_ + 1 : 2;
+    if (k < earliest || !engine::WaitsForKey(m_)) return true;
+    if (next_ < o_.keys.size()) {
+      Press(o_.keys[next_++], k);
+      return true;
+    }
+    if (AutoEnterWanted()) {
+      KeyToken enter;
+      enter.virtual_key = vk::kReturn;
+      Press(enter, k);
+      return true;
+    }
+    return false;  // nothing left to press and the machine waits
+  }
+
+  void Press(const KeyToken& k, long long t) {
+    auto& in = m_.input;
+    in.KeyBusy = 1;
+    in.KeyText[0] = 0;
+    std::uint32_t held = 0;
+    if (k.kind == KeyToken::Kind::kCharacter) {
+      // Until the device's key tables are wired in, a typed character lands in the key
+      // text as the ASCII-mode handler would leave it.
+      in.KeyText[0] = k.character;
+      in.KeyText[1] = 0;
+      char16_t c = k.character;
+      held = (c >= u'a' && c <= u'z') ? c - 32 : c;
+      in.HeldKey = held;
+    } else {
+      held = k.virtual_key;
+      PressVirtualKey(k.virtual_key);
+    }
+    in.KeyBusy = 0;
+    host_.down_key = held == 0 ? 0xFFFF : held;
+    release_tick_ = t + kHoldTicks;
+  }
+
+  void PressVirtualKey(std::uint32_t key) {
+    auto& in = m_.input;
+    switch (key) {
+      case vk::kReturn: in.EnterPressed = 1; break;
+      case vk::kEscape:
+        if (m_.engine.RunState != run::kCommandLine) engine::StopCommand(m_);
+        break;
+      case vk::kF8: engine::StartRun(m_); break;
+      case vk::kF9: engine::EnterReady(m_); break;
+      case vk::kTab:
+        if (m_.engine.TraceOn) in.StepRequest = 1;
+        break;
+      case vk::kBack: SetCode(4, key); break;
+      case vk::kEnd: SetCode(7, key); break;
+      case vk::kHome: SetCode(6, key); break;
+      case vk::kLeft: SetCode(1, key); break;
+      case vk::kUp: SetCode(8, key); break;
+      case vk::kRight: SetCode(2, key); break;
+      case vk::kDown: SetCode(9, key); break;
+      case vk::kInsert: SetCode(5, key); break;
+      case vk::kDelete: SetCode(3, key); break;
+      case vk::kF3: SetCode(141, key); break;
+      case vk::kF4: SetCode(135, key); break;
+      default: break;
+    }
+  }
+
+  void SetCode(char16_t code, std::uint32_t key) {
+    m_.input.KeyText[0] = code;
+    m_.input.KeyText[1] = 0;
+    m_.input.HeldKey = key;
+  }
+
+  bool AutoEnterWanted() const {
+    if (!o_.auto_enter || next_ < o_.keys.size()) return false;
+    int rs = m_.engine.RunState;
+    return rs == run::kOutputWait || rs == run::kStopped || rs == run::kBreakDisplay ||
+           (rs == run::kRunning && m_.engine.StatementContext == context::kResultShown);
+  }
+
+  void PrintFrame() {
+    char16_t cells[kLcdColumns];
+    VisibleCells(m_, cells);
+    bool changed = tick_ == 1;
+    for (int i = 0; i < kLcdColumns && !changed; ++i) changed = cells[i] != last_[i];
+    if (!changed) return;
+    for (int i = 0; i < kLcdColumns; ++i) last_[i] = cells[i];
+    if (o_.show_ticks) out_ << "T" << tick_ << " S" << m_.engine.RunState << " ";
+    out_ << FrameLine(cells) << "\n";
+  }
+
+  int Loop() {
+    bool limit_hit = false;
+    for (tick_ = 1;; ++tick_) {
+      if (tick_ > o_.max_ticks) {
+        limit_hit = true;
+        break;
+      }
+      if (tick_ > 1 && !BeforeTick(tick_)) break;
+      engine::EngineTick(m_);
+      PrintFrame();
+    }
+    if (o_.detail) out_ << DetailLine(m_) << "\n";
+    if (o_.vars) out_ << VariablesReport(m_);
+    out_.flush();
+    if (limit_hit) return 4;
+    return m_.engine.ErrorCode != 0 ? 3 : 0;
+  }
+
+  const RunOptions& o_;
+  std::ostream& out_;
+  RunnerHost host_;
+  Machine m_;
+  long long tick_ = 0;
+  long long release_tick_ = 0;  // the first tick at which the key is up again
+  long long forced_tick_ = 0;   // after {wait N}: the tick before which the next goes
+  std::size_t next_ = 0;
+  char16_t last_[kLcdColumns] = {};
+};
+
+}  // namespace
+
+int RunListing(const RunOptions& options, std::ostream& out, std::ostream& err) {
+  auto run = std::make_unique<Run>(options, out);
+  return run->Start(err);
+}
+
+}  // namespace ks700::cli

@@ -1,0 +1,44 @@
+// The headless run: virtual ticks back to back, keys from a script pressed when the
+// machine waits for one, and a frame printed whenever the LCD changes.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/key-script.hpp"
+#include "machine/machine.hpp"
+
+namespace ks700::cli {
+
+struct RunOptions {
+  std::u16string listing;  // empty with --command and no listing
+  bool has_listing = false;
+  int page = 0;
+  bool command_line = false;
+  std::vector<KeyToken> keys;
+  long long max_ticks = 10000000;
+  bool show_ticks = false;
+  bool detail = false;
+  bool vars = false;
+  bool auto_enter = false;  // answers output waits and stops with Enter when keys run out
+};
+
+// The runner's host: key state from the script's timeline, no sound, messages and
+// files on the terminal.
+class RunnerHost : public QuietHost {
+ public:
+  bool KeyStillDown(std::uint32_t virtual_key) override;
+  void ShowMessage(std::u16string_view text) override;
+  int CopyToClipboard(std::u16string_view text) override;
+  bool PasteFromClipboard(std::u16string& text) override;
+
+  std::uint32_t down_key = 0;  // the key held now, 0 when none
+  std::u16string clipboard;
+};
+
+// Runs to the end; returns the exit status (0, 3 error pending, 4 tick limit, 1 load).
+int RunListing(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace ks700::cli

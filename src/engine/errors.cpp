@@ -1,0 +1,96 @@
+// Error reporting: RaiseError's display text and state change, and the detail report.
+#include "engine/errors.hpp"
+
+#include "eval/display-output.hpp"
+#include "store/listing-loader.hpp"
+
+namespace ks700::engine {
+
+namespace {
+
+const char16_t* DisplayTextFormat(int code) {
+  switch (code) {
+    case -5: return u"ERR2";
+    case -7: return u"ERR2";
+    case -10: return u"ERR1 P%1d-%s";
+    case -11: return u"ERR2 P%1d-%s";
+    case -12: return u"ERR3 P%1d-%s";
+    case -13: return u"ERR4 P%1d-%s";
+    case -14: return u"ERR5 P%1d-%s";
+    case -15: return u"ERR6 P%1d-%s";
+    case -16: return u"ERR7 P%1d-%s";
+    case -17: return u"ERR8 P%1d-%s";
+    case -18: return u"ERR9 P%1d-%s";
+    case -19: return u"ERR10";
+    default: return u"ERR2";
+  }
+}
+
+const char16_t* CurrentLabel(const Machine& m) {
+  int page = m.engine.CurrentPage, line = m.engine.CurrentLine;
+  if (page < 0 || page >= kPageCount || line < 0 || line >= kLineSlotsPerPage) return u"";
+  return store::SlotOf(m, page, line).label;
+}
+
+}  // namespace
+
+void RaiseError(Machine& m, int code) {
+  auto& e = m.engine;
+  e.ErrorCode = code;
+  m.eval.DisplayColumn = 0;
+  for (int i = 0; i < kDisplayColumns; ++i) m.eval.DisplayBuffer[i] = u' ';
+
+  char16_t text[32];
+  FormatMessage(text, 32, DisplayTextFormat(code), {e.CurrentPage, CurrentLabel(m)});
+  if (e.RunState == run::kCommandLine) text[4] = 0;
+  eval::PutText(m, 0, text);
+  m.eval.DisplayColumn = static_cast<int>(TextLength(text));
+
+  e.PreviousState = e.RunState;
+  if (code == error::kInputValue) {
+    e.RunState = run::kRunning;
+    e.StatementContext = context::kInputError;
+  } else {
+    e.RunState = e.RunState == run::kCommandLine ? run::kCommandError : run::kHalted;
+  }
+}
+
+void AppendDetailReport(Machine& m) {
+  auto& e = m.engine;
+  if (e.RunState == run::kCommandLine) return;
+  char16_t* detail = e.ErrorDetail;
+  std::size_t end = TextLength(detail, kErrorMessageCap);
+  detail[end] = 0;
+  char16_t line[96];
+  AppendText(detail, kErrorDetailUnits, u"\r\n\r\n▼解析ポインタ情報\r\n");
+  FormatMessage(line, 96, u"・ページ管理番号:%d\r\n", {e.CurrentPage});
+  AppendText(detail, kErrorDetailUnits, line);
+  FormatMessage(line, 96, u"・ライン管理番号:%d\r\n", {e.CurrentLine});
+  AppendText(detail, kErrorDetailUnits, line);
+  FormatMessage(line, 96, u"・実行行番号(LABEL):\"%s\"\r\n\r\n", {CurrentLabel(m)});
+  AppendText(detail, kErrorDetailUnits, line);
+  AppendText(detail, kErrorDetailUnits,
+             u"▼現在のソース解析位置\r\n------------------------\r\n■");
+  char16_t source[kReportSourceUnits + 1] = {};
+  if (const char16_t* s = m.eval.TokenStart) {
+    int i = 0;
+    for (; i < kReportSourceUnits && s[i] != 0; ++i) source[i] = s[i];
+    source[i] = 0;
+  }
+  AppendText(detail, kErrorDetailUnits, source);
+  AppendText(detail, kErrorDetailUnits, u"≪…以下略≫\r\n------------------------\r\n");
+}
+
+void ReportError(Machine& m, int code, const char16_t* format,
+                 std::initializer_list<FormatArg> args) {
+  FormatMessage(m.engine.ErrorDetail, kErrorDetailUnits, format, args);
+  AppendDetailReport(m);
+  RaiseError(m, code);
+}
+
+void NoteError(Machine& m, const char16_t* format, std::initializer_list<FormatArg> args) {
+  FormatMessage(m.engine.ErrorDetail, kErrorDetailUnits, format, args);
+  AppendDetailReport(m);
+}
+
+}  // namespace ks700::engine

@@ -1,0 +1,478 @@
+// Run-state machine: EngineTick with its steps, the statement step, and the RUN, STOP
+// and READY operations.
+#include "engine/run-state.hpp"
+
+#include "builtins/data.hpp"
+#include "builtins/sound.hpp"
+#include "engine/errors.hpp"
+#include "engine/input-statement.hpp"
+#include "eval/display-output.hpp"
+#include "eval/evaluator.hpp"
+#include "eval/print.hpp"
+#include "input/line-editor.hpp"
+#include "machine/text.hpp"
+#include "store/listing-loader.hpp"
+
+namespace ks700::engine {
+
+using eval::ClearDisplay;
+
+namespace {
+
+int ResumedContext(int saved) {
+  bool input = saved == context::kInput || saved == context::kInputPrompt ||
+               saved == context::kInputError;
+  return input ? context::kInputAgain : saved;
+}
+
+void RefreshTraceAfterStep(Machine& m) {
+  if (m.input.EnterPressed != 1) return;
+  m.input.EnterPressed = 0;
+  if (m.engine.TraceOn) {
+    m.host->NotifyTrace(TraceNotice::kRefresh);
+    m.engine.TraceRefreshPending = 0;
+  }
+}
+
+// The display at a resume: cleared, unless a STOP interrupted a scrolling output, which
+// then goes on with its line as it stood.
+void ClearDisplayForResume(Machine& m) {
+  auto& e = m.engine;
+  if (e.stopped_while_scrolling && e.ResumeContext == context::kPrintScroll) {
+    ClearDisplay(m);
+    for (int i = 0; i < kOutputColumns; ++i) m.eval.DisplayBuffer[i] = e.stopped_display[i];
+    m.eval.DisplayColumn = e.stopped_column;
+  } else {
+    ClearDisplay(m);
+    m.eval.DisplayColumn = 0;
+  }
+  e.stopped_while_scrolling = false;
+}
+
+void ReleaseKey(Machine& m) {
+  auto& in = m.input;
+  if (in.HeldKey != 0 && !m.host->KeyStillDown(in.HeldKey)) {
+    in.KeyText[0] = 0;
+    in.HeldKey = 0;
+  }
+  in.EnterPressed = 0;
+}
+
+bool HomeOrUp(const Machine& m) {
+  return m.input.HeldKey == kVkHome || m.input.HeldKey == kVkUp;
+}
+
+// ---- steps by run state ------------------------------------------------------------
+
+void OutputWaitStep(Machine& m) {
+  auto& e = m.engine;
+  if (!m.input.EnterPressed) return;
+  ClearDisplay(m);
+  e.PreviousState = run::kOutputWait;
+  e.RunState = e.BaseState;
+  m.eval.DisplayColumn = 0;
+  e.WaitCounter = 0;
+  m.eval.CurrentToken = e.ResumeToken;
+  e.StatementContext = ResumedContext(e.ResumeContext);
+  if (e.ResumeToken == token::kEndOfLine || e.ResumeToken == token::kEndOfStatement)
+    e.StatementContext = m.eval.SavedContext;
+}
+
+void StoppedStep(Machine& m) {
+  auto& e = m.engine;
+  if (m.input.EnterPressed) {
+    ClearDisplayForResume(m);
+    e.PreviousState = e.RunState;
+    e.RunState = e.BaseState;
+    m.eval.CurrentToken = e.ResumeToken;
+    e.StatementContext = ResumedContext(e.ResumeContext);
+  } else if (m.input.HeldKey == kVkHome) {
+    e.stopped_while_scrolling = false;
+    e.StatementContext = context::kBackToCommand;
+    ClearDisplay(m);
+    e.PreviousState = e.RunState;
+    e.RunState = run::kCommandLine;
+    m.eval.DisplayColumn = 0;
+  }
+}
+
+void PageSelectStep(Machine& m) {
+  auto& in = m.input;
+  char16_t key = in.KeyText[0];
+  if (key >= u'0' && key <= u'9') {
+    in.KeyText[0] = 0;
+    m.engine.SelectedPage = key - u'0';
+    in.HeldKey = 0;
+  }
+  char16_t* d = m.eval.DisplayBuffer;
+  d[0] = u'P';
+  for (int p = 0; p < kPageCount; ++p) {
+    char16_t c = m.store.Program.entries[p].used ? u'_' : static_cast<char16_t>(u'0' + p);
+    if (p == m.engine.SelectedPage && in.CursorVisible == 0) c = u' ';
+    d[2 + p] = c;
+  }
+}
+
+void FinishedStep(Machine& m) {
+  auto& e = m.engine;
+  e.StatementContext = context::kBackToCommand;
+  ClearDisplay(m);
+  e.PreviousState = e.RunState;
+  e.RunState = run::kCommandLine;
+  e.BaseState = run::kCommandLine;
+  m.eval.DisplayColumn = 0;
+  m.input.EnterPressed = 0;
+}
+
+// Returns false when the tick ends here without the key release.
+bool CommandErrorStep(Machine& m) {
+  if (!HomeOrUp(m)) return true;
+  auto& e = m.engine;
+  e.PreviousState = run::kCommandError;
+  e.RunState = run::kCommandLine;
+  ClearDisplay(m);
+  m.eval.DisplayColumn = 0;
+  m.input.KeyText[0] = 0;
+  m.input.HeldKey = 0;
+  m.input.Edit.text[0] = 0;
+  e.ErrorCode = 0;
+  m.input.EnterPressed = 0;
+  return false;
+}
+
+// ---- the running step ----------------------------------------------------------------
+
+// No statement may run from no position: the engine returns to the command line.
+void LeaveForCommandLine(Machine& m) {
+  auto& e = m.engine;
+  e.PreviousState = e.RunState;
+  e.RunState = run::kCommandLine;
+  e.BaseState = run::kCommandLine;
+  e.StatementContext = context::kBackToCommand;
+}
+
+void StatementStep(Machine& m) {
+  auto& e = m.engine;
+  if (e.TraceOn && e.BaseState != run::kCommandLine) {
+    if (e.TraceRefreshPending == 1) {
+      m.host->NotifyTrace(TraceNotice::kRefresh);
+      e.TraceRefreshPending = 0;
+    }
+    if (m.input.EnterPressed != 1 && m.input.StepRequest != 1) return;
+    m.input.EnterPressed = 0;
+    e.TraceRefreshPending = 1;
+    m.input.StepRequest = 0;
+  }
+  e.StatementContext = context::kNone;
+  e.WaitCounter = 0;
+  if (e.StateAfterScroll == run::kHalted) {
+    e.RunState = e.PreviousState == run::kOutputWait ? run::kFinished : run::kHalted;
+    e.PreviousState = 0;
+    e.StateAfterScroll = e.BaseState;
+    return;
+  }
+  if (m.eval.ScanCursor == nullptr) {
+    LeaveForCommandLine(m);
+    return;
+  }
+  m.eval.CurrentItem.computed = 0;
+  eval::EvaluateRelation(m);
+  // After an error the failing statement stays current, so that a resume runs it again.
+  if (m.eval.CurrentToken == token::kEndOfLine && !ErrorPending(m)) AdvanceLine(m);
+}
+
+void ResultShownStep(Machine& m) {
+  auto& e = m.engine;
+  auto& in = m.input;
+  if (in.EnterPressed) {
+    ClearDisplay(m);
+    e.PreviousState = 0;
+    e.RunState = e.BaseState;
+    in.EnterPressed = 0;
+    m.eval.DisplayColumn = 0;
+    m.eval.CurrentToken = e.ResumeToken;
+    e.StatementContext = ResumedContext(e.ResumeContext);
+  } else if (in.HeldKey != 0) {
+    if (in.KeyText[0] == 11) {
+      m.host->CopyToClipboard(View(m.eval.CurrentItem.text));
+      in.KeyText[0] = 0;
+    }
+    e.StatementContext = context::kBackToCommand;
+    ClearDisplay(m);
+    in.EnterPressed = 0;
+    e.PreviousState = 0;
+    e.RunState = run::kCommandLine;
+    m.eval.DisplayColumn = 0;
+  }
+}
+
+void InputPromptAgain(Machine& m) {
+  auto& e = m.engine;
+  e.StatementContext = context::kInputPrompt;
+  ClearDisplay(m);
+  m.eval.DisplayColumn = 0;
+  eval::PutText(m, 0, u"?");
+  m.input.KeyText[0] = 0;
+  m.input.HeldKey = 0;
+  m.input.Edit.text[0] = 0;
+  e.ErrorCode = 0;
+  m.input.EnterPressed = 0;
+}
+
+void RunningStep(Machine& m) {
+  auto& e = m.engine;
+  auto& in = m.input;
+  if (e.StatementContext == context::kPrintScroll && in.EnterPressed == 1) {
+    e.WaitCounter = 0;
+  } else if (e.WaitCounter > 0) {
+    --e.WaitCounter;
+    return;
+  }
+  m.eval.ScanCursor = e.ResumePoint;
+  switch (e.StatementContext) {
+    case context::kPrint:
+      e.WaitCounter = 0;
+      if (m.eval.ScanCursor == nullptr) LeaveForCommandLine(m);
+      else eval::PrintStatement(m);
+      break;
+    case context::kInput:
+      if (m.eval.ScanCursor == nullptr) LeaveForCommandLine(m);
+      else InputStep(m);
+      RefreshTraceAfterStep(m);
+      break;
+    case context::kPrintScroll:
+      e.WaitCounter = m.settings.ScrollWait;
+      if (in.EnterPressed == 1) {
+        while (eval::ScrollStep(m) == 1) {
+        }
+        in.EnterPressed = 0;
+      } else {
+        eval::ScrollStep(m);
+      }
+      break;
+    case context::kInputPrompt:
+      if (in.HeldKey != 0 && in.HeldKey != kVkHome) {
+        e.StatementContext = context::kInput;
+        ClearDisplay(m);
+        e.PreviousState = 0;
+        e.RunState = run::kInputEntry;
+        m.eval.DisplayColumn = 0;
+        in.EnterPressed = 0;
+      }
+      break;
+    case context::kInputError:
+      if (in.HeldKey == kVkHome) InputPromptAgain(m);
+      break;
+    case context::kInputAgain: InputPromptAgain(m); break;
+    case context::kResultShown: ResultShownStep(m); break;
+    default: StatementStep(m); break;
+  }
+  if (e.ErrorCode == 0) e.ResumePoint = m.eval.ScanCursor;
+}
+
+}  // namespace
+
+bool WaitsForKey(const Machine& m) {
+  int rs = m.engine.RunState;
+  if (rs >= 1 && rs <= 8) return true;
+  if (rs != run::kRunning) return false;
+  int ctx = m.engine.StatementContext;
+  return ctx == context::kInputPrompt || ctx == context::kInputError ||
+         ctx == context::kResultShown;
+}
+
+void OpenCommandLine(Machine& m) {
+  auto& e = m.engine;
+  e.StatementContext = context::kBackToCommand;
+  ClearDisplay(m);
+  e.PreviousState = e.RunState;
+  e.RunState = run::kCommandLine;
+  m.eval.DisplayColumn = 0;
+}
+
+int EngineTick(Machine& m) {
+  auto& e = m.engine;
+  auto& in = m.input;
+  auto& b = m.builtins;
+  if (b.SoundTicks > 0) {
+    if (--b.SoundTicks == 0) {
+      builtins::StopSound(m);
+      b.BeepWait = 0;
+    } else if (b.BeepWait == 1) {
+      return 1;
+    }
+  }
+  if (in.KeyBusy) return 1;
+  if (in.BlinkCounter > in.BlinkPeriod) {
+    in.BlinkCounter = 0;
+    in.CursorVisible = 1 - in.CursorVisible;
+  } else {
+    ++in.BlinkCounter;
+  }
+  if (e.RunState != run::kCommandError && e.ErrorCode != 0 &&
+      e.ErrorCode != error::kInputValue) {
+    if (HomeOrUp(m)) {
+      e.StatementContext = context::kBackToCommand;
+      ClearDisplay(m);
+      e.ErrorCode = 0;
+      e.PreviousState = e.RunState;
+      e.RunState = run::kCommandLine;
+      m.eval.DisplayColumn = 0;
+      in.EnterPressed = 0;
+    }
+    // Keys pressed while the error is shown are released as usual, so none of them
+    // acts later as if it had been pressed again.
+    ReleaseKey(m);
+    return 0;
+  }
+  switch (e.RunState) {
+    case run::kRunning: RunningStep(m); break;
+    case run::kOutputWait: OutputWaitStep(m); break;
+    case run::kInputEntry: InputEntryStep(m); break;
+    case run::kStopped:
+    case run::kBreakDisplay: StoppedStep(m); break;
+    case run::kHalted:
+      if (in.HeldKey == kVkHome) FinishedStep(m);
+      break;
+    case run::kPageSelect: PageSelectStep(m); break;
+    case run::kCommandLine:
+      input::CommandLineStep(m);
+      RefreshTraceAfterStep(m);
+      break;
+    case run::kCommandError:
+      if (!CommandErrorStep(m)) return 1;
+      break;
+    case run::kFinished: FinishedStep(m); break;
+    default: break;
+  }
+  ReleaseKey(m);
+  return 1;
+}
+
+void ClearNestStacks(Machine& m) {
+  auto& e = m.engine;
+  for (auto& g : e.GosubStack) g = GosubEntry{};
+  for (auto& f : e.ForStack) f = ForEntry{};
+  e.GosubDepth = 0;
+  e.ForDepth = 0;
+}
+
+void AdvanceLine(Machine& m) {
+  auto& e = m.engine;
+  ++e.CurrentLine;
+  if (e.CurrentLine < kLineSlotsPerPage) {
+    const LineSlot& s = store::SlotOf(m, e.CurrentPage, e.CurrentLine);
+    if (s.used) {
+      m.eval.ScanCursor = s.text;
+      return;
+    }
+  } else {
+    e.CurrentLine = kLineSlotsPerPage - 1;
+  }
+  e.StateAfterScroll = run::kHalted;
+}
+
+void ResetEngine(Machine& m) {
+  auto& e = m.engine;
+  e.ErrorCode = 0;
+  ClearDisplay(m);
+  m.eval.DisplayBuffer[kDisplayColumns] = 0;
+  e.ResumePoint = nullptr;
+  e.PreviousState = 0;
+  e.RunState = run::kPageSelect;
+  m.eval.DisplayColumn = 0;
+  ClearNestStacks(m);
+  e.CurrentPage = 0;
+  e.CurrentLine = 0;
+  e.Mode7Flag = 0;
+  // A run that starts afresh must not inherit the end-of-page mark or a wait of the
+  // run before it.
+  e.StateAfterScroll = 0;
+  e.WaitCounter = 0;
+  e.stopped_while_scrolling = false;
+}
+
+bool StartRun(Machine& m) {
+  auto& e = m.engine;
+  if (e.RunState == run::kStopped) {
+    e.PreviousState = run::kStopped;
+    e.RunState = e.StopReturnState;
+    ClearDisplayForResume(m);
+    return true;
+  }
+  builtins::StopSound(m);
+  if (!store::ListingLoaded(m)) {
+    m.host->ShowMessage(u"リストが読み込まれていません…");
+    return false;
+  }
+  e.ErrorDetail[0] = 0;
+  e.ErrorCode = 0;
+  ResetEngine(m);
+  m.eval.ScanCursor = store::SelectPage(m, e.SelectedPage);
+  builtins::PositionDataAtPage(m);
+  e.PreviousState = e.RunState;
+  if (m.eval.ScanCursor != nullptr) {
+    e.BaseState = run::kRunning;
+    e.StatementContext = context::kNone;
+    e.RunState = run::kRunning;
+    if (e.TraceOn) m.host->NotifyTrace(TraceNotice::kReload);
+  } else {
+    ClearDisplay(m);
+    m.eval.DisplayColumn = 0;
+    e.ErrorDetail[0] = 0;
+    e.BaseState = run::kCommandLine;
+    e.RunState = run::kCommandLine;
+    e.ErrorCode = 0;
+    e.StatementContext = context::kNone;
+  }
+  return true;
+}
+
+void StopCommand(Machine& m) {
+  auto& e = m.engine;
+  if (!store::ListingLoaded(m)) return;
+  int rs = e.RunState;
+  if (rs == run::kHalted || rs == run::kPageSelect || rs == run::kCommandLine ||
+      rs == run::kBreakDisplay)
+    return;
+  e.ResumeToken = m.eval.CurrentToken;
+  e.PreviousState = rs;
+  e.ResumeContext = e.StatementContext;
+  if (rs == run::kOutputWait || rs == run::kStopped) {
+    ClearDisplay(m);
+    m.eval.DisplayColumn = 0;
+    char16_t text[24];
+    FormatMessage(text, 24, u"P%d-%s",
+                  {e.CurrentPage, store::SlotOf(m, e.CurrentPage, e.CurrentLine).label});
+    eval::PutText(m, 0, text);
+    e.RunState = run::kBreakDisplay;
+    return;
+  }
+  if (e.StatementContext == context::kPrintScroll) {
+    for (int i = 0; i < kOutputColumns; ++i) e.stopped_display[i] = m.eval.DisplayBuffer[i];
+    e.stopped_column = m.eval.DisplayColumn;
+    e.stopped_while_scrolling = true;
+  }
+  e.StopReturnState = rs;
+  e.RunState = run::kStopped;
+}
+
+void EnterReady(Machine& m) {
+  auto& e = m.engine;
+  ClearDisplay(m);
+  e.ErrorDetail[0] = 0;
+  m.eval.DisplayColumn = 0;
+  e.BaseState = run::kCommandLine;
+  e.ErrorCode = 0;
+  m.input.HistoryPos = -1;
+  e.PreviousState = 0;
+  e.StatementContext = context::kResultShown;
+  e.RunState = run::kRunning;
+  m.input.Edit.text[0] = 0;
+  m.input.Edit.text[1] = 0;
+  char16_t text[16];
+  FormatMessage(text, 16, u"READY P%1d", {e.SelectedPage});
+  eval::PutText(m, 0, text);
+}
+
+}  // namespace ks700::engine

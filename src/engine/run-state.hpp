@@ -1,0 +1,31 @@
+// Run-state machine and interpreter tick: EngineTick does one small step per timer
+// period, chosen by the RunState and, while running, the StatementContext. Also the
+// engine operations behind the RUN, STOP and READY commands.
+#pragma once
+
+#include "machine/machine.hpp"
+
+namespace ks700::engine {
+
+inline constexpr std::uint32_t kVkHome = 36;
+inline constexpr std::uint32_t kVkUp = 38;
+
+int EngineTick(Machine& m);
+
+void ClearNestStacks(Machine& m);
+void AdvanceLine(Machine& m);
+void ResetEngine(Machine& m);
+
+// The RUN command; false when no listing is loaded (the host was shown the message).
+bool StartRun(Machine& m);
+void StopCommand(Machine& m);
+void EnterReady(Machine& m);
+
+// Leaves a halt or an error for the command line (context 16).
+void OpenCommandLine(Machine& m);
+
+// Whether the machine waits for a key: run states 1 to 8, or running with a context
+// that waits (the INPUT prompt, the INPUT error, a shown result).
+bool WaitsForKey(const Machine& m);
+
+}  // namespace ks700::engine

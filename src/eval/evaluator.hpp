@@ -1,0 +1,21 @@
+// Expression evaluator: recursive descent over five levels straight from the statement
+// text. It is also the statement executor: a statement is an expression whose first
+// primary is a statement keyword, handed to the keyword dispatch.
+#pragma once
+
+#include "machine/machine.hpp"
+
+namespace ks700::eval {
+
+double EvaluateRelation(Machine& m);  // level 1: relations and assignment
+double EvaluateSum(Machine& m);       // level 2: + -
+double EvaluateProduct(Machine& m);   // level 3: * /
+double EvaluatePower(Machine& m);     // level 4: ^ EX EM
+double EvaluatePrimary(Machine& m);   // level 5
+
+// The magnitude test of a numeric primary (ERR3 outside 1E-99 <= |v| < 1E100).
+double CheckMagnitude(Machine& m, double v);
+// "例外アイテム出現:%04x (TOKEN_ID)" with the code, ERR2.
+void ReportUnexpected(Machine& m, int code);
+
+}  // namespace ks700::eval

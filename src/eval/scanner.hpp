@@ -1,0 +1,28 @@
+// Statement-text scanner: reads one item at the ScanCursor into the CurrentToken (and
+// the CurrentItem for constants and variables). It reads statement text in place and
+// never writes the program area.
+#pragma once
+
+#include "machine/machine.hpp"
+
+namespace ks700::eval {
+
+int NextItem(Machine& m);
+TextPos SkipBlanks(TextPos p);
+bool IsNameChar(char16_t c);
+int ReadStringConstant(Machine& m);
+char16_t DecodeEscape(Machine& m);
+
+// While DATA is collected at load time the scanner only reads: subscripts are passed
+// over without being evaluated, '$' changes no slot and no message is written.
+struct DataScanScope {
+  explicit DataScanScope(Machine& m) : m_(m) { m_.eval.collecting_data = true; }
+  ~DataScanScope() { m_.eval.collecting_data = false; }
+  DataScanScope(const DataScanScope&) = delete;
+  DataScanScope& operator=(const DataScanScope&) = delete;
+
+ private:
+  Machine& m_;
+};
+
+}  // namespace ks700::eval

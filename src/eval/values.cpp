@@ -1,0 +1,228 @@
+// Values and variables: item kinds, rounding, comparison, collation, KEY$ and RAN#.
+#include "eval/values.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "eval/scanner.hpp"
+#include "machine/text.hpp"
+
+namespace ks700::eval {
+
+int KindOf(const Machine& m, const Item& item, const char16_t** text) {
+  if (text) *text = nullptr;
+  switch (item.type) {
+    case item::kNumber: return kKindNumber;
+    case item::kStringConstant:
+      if (text) *text = item.text;
+      return kKindString;
+    case item::kNumericVariable:
+    case item::kStringVariable: {
+      const Item* owner = &item;
+      const VariableSlot* slot = item.slot;
+      if (slot == nullptr) {
+        owner = &m.eval.SavedItem;
+        slot = owner->slot;
+      }
+      if (slot == nullptr) return kKindNone;
+      int kind = slot->type == 1 ? kKindString : kKindNumber;
+      if (kind == kKindString && text) *text = owner->text;
+      return kind;
+    }
+    default: return kKindNone;
+  }
+}
+
+void InitVariables(Machine& m) {
+  for (int i = 0; i < kVariableSlots; ++i) {
+    VariableSlot& s = m.eval.Variables[i];
+    s.number = 0;
+    s.type = -1;
+    for (auto& c : s.text) c = 0;
+    char16_t name[kSlotNameUnits] = {};
+    if (i < 26) {
+      name[0] = static_cast<char16_t>(u'A' + i);
+    } else {
+      FormatMessage(name, kSlotNameUnits, u"%d", {i - 25});
+    }
+    for (int k = 0; k < kSlotNameUnits; ++k) s.name[k] = name[k];
+  }
+}
+
+void ClearVariables(Machine& m) {
+  for (auto& s : m.eval.Variables) {
+    s.number = 0;
+    s.type = -1;
+    for (auto& c : s.text) c = 0;
+  }
+}
+
+void CopyItem(Item& dst, const Item& src) {
+  int i = 0;
+  for (; i < kItemTextUnits - 1 && src.text[i] != 0; ++i) dst.text[i] = src.text[i];
+  dst.text[i] = 0;
+  dst.number = src.number;
+  dst.slot = src.slot;
+  dst.type = src.type;
+  dst.computed = src.computed;
+  dst.spare = src.spare;
+}
+
+void ClearItem(Item& item) {
+  item.type = item::kNone;
+  item.number = 0;
+  item.slot = nullptr;
+}
+
+namespace {
+
+double RoundBySnprintf(double x) {
+  // "%f" of the largest double has 309 integer digits and 6 decimals.
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%f", x);
+  return std::strtod(buf, nullptr);
+}
+
+}  // namespace
+
+double RoundToSixDecimals(double x) {
+  // Values that are not finite have no six-decimal text; they are kept as they are.
+  if (!std::isfinite(x)) return x;
+  if (x == std::trunc(x)) return x;  // whole numbers print and read back unchanged
+  if (std::fabs(x) < 1e9) {
+    // x * 1e6 with its exact residual decides the rounding of the exact value, ties to
+    // even as printf rounds; the correctly rounded division then equals strtod of the
+    // six-decimal text.
+    double p = x * 1e6;
+    double err = std::fma(x, 1e6, -p);
+    double r = std::nearbyint(p);
+    double d = p - r;
+    if (d == 0.5 && err > 0) r += 1;
+    else if (d == -0.5 && err < 0) r -= 1;
+    return r / 1e6;
+  }
+  return RoundBySnprintf(x);
+}
+
+long long TruncateToward0(double x) {
+  if (std::isnan(x)) return 0;
+  if (x >= 9.2e18) return 9200000000000000000LL;
+  if (x <= -9.2e18) return -9200000000000000000LL;
+  return static_cast<long long>(x);
+}
+
+long long TruncateRounded(double x) { return TruncateToward0(RoundToSixDecimals(x)); }
+
+int CompareNumbers(double a, double b) {
+  double ra = RoundToSixDecimals(a), rb = RoundToSixDecimals(b);
+  if (ra > rb) return 1;
+  if (ra == rb) return 0;
+  return -1;
+}
+
+namespace {
+
+struct CollationPair {
+  char16_t from, to;
+};
+
+constexpr CollationPair kCollation[] = {
+    {0x21, 0x26}, {0x22, 0x27}, {0x23, 0x28}, {0x24, 0x29}, {0x25, 0xA0}, {0x26, 0xA4},
+    {0x27, 0xA6}, {0x28, 0xAD}, {0x29, 0xAC}, {0x2A, 0x23}, {0x2B, 0x21}, {0x2C, 0x81},
+    {0x2D, 0x22}, {0x2E, 0x3A}, {0x2F, 0x24}, {0x3A, 0x83}, {0x3B, 0x82}, {0x3C, 0x2E},
+    {0x3D, 0x2C}, {0x3E, 0x2A}, {0x3F, 0x80}, {0x40, 0x94}, {0x5B, 0xA3}, {0x5C, 0xA1},
+    {0x5D, 0xA8}, {0x5E, 0x25}, {0x5F, 0xA5}, {0x60, 0xA6}, {0x80, 0xA5}, {0x81, 0x2D},
+    {0x82, 0x2F}, {0x83, 0x2B}, {0x84, 0x98}, {0x85, 0x9E}, {0x86, 0x9F}, {0x87, 0x3B},
+    {0x88, 0x90}, {0x89, 0xA2}, {0x8A, 0x93}, {0x8B, 0x95}, {0x8C, 0x96}, {0x8D, 0x3F},
+    {0x8E, 0xA7}, {0x8F, 0x92}, {0x90, 0x97}, {0x91, 0x99}, {0x92, 0x9A}, {0x93, 0x9B},
+    {0x94, 0xA9}, {0x95, 0x91}, {0x96, 0x9D}, {0x97, 0x9C}, {0x98, 0xAA}, {0x9B, 0x99},
+    {0x9C, 0x3E}, {0x9D, 0x9B}, {0x9E, 0x97},
+};
+static_assert(sizeof kCollation / sizeof kCollation[0] == 57);
+
+}  // namespace
+
+char16_t Collate(char16_t c) {
+  if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || (c >= 0x61 && c <= 0x7F))
+    return c;
+  for (const auto& p : kCollation)
+    if (p.from == c) return p.to;
+  return c;
+}
+
+int CompareStrings(const char16_t* s, const char16_t* t) {
+  // Both texts hold at most 127 characters; the comparison reads no further.
+  for (int i = 0; i < kItemTextUnits; ++i) {
+    char16_t a = s[i] ? Collate(s[i]) : 0;
+    char16_t b = t[i] ? Collate(t[i]) : 0;
+    if (a != b) return a < b ? -1 : 1;
+    if (a == 0) return 0;
+  }
+  return 0;
+}
+
+bool IsNumericText(const char16_t* s) {
+  if (*s == u'-' || *s == u'+') ++s;
+  int dots = 0;
+  for (; *s != 0; ++s) {
+    if (*s == u'.') {
+      if (++dots > 1) return false;
+    } else if (*s < u'0' || *s > u'9') {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool MagnitudeOk(double v) {
+  if (v == 0 || std::isnan(v)) return true;
+  double a = std::fabs(v);
+  return a >= 1e-99 && a < 1e100;
+}
+
+void KeyItem(Machine& m) {
+  Item& item = m.eval.CurrentItem;
+  const char16_t* key = m.input.KeyText;
+  if (key[0] >= 32 || key[0] == 10) {
+    CopyText(item.text, kItemTextUnits, key);
+  } else {
+    item.text[0] = 0;
+  }
+  item.type = item::kStringConstant;
+}
+
+int NextRandom(Machine& m) {
+  // A small linear congruential generator with the classic 15-bit output.
+  m.builtins.random_state = m.builtins.random_state * 1103515245u + 12345u;
+  return static_cast<int>((m.builtins.random_state >> 16) & 0x7FFF);
+}
+
+double RanItem(Machine& m) {
+  m.engine.StatementContext = context::kNone;
+  Item& item = m.eval.CurrentItem;
+  item.number = NextRandom(m) * 3.051850947599719E-5;
+  item.type = item::kNumber;
+  NextItem(m);
+  return item.number;
+}
+
+void StoreNumber(VariableSlot& slot, double value) {
+  slot.number = value;
+  slot.text[0] = 0;
+  slot.type = 0;
+  slot.type_copy = 0;
+}
+
+void StoreText(VariableSlot& slot, const char16_t* text, int max_chars) {
+  // A slot holds 31 characters; a longer text (from a concatenation) is cut there.
+  if (max_chars > kSlotTextUnits - 1) max_chars = kSlotTextUnits - 1;
+  int i = 0;
+  for (; i < max_chars && text[i] != 0; ++i) slot.text[i] = text[i];
+  for (int k = i; k < kSlotTextUnits; ++k) slot.text[k] = 0;
+  slot.number = 0;
+  slot.type = 1;
+  slot.type_copy = 1;
+}
+
+}  // namespace ks700::eval

@@ -1,0 +1,43 @@
+// Values and variables: the item records, the variable table's rules, six-decimal
+// rounding, comparisons with the collation table, and the KEY$ and RAN# items.
+#pragma once
+
+#include "machine/machine.hpp"
+
+namespace ks700::eval {
+
+inline constexpr int kKindNone = -1, kKindNumber = 0, kKindString = 1;
+
+// Kind of an item: 0 number, 1 string, -1 neither. `text` receives the item's text
+// when the kind is string (nullptr otherwise).
+int KindOf(const Machine& m, const Item& item, const char16_t** text = nullptr);
+
+void InitVariables(Machine& m);
+void ClearVariables(Machine& m);
+
+// Copies a record field by field; the text only up to its terminator.
+void CopyItem(Item& dst, const Item& src);
+void ClearItem(Item& item);  // type none, number 0, no slot
+
+// The double that "%f" prints for x, read back: six-decimal rounding.
+double RoundToSixDecimals(double x);
+// RoundToSixDecimals, then truncation toward zero, kept within the int range.
+long long TruncateRounded(double x);
+long long TruncateToward0(double x);
+int CompareNumbers(double a, double b);
+int CompareStrings(const char16_t* s, const char16_t* t);
+bool IsNumericText(const char16_t* s);
+char16_t Collate(char16_t c);
+
+// The magnitude every numeric primary must have: 0, NaN, or 1E-99 <= |v| < 1E100.
+bool MagnitudeOk(double v);
+
+void KeyItem(Machine& m);  // KEY$ (token 271)
+double RanItem(Machine& m);  // RAN# (token 278)
+int NextRandom(Machine& m);  // 0 to 32767
+
+// Stores into a slot as the assignments do.
+void StoreNumber(VariableSlot& slot, double value);
+void StoreText(VariableSlot& slot, const char16_t* text, int max_chars);
+
+}  // namespace ks700::eval

@@ -1,0 +1,249 @@
+// Line editor and command-line step.
+#include "input/line-editor.hpp"
+
+#include "engine/errors.hpp"
+#include "eval/display-output.hpp"
+#include "eval/evaluator.hpp"
+#include "eval/number-format.hpp"
+#include "machine/text.hpp"
+
+namespace ks700::input {
+
+namespace {
+
+constexpr int kLineMax = kEditLineUnits;  // 128 characters
+
+char16_t* EditLine(Machine& m) { return m.input.Edit.text; }
+
+void ClearEditLine(Machine& m) {
+  for (auto& c : m.input.Edit.text) c = 0;
+}
+
+// Up and Down recall a whole history line. It is typed from here rather than through
+// the 16-unit KeyText, which cannot hold it.
+void RecallHistory(Machine& m) {
+  auto& in = m.input;
+  eval::ClearDisplay(m);
+  ClearEditLine(m);
+  m.eval.DisplayColumn = 0;
+  CopyText(in.Edit.text, kLineMax + 1, in.History[in.HistoryPos]);
+  m.eval.DisplayColumn = static_cast<int>(TextLength(in.Edit.text));
+  if (m.eval.DisplayColumn > kLineMax - 1) m.eval.DisplayColumn = kLineMax - 1;
+  in.KeyText[0] = 0;
+}
+
+bool SpecialCodes(Machine& m) {
+  auto& in = m.input;
+  switch (in.KeyText[0]) {
+    case 7: {
+      Item& item = m.eval.CurrentItem;
+      item.number = in.LastAnswer;
+      item.type = item::kNumber;
+      eval::FormatNumberFor(m, in.LastAnswer, m.engine.RunState != run::kCommandLine,
+                            m.eval.FormattedText);
+      CopyText(in.KeyText, kKeyTextUnits, m.eval.FormattedText);
+      return false;
+    }
+    case 8:
+      if (in.HistoryPos < kHistoryLines - 1 && in.History[in.HistoryPos + 1][0] != 0) {
+        ++in.HistoryPos;
+        RecallHistory(m);
+        return true;
+      }
+      in.KeyText[0] = 0;
+      return false;
+    case 9:
+      if (in.HistoryPos > 0) {
+        --in.HistoryPos;
+        RecallHistory(m);
+        return true;
+      }
+      in.KeyText[0] = 0;
+      return false;
+    case 10: {
+      std::u16string clip;
+      if (m.host->PasteFromClipboard(clip)) {
+        char16_t buf[kKeyTextUnits] = {};
+        int n = 0;
+        for (char16_t c : clip) {
+          if (n >= kKeyTextUnits - 1) break;
+          if (c == 0) break;
+          if (c == u'\n' || c > 127) continue;
+          buf[n++] = c;
+        }
+        // the text is cut at its first unit outside 32 to 127
+        int k = 0;
+        while (k < n && buf[k] >= 32 && buf[k] <= 127) ++k;
+        buf[k] = 0;
+        CopyText(in.KeyText, kKeyTextUnits, buf);
+      } else {
+        in.KeyText[0] = 0;
+      }
+      return false;
+    }
+    case 11:
+      m.host->CopyToClipboard(View(EditLine(m)));
+      in.KeyText[0] = 0;
+      return false;
+    default: return false;
+  }
+}
+
+void Edit(Machine& m, bool recalled) {
+  auto& in = m.input;
+  char16_t* line = EditLine(m);
+  int& pos = m.eval.DisplayColumn;
+  int len = static_cast<int>(TextLength(line, kLineMax));
+  char16_t code = in.KeyText[0];
+  if (recalled) {
+    in.CursorVisible = 1;
+    in.BlinkCounter = 0;
+    return;
+  }
+  if (code == 0) return;
+  in.CursorVisible = 1;
+  in.BlinkCounter = 0;
+  switch (code) {
+    case 1:
+      if (!in.ShiftDown && pos > 0) --pos;
+      break;
+    case 2:
+      if (!in.ShiftDown && pos < len && pos < 127) ++pos;
+      break;
+    case 3:
+      if (pos < len)
+        for (int i = pos; i < len; ++i) line[i] = line[i + 1];
+      break;
+    case 4:
+      if (pos > 0 && pos <= len) {
+        for (int i = pos - 1; i < len; ++i) line[i] = line[i + 1];
+        --pos;
+      }
+      break;
+    case 5:
+      if (len <= 127 && pos <= len) {
+        for (int i = len; i > pos; --i) line[i] = line[i - 1];
+        line[pos] = u' ';
+        line[len + 1] = 0;
+      }
+      break;
+    case 6:
+      pos = 0;
+      ClearEditLine(m);
+      in.HistoryPos = -1;
+      break;
+    default: {
+      int i = pos < 0 ? 0 : pos;
+      for (int k = 0; in.KeyText[k] != 0 && i < kLineMax; ++k) line[i++] = in.KeyText[k];
+      pos = i > 127 ? 127 : i;
+      break;
+    }
+  }
+}
+
+void Redraw(Machine& m) {
+  auto& in = m.input;
+  eval::ClearDisplay(m);
+  const char16_t* line = EditLine(m);
+  for (int i = 0; i < kLineMax && line[i] != 0; ++i) m.eval.DisplayBuffer[i] = line[i];
+  int pos = m.eval.DisplayColumn;
+  if (in.CursorVisible == 1 && pos >= 0 && pos < kDisplayColumns)
+    m.eval.DisplayBuffer[pos] = u'_';
+}
+
+void StoreHistory(Machine& m, const char16_t* command) {
+  auto& h = m.input.History;
+  int found = -1;
+  for (int i = 0; i < kHistoryLines; ++i)
+    if (TextEquals(h[i], command)) {
+      found = i;
+      break;
+    }
+  if (found == 0) return;
+  int last = found < 0 ? kHistoryLines - 1 : found;
+  for (int i = last; i > 0; --i) CopyText(h[i], kHistoryUnits, h[i - 1]);
+  CopyText(h[0], kHistoryUnits, command);
+}
+
+}  // namespace
+
+bool InCommandBuffer(const Machine& m, TextPos p) {
+  const char16_t* begin = m.input.CommandBuffer;
+  return p >= begin && p < begin + kCommandBufferUnits;
+}
+
+void LineEditorStep(Machine& m) {
+  auto& in = m.input;
+  if (TextEquals(in.KeyText, in.LastKeyText)) in.KeyText[0] = 0;
+  bool recalled = SpecialCodes(m);
+  Edit(m, recalled);
+  Redraw(m);
+  CopyText(in.LastKeyText, kKeyTextUnits, in.KeyText);
+}
+
+void CommandLineStep(Machine& m) {
+  auto& e = m.engine;
+  auto& in = m.input;
+  if (in.EnterPressed != 1) {
+    LineEditorStep(m);
+    return;
+  }
+  eval::ClearDisplay(m);
+  in.KeyText[0] = 0;
+  m.eval.DisplayColumn = 0;
+  TextPos saved = m.eval.ScanCursor;
+  char16_t* command = CommandText(m);
+  m.input.CommandBuffer[0] = 0;
+  CopyText(command, kCommandTextUnits, EditLine(m));
+  m.eval.ScanCursor = command;
+  ClearEditLine(m);
+  if (command[0] == 0) {
+    eval::ClearDisplay(m);
+    e.PreviousState = e.RunState;
+    e.StatementContext = context::kNone;
+    e.RunState = e.BaseState;
+    m.eval.DisplayColumn = 0;
+    in.EnterPressed = 0;
+    return;
+  }
+  StoreHistory(m, command);
+  in.HistoryPos = -1;
+
+  e.command_restore_set = false;
+  double value = 0;
+  while (true) {
+    m.eval.CurrentItem.computed = 0;
+    value = eval::EvaluateRelation(m);
+    if (m.eval.CurrentToken == token::kEndOfLine || engine::ErrorPending(m)) break;
+    // A statement that waits (a PRINT output, an INPUT prompt) takes over; the rest of
+    // the typed line runs after it.
+    if (e.RunState != run::kCommandLine) {
+      e.ResumePoint = m.eval.ScanCursor;
+      break;
+    }
+    // A typed statement that moved execution into the program (GOTO 10) hands over to
+    // the program, which goes on from there on the following ticks, as after RUN.
+    if (!InCommandBuffer(m, m.eval.ScanCursor)) {
+      e.ResumePoint = m.eval.ScanCursor;
+      e.BaseState = run::kRunning;
+      e.PreviousState = 0;
+      e.RunState = run::kRunning;
+      e.StatementContext = context::kNone;
+      e.command_restore_pos = e.ResumePoint;
+      e.command_restore_set = true;
+      break;
+    }
+  }
+  m.eval.ScanCursor = e.command_restore_set ? e.command_restore_pos : saved;
+  if (engine::ErrorPending(m) || m.eval.ValueProduced != 1) {
+    m.eval.DisplayColumn = 0;
+    return;
+  }
+  eval::ShowItem(m);
+  in.LastAnswer = value;
+  e.PreviousState = e.RunState;
+  e.RunState = run::kRunning;
+  e.StatementContext = context::kResultShown;
+}
+
+}  // namespace ks700::input

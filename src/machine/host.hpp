@@ -1,0 +1,65 @@
+// Host: everything the platform does for the interpreter core.
+// The desktop shell, the headless runner and the tests each provide one; the core never
+// calls the operating system itself.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ks700 {
+
+// What the engine asks the trace window to do (the window itself lives in the shell).
+enum class TraceNotice { kRefresh, kReload };
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The key release question of the tick: is the key down now, or was it pressed since
+  // the last question? Answering false lets the tick drop the pending key text.
+  virtual bool KeyStillDown(std::uint32_t virtual_key) = 0;
+
+  // A finished WAV image, to be played in a loop until StopSound.
+  virtual void PlaySound(std::span<const std::uint8_t> wav_image) = 0;
+  virtual void StopSound() = 0;
+
+  // The TRACE command that BREAK sends: opens the trace window when closed, closes it
+  // when open. The host keeps Machine::engine.TraceOn in step.
+  virtual void ToggleTrace() = 0;
+  virtual void NotifyTrace(TraceNotice notice) = 0;
+
+  // Clipboard text as UTF-16 units. Copy answers 1 done, -1 no memory, -2 unavailable.
+  virtual int CopyToClipboard(std::u16string_view text) = 0;
+  // Answers false when the clipboard holds no text.
+  virtual bool PasteFromClipboard(std::u16string& text) = 0;
+
+  // A message box with the caption "Error." and a warning icon.
+  virtual void ShowMessage(std::u16string_view text) = 0;
+
+  // Whole-file read for the listing loader; false when the file cannot be opened.
+  virtual bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) = 0;
+
+  // GLOAD: the character sheet named by the program (the screen code loads it).
+  virtual void LoadSheet(std::u16string_view name) = 0;
+};
+
+// A host that does nothing and reads files from the local file system; front ends and
+// tests derive from it and override what they need.
+class QuietHost : public Host {
+ public:
+  bool KeyStillDown(std::uint32_t) override { return false; }
+  void PlaySound(std::span<const std::uint8_t>) override {}
+  void StopSound() override {}
+  void ToggleTrace() override {}
+  void NotifyTrace(TraceNotice) override {}
+  int CopyToClipboard(std::u16string_view) override { return -2; }
+  bool PasteFromClipboard(std::u16string&) override { return false; }
+  void ShowMessage(std::u16string_view) override {}
+  bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) override;
+  void LoadSheet(std::u16string_view) override {}
+};
+
+}  // namespace ks700

@@ -1,0 +1,304 @@
+// Machine: the one aggregate that holds all interpreter state, one sub-record per
+// subsystem. Operations are free functions over it; nothing lives in globals, so a test
+// can make a fresh machine. Positions into statement text are plain pointers into the
+// ListingText, the CommandBuffer or the EditLine; they are cleared whenever the text
+// they point into goes away.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "machine/host.hpp"
+#include "machine/limits.hpp"
+
+namespace ks700 {
+
+using TextPos = const char16_t*;  // position in statement text, nullptr when none
+
+// ---- token codes (numbers users see in messages) -------------------------------------
+namespace token {
+inline constexpr int kEndOfLine = -1;
+inline constexpr int kEndOfStatement = -2;
+inline constexpr int kNumber = 1;
+inline constexpr int kNumericVariable = 3;
+inline constexpr int kStringVariable = 5;
+inline constexpr int kStringConstant = 6;
+inline constexpr int kPi = 19;
+inline constexpr int kSin = 257, kCos = 258, kTan = 259, kAsn = 260, kAcs = 261, kAtn = 262;
+inline constexpr int kSqr = 263, kExp = 264, kLn = 265, kLog = 266, kInt = 267, kFrac = 268;
+inline constexpr int kAbs = 269, kCsr = 270, kKey = 271, kLen = 272, kMid = 273, kVal = 274;
+inline constexpr int kRnd = 277, kRan = 278, kEx = 279, kNotEqual = 280, kGreaterEqual = 281;
+inline constexpr int kLessEqual = 282, kEqualEqual = 283, kSgn = 284, kEm = 286;
+inline constexpr int kStr = 287, kDeg = 288, kDms = 289, kHex = 290;
+inline constexpr int kHypSin = 291, kHypAtn = 296;
+inline constexpr int kRec = 297, kPol = 298, kFact = 299, kNpr = 300, kNcr = 301;
+inline constexpr int kEox = 302, kEoy = 303, kCur = 304;
+inline constexpr int kBreakA = 510, kBreak = 511;
+inline constexpr int kInput = 515, kPrint = 516, kGoto = 517, kFor = 518, kNext = 519;
+inline constexpr int kIf = 520, kThen = 521, kGosub = 522, kReturn = 523, kStop = 524;
+inline constexpr int kEnd = 525, kRun = 526, kList = 527, kListA = 528, kMode = 529;
+inline constexpr int kSet = 530, kVac = 531, kClear = 532, kClearA = 533, kDefm = 534;
+inline constexpr int kSave = 535, kSaveA = 536, kLoad = 537, kLoadA = 538, kPut = 539;
+inline constexpr int kGet = 540, kVer = 541, kTo = 542, kStep = 543, kRem = 544;
+inline constexpr int kBeep = 545, kCommand = 546, kBeepWait = 547, kBeeps = 548;
+inline constexpr int kPass = 549, kLet = 550, kOn = 551, kData = 552, kRead = 553;
+inline constexpr int kRestore = 554, kDim = 555, kReadHash = 556, kRestoreHash = 557;
+inline constexpr int kWriteHash = 558, kGload = 559;
+inline constexpr int kLastToken = 559;
+}  // namespace token
+
+// ---- error codes ---------------------------------------------------------------------
+namespace error {
+inline constexpr int kLoad = -5;      // ERR2 alone
+inline constexpr int kInputValue = -7;  // ERR2 alone, does not halt
+inline constexpr int kSyntax = -11;   // ERR2
+inline constexpr int kMath = -12;     // ERR3
+inline constexpr int kLineNotFound = -13;  // ERR4
+inline constexpr int kRange = -14;    // ERR5
+inline constexpr int kVariable = -15;  // ERR6
+inline constexpr int kNesting = -16;  // ERR7
+}  // namespace error
+
+// ---- run states and statement contexts -----------------------------------------------
+namespace run {
+inline constexpr int kRunning = 0, kOutputWait = 1, kInputEntry = 2, kStopped = 3;
+inline constexpr int kHalted = 4, kPageSelect = 5, kCommandLine = 6, kCommandError = 7;
+inline constexpr int kBreakDisplay = 8, kFinished = 9;
+}  // namespace run
+
+namespace context {
+inline constexpr int kNone = 0, kIf = 3, kJump = 4, kPrint = 7, kFor = 8, kInput = 9;
+inline constexpr int kPrintScroll = 10, kInputPrompt = 11, kInputError = 14;
+inline constexpr int kInputAgain = 15, kBackToCommand = 16, kResultShown = 17;
+}  // namespace context
+
+namespace item {
+inline constexpr int kNone = 0, kNumber = 1, kNumericVariable = 3, kStringVariable = 5;
+inline constexpr int kStringConstant = 6, kCsr = 270;
+}  // namespace item
+
+// ---- program store -------------------------------------------------------------------
+struct LineSlot {
+  std::int32_t used = 0;
+  char16_t label[kLabelUnits] = {};
+  TextPos text = nullptr;  // the TAB or blank that ends the label
+};
+
+struct Page {
+  LineSlot slots[kLineSlotsPerPage];
+};
+
+struct PageEntry {
+  std::int32_t used = 0;
+  TextPos start = nullptr;
+  std::int32_t line_count = 0;
+};
+
+// Jumps turn their number into text with "%d", so only labels written without leading
+// zeros can be reached; this index maps such a label's value to its first slot.
+struct LineIndex {
+  static constexpr int kBuckets = 1024;  // twice the slots, power of two
+  std::int32_t key[kBuckets];            // label value, -1 when empty
+  std::int16_t slot[kBuckets];
+};
+
+struct ProgramArea {
+  Page pages[kPageCount];
+  PageEntry entries[kPageCount];
+};
+
+struct StoreState {
+  std::int32_t KeywordTable[kKeywordBuckets] = {};
+  std::vector<char16_t> ListingText;  // empty when no listing is loaded
+  bool listing_loaded = false;
+  ProgramArea Program;
+  LineIndex line_index[kPageCount];
+  char16_t LoadMessage[kLoadMessageUnits] = {};
+};
+
+// ---- values and variables ------------------------------------------------------------
+// Binding layout: the variables file holds these records as they stand.
+struct VariableSlot {
+  char16_t name[kSlotNameUnits];
+  std::int32_t type;       // -1 never assigned, 0 number, 1 string
+  std::int32_t type_copy;  // written along with type, carried by the variables file
+  double number;
+  char16_t text[kSlotTextUnits];
+};
+static_assert(sizeof(VariableSlot) == 88);
+static_assert(offsetof(VariableSlot, type) == 8);
+static_assert(offsetof(VariableSlot, type_copy) == 12);
+static_assert(offsetof(VariableSlot, number) == 16);
+static_assert(offsetof(VariableSlot, text) == 24);
+
+struct Item {
+  char16_t text[kItemTextUnits];
+  double number;
+  VariableSlot* slot;
+  std::int32_t type;
+  std::int32_t computed;
+  std::int32_t spare;
+};
+
+// ---- engine --------------------------------------------------------------------------
+struct GosubEntry {
+  std::int32_t page = 0;
+  std::int32_t line = 0;
+  TextPos return_pos = nullptr;
+};
+
+struct ForEntry {
+  VariableSlot* counter = nullptr;
+  std::int32_t spare1 = 0;
+  double step = 0;
+  double limit = 0;
+  std::int32_t line = 0;
+  std::int32_t page = 0;
+  TextPos continue_pos = nullptr;
+  std::int32_t spare2 = 0;
+};
+
+struct EngineState {
+  std::int32_t RunState = run::kPageSelect;
+  std::int32_t PreviousState = 0;
+  std::int32_t BaseState = 0;
+  std::int32_t StateAfterScroll = 0;
+  std::int32_t StatementContext = 0;
+  std::int32_t CurrentPage = 0;
+  std::int32_t CurrentLine = 0;
+  std::int32_t SelectedPage = 0;
+  TextPos ResumePoint = nullptr;
+  std::int32_t ResumeToken = 0;
+  std::int32_t ResumeContext = 0;
+  std::int32_t StopReturnState = 0;
+  std::int32_t WaitCounter = 0;
+  std::int32_t TraceRefreshPending = 0;
+  bool TraceOn = false;  // the trace window is open; kept by the host
+  std::int32_t Mode7Flag = 0;
+
+  std::int32_t ErrorCode = 0;
+  char16_t ErrorDetail[kErrorDetailUnits] = {};
+
+  GosubEntry GosubStack[kGosubEntries];
+  std::int32_t GosubDepth = 0;
+  ForEntry ForStack[kForEntries];
+  std::int32_t ForDepth = 0;
+
+  // What a STOP during a scrolling output interrupted, so that the resume goes on with
+  // the same line at the same column.
+  char16_t stopped_display[kOutputColumns] = {};
+  std::int32_t stopped_column = 0;
+  bool stopped_while_scrolling = false;
+
+  // Scan position the command-line step restores after running a typed line.
+  TextPos command_restore_pos = nullptr;
+  bool command_restore_set = false;
+};
+
+struct EvalState {
+  Item CurrentItem = {};
+  Item SavedItem = {};
+  VariableSlot Variables[kVariableSlots] = {};
+
+  TextPos ScanCursor = nullptr;
+  std::int32_t CurrentToken = 0;
+  std::int32_t PreviousToken = 0;
+  TextPos TokenStart = nullptr;
+  char16_t WordBuffer[kWordBufferUnits] = {};
+  std::int32_t ValueProduced = 0;
+
+  char16_t DisplayBuffer[kDisplayUnits] = {};
+  std::int32_t DisplayColumn = 0;
+  char16_t FormattedText[kFormattedTextUnits] = {};
+  TextPos PendingText = nullptr;
+  std::int32_t SavedContext = 0;
+  std::int32_t ClearBeforePrint = 0;
+  std::int32_t LastPrintToken = 0;
+  std::int32_t LastPrintContext = 0;
+
+  bool collecting_data = false;  // the load-time DATA scan: read only, evaluate nothing
+};
+
+// ---- built-in functions, data, sound -------------------------------------------------
+struct DataRecord {
+  std::int32_t kind = 0;  // 2 page mark, 1 line mark, 0 item, -1 end mark
+  std::int32_t number = 0;
+  char16_t text[kDataItemUnits] = {};
+};
+
+namespace data {
+inline constexpr int kItem = 0, kLineMark = 1, kPageMark = 2, kEndMark = -1;
+}
+
+struct BuiltinState {
+  DataRecord DataTable[kDataRecords];
+  std::int32_t DataPointer = 0;
+  std::int32_t SoundTicks = 0;
+  std::int32_t BeepWait = 0;
+  std::vector<std::uint8_t> SoundImage;  // the WAV image of the last note
+  // The generator behind RAN#: reseeded from random_seed at every listing load. The
+  // runner keeps the seed fixed so that runs repeat; the desktop shell may vary it.
+  std::uint32_t random_seed = 1;
+  std::uint32_t random_state = 1;
+};
+
+// ---- keys and line editing -----------------------------------------------------------
+struct EditRecord {
+  char16_t text[kEditLineUnits + 1];  // a 128-character line keeps its 0 after it
+  double number;
+  VariableSlot* slot;
+  std::int32_t type;
+  std::int32_t computed;
+  std::int32_t spare;
+};
+
+struct InputState {
+  char16_t KeyText[kKeyTextUnits] = {};
+  std::uint32_t HeldKey = 0;
+  std::int32_t EnterPressed = 0;
+  std::int32_t KeyBusy = 0;
+  std::int32_t StepRequest = 0;
+  std::int32_t CtrlDown = 0, ShiftDown = 0, AltDown = 0;
+  std::int32_t AsciiMode = 1;
+
+  EditRecord Edit = {};  // its text is the EditLine
+  std::int32_t CursorVisible = 0;
+  std::int32_t BlinkCounter = 0;
+  std::int32_t BlinkPeriod = 13;
+  char16_t History[kHistoryLines][kHistoryUnits] = {};
+  std::int32_t HistoryPos = -1;
+  char16_t CommandBuffer[kCommandBufferUnits] = {};
+  double LastAnswer = 0;
+  char16_t LastKeyText[kKeyTextUnits] = {};
+};
+
+// ---- settings read by several subsystems ---------------------------------------------
+struct Settings {
+  std::int32_t TickInterval = 30;
+  std::int32_t BeepVolume = 10;
+  std::int32_t ExponentDigits = -1;  // SET E, -1 off
+  std::int32_t FixedDecimals = -1;   // SET F, -1 off
+  std::int32_t FixedPointDigits = 0;  // SET G
+  std::int32_t ScrollWait = 24;
+  std::int32_t InitialScrollWait = 64;
+  std::int32_t AngleMode = 0;  // DEG 0, RAD 1, GRA 2
+  std::int32_t Zoom = 1;
+  std::int32_t StartMode = 0;
+};
+
+struct Machine {
+  explicit Machine(Host& h);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Host* host;
+  Settings settings;
+  StoreState store;
+  EngineState engine;
+  EvalState eval;
+  BuiltinState builtins;
+  InputState input;
+};
+
+}  // namespace ks700

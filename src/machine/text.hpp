@@ -1,0 +1,50 @@
+// Text helpers over 0-terminated UTF-16 units: bounded copies, the message formatter
+// that stands in for wsprintfW, and the conversions at the edges (UTF-8 for terminals
+// and file names, the byte-to-text conversion of listing files).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ks700 {
+
+std::size_t TextLength(const char16_t* s);
+std::size_t TextLength(const char16_t* s, std::size_t cap);
+// Copies at most cap-1 units and always terminates (cap > 0).
+void CopyText(char16_t* dst, std::size_t cap, const char16_t* src);
+void CopyText(char16_t* dst, std::size_t cap, std::u16string_view src);
+// Appends within a buffer of cap units; cuts at the end and keeps the terminator.
+void AppendText(char16_t* dst, std::size_t cap, const char16_t* src);
+void AppendText(char16_t* dst, std::size_t cap, std::u16string_view src);
+bool TextEquals(const char16_t* a, const char16_t* b);
+std::u16string_view View(const char16_t* s);
+
+// One argument of FormatMessage: an integer or a text.
+struct FormatArg {
+  FormatArg(int v) : is_text(false), integer(v) {}
+  FormatArg(long long v) : is_text(false), integer(v) {}
+  FormatArg(const char16_t* s) : is_text(true), text(s) {}
+  bool is_text;
+  long long integer = 0;
+  const char16_t* text = nullptr;
+};
+
+// Formats like wsprintfW for the conversions the messages use: %d, %x, %c, %s, %%, with
+// an optional '0' flag and width (%04x, %1d). Always terminates within cap units.
+void FormatMessage(char16_t* out, std::size_t cap, const char16_t* format,
+                   std::initializer_list<FormatArg> args = {});
+
+// Listing bytes to text: FF FE starts UTF-16 little-endian; anything else is decoded as
+// UTF-8, a leading UTF-8 byte-order mark dropped, and every byte that does not begin a
+// valid sequence taken as the unit of the same value. Never depends on the locale.
+std::u16string DecodeListingBytes(const std::vector<std::uint8_t>& bytes);
+std::u16string DecodeUtf8Lenient(std::string_view bytes);
+
+std::string ToUtf8(std::u16string_view text);
+std::u16string FromUtf8(std::string_view text);
+
+}  // namespace ks700

@@ -1,0 +1,310 @@
+// Listing loader: file to ListingText, the page/line walk, and the page and line look-ups.
+#include "store/listing-loader.hpp"
+
+#include <new>
+
+#include "builtins/data.hpp"
+#include "engine/errors.hpp"
+#include "engine/run-state.hpp"
+#include "machine/text.hpp"
+
+namespace ks700::store {
+
+namespace {
+
+// A file this large could not be held twice; refuse it as the allocation failure.
+constexpr std::size_t kMaxListingBytes = std::size_t{256} << 20;
+
+void LoadError(Machine& m, const char16_t* format, std::initializer_list<FormatArg> args) {
+  FormatMessage(m.store.LoadMessage, kLoadMessageUnits, format, args);
+  engine::RaiseError(m, error::kLoad);
+}
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsBlank(char16_t c) { return c == u'\t' || c == u'\r' || c == u'\n' || c == u' '; }
+
+bool LabelIsCanonical(const char16_t* label) {
+  return label[0] != 0 && (label[0] != u'0' || label[1] == 0);
+}
+
+long long LabelValue(const char16_t* label) {
+  long long v = 0;
+  for (; *label != 0; ++label) v = v * 10 + (*label - u'0');
+  return v;
+}
+
+std::uint32_t IndexHash(long long key) {
+  return static_cast<std::uint32_t>(key * 2654435761u) & (LineIndex::kBuckets - 1);
+}
+
+void BuildLineIndex(Machine& m, int page) {
+  LineIndex& index = m.store.line_index[page];
+  for (auto& k : index.key) k = -1;
+  const Page& p = m.store.Program.pages[page];
+  int count = m.store.Program.entries[page].line_count;
+  for (int i = 0; i < count && i < kLineSlotsPerPage; ++i) {
+    const LineSlot& s = p.slots[i];
+    if (!s.used) break;
+    if (!LabelIsCanonical(s.label)) continue;
+    long long key = LabelValue(s.label);
+    std::uint32_t h = IndexHash(key);
+    while (index.key[h] != -1 && index.key[h] != key) h = (h + 1) & (LineIndex::kBuckets - 1);
+    if (index.key[h] == -1) {  // the first slot with a label wins
+      index.key[h] = static_cast<std::int32_t>(key);
+      index.slot[h] = static_cast<std::int16_t>(i);
+    }
+  }
+}
+
+// The walk of ParseListing. Returns false when it raised a load error.
+class ListingWalk {
+ public:
+  explicit ListingWalk(Machine& m) : m_(m), p_(m.store.ListingText.data() + 1) {}
+
+  bool Run() {
+    while (true) {
+      char16_t u = *p_;
+      if (u == 0 || u == 0x1A) break;
+      if (u == u'\n') ++lf_count_;
+      if (!inside_page_) {
+        if (!OutsidePage()) return false;
+      } else {
+        if (!InsidePage()) return false;
+      }
+    }
+    if (markers_ == 0) {
+      LoadError(m_, u"リストがありません", {});
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  int L() const { return lf_count_ + 1; }
+
+  bool OutsidePage() {
+    char16_t u = *p_;
+    if (IsBlank(u)) {
+      ++p_;
+      return true;
+    }
+    if (u == u'[' && (p_[1] == u'P' || p_[1] == u'p')) return PageMarker();
+    LoadError(m_, u"ページ番号が指定されていません。:%d LINE", {L()});
+    return false;
+  }
+
+  bool PageMarker() {
+    p_ += 2;
+    if (!IsDigit(*p_)) {
+      LoadError(m_, u"SYNTAX ERROR.:%d LINE", {L()});
+      return false;
+    }
+    int page = *p_ - u'0';
+    ++p_;
+    if (*p_ != u']') {
+      LoadError(m_, u"ページ指定エラー。:%d LINE", {L()});
+      return false;
+    }
+    PageEntry& e = m_.store.Program.entries[page];
+    if (e.used) {
+      LoadError(m_, u"ページ重複エラー。:%d LINE", {L()});
+      return false;
+    }
+    ++p_;
+    e.used = 1;
+    e.start = p_;
+    ++markers_;
+    page_ = page;
+    slot_ = 0;
+    inside_page_ = true;
+    // The unit after ']' is passed over unseen (the CR of a CR LF line end), but never
+    // the end of the text.
+    if (*p_ != 0) ++p_;
+    return true;
+  }
+
+  bool InsidePage() {
+    char16_t u = *p_;
+    if (IsBlank(u)) {
+      ++p_;
+      return true;
+    }
+    if (u == u'[') {
+      inside_page_ = false;  // the same '[' is looked at again outside the page
+      return true;
+    }
+    if (IsDigit(u)) return NumberedLine();
+    LoadError(m_, u"Syntax error:%d LINE", {lf_count_});
+    return false;
+  }
+
+  bool NumberedLine() {
+    PageEntry& e = m_.store.Program.entries[page_];
+    // Our own limit: a page has 512 slots, and a file with more lines is refused.
+    if (slot_ >= kLineSlotsPerPage) {
+      LoadError(m_, u"行数オーバー(MAX:512):%d LINE", {L()});
+      return false;
+    }
+    LineSlot& s = m_.store.Program.pages[page_].slots[slot_];
+    int digits = 0;
+    while (IsDigit(*p_)) {
+      if (digits == kMaxLabelDigits) {
+        LoadError(m_, u"行番号桁数オーバー(MAX:7):%d LINE", {L()});
+        return false;
+      }
+      s.label[digits++] = *p_++;
+    }
+    if (*p_ != u'\t' && *p_ != u' ') {
+      LoadError(m_, u"行番号指定エラー:%d LINE", {L()});
+      return false;
+    }
+    s.label[digits] = 0;
+    s.used = 1;
+    s.text = p_;
+    for (int i = 0; i < slot_; ++i) {
+      if (TextEquals(m_.store.Program.pages[page_].slots[i].label, s.label)) {
+        LoadError(m_, u"行番号重複エラー:%d LINE", {L()});
+        return false;
+      }
+    }
+    while (*p_ != 0 && *p_ != u'\n') ++p_;
+    ++slot_;
+    ++e.line_count;
+    if (*p_ == u'\n') {
+      ++lf_count_;
+      ++p_;
+    }
+    return true;
+  }
+
+  Machine& m_;
+  const char16_t* p_;
+  int lf_count_ = 0;  // B; L is one more
+  bool inside_page_ = false;
+  int page_ = 0;
+  int slot_ = 0;
+  int markers_ = 0;
+};
+
+void ClearEngineReferences(Machine& m) {
+  auto& e = m.engine;
+  e.ResumePoint = nullptr;
+  e.command_restore_pos = nullptr;
+  e.command_restore_set = false;
+  for (auto& g : e.GosubStack) g = GosubEntry{};
+  e.GosubDepth = 0;
+  for (auto& f : e.ForStack) f = ForEntry{};
+  e.ForDepth = 0;
+  m.eval.ScanCursor = nullptr;
+  m.eval.TokenStart = nullptr;
+}
+
+}  // namespace
+
+void ClearProgramArea(Machine& m) {
+  m.engine.ErrorCode = 0;
+  m.builtins.random_state = m.builtins.random_seed;
+  for (auto& page : m.store.Program.pages)
+    for (auto& s : page.slots) s = LineSlot{};
+  for (auto& e : m.store.Program.entries) e = PageEntry{};
+  for (auto& index : m.store.line_index)
+    for (auto& k : index.key) k = -1;
+}
+
+void ParseListing(Machine& m) {
+  ListingWalk walk(m);
+  if (!walk.Run()) return;
+  for (int p = 0; p < kPageCount; ++p) BuildLineIndex(m, p);
+  builtins::CollectData(m);
+}
+
+void ReleaseListing(Machine& m) {
+  // Positions into the command buffer stay valid; every other one goes with the text.
+  ClearEngineReferences(m);
+  m.store.ListingText.clear();
+  m.store.ListingText.shrink_to_fit();
+  m.store.listing_loaded = false;
+  ClearProgramArea(m);
+}
+
+int LoadListingText(Machine& m, std::u16string_view text) {
+  ReleaseListing(m);
+  try {
+    m.store.ListingText.reserve(text.size() + 8);
+  } catch (const std::bad_alloc&) {
+    FormatMessage(m.store.LoadMessage, kLoadMessageUnits, u"HeapAlloc error !");
+    return 0;
+  }
+  m.store.ListingText.push_back(0xFEFF);
+  m.store.ListingText.insert(m.store.ListingText.end(), text.begin(), text.end());
+  m.store.ListingText.push_back(0);
+  m.store.listing_loaded = true;
+  m.store.LoadMessage[0] = 0;
+
+  ClearProgramArea(m);
+  ParseListing(m);
+  if (m.engine.ErrorCode != 0) {
+    int code = m.engine.ErrorCode;
+    ReleaseListing(m);
+    m.engine.ErrorCode = code;  // the load error stays pending on the display
+    return 0;
+  }
+  engine::ResetEngine(m);
+  return 1;
+}
+
+int LoadListing(Machine& m, std::u16string_view file_name) {
+  std::vector<std::uint8_t> bytes;
+  if (!m.host->ReadFile(file_name, bytes)) {
+    std::u16string name(file_name);
+    FormatMessage(m.store.LoadMessage, kLoadMessageUnits, u"File open error !:[%s]",
+                  {name.c_str()});
+    return 0;
+  }
+  if (bytes.size() > kMaxListingBytes) {
+    ReleaseListing(m);
+    FormatMessage(m.store.LoadMessage, kLoadMessageUnits, u"HeapAlloc error !");
+    return 0;
+  }
+  return LoadListingText(m, DecodeListingBytes(bytes));
+}
+
+TextPos SelectPage(Machine& m, int page) {
+  if (page < 0 || page >= kPageCount || !m.store.Program.entries[page].used) {
+    FormatMessage(m.engine.ErrorDetail, kErrorDetailUnits, u"指定ページは未使用です。[Page:%d]",
+                  {page});
+    engine::RaiseError(m, error::kRange);
+    return nullptr;
+  }
+  m.engine.CurrentPage = page;
+  m.engine.CurrentLine = 0;
+  const LineSlot& first = m.store.Program.pages[page].slots[0];
+  TextPos text = (m.store.Program.entries[page].line_count > 0 && first.used) ? first.text
+                                                                              : nullptr;
+  m.engine.ResumePoint = text;
+  return text;
+}
+
+int FindLine(const Machine& m, const char16_t* label) {
+  int page = m.engine.CurrentPage;
+  const Page& p = m.store.Program.pages[page];
+  int count = m.store.Program.entries[page].line_count;
+  for (int i = 0; i < count && i < kLineSlotsPerPage; ++i) {
+    if (!p.slots[i].used) break;
+    if (TextEquals(p.slots[i].label, label)) return i;
+  }
+  return -1;
+}
+
+int FindLineNumber(const Machine& m, long long n) {
+  if (n < 0 || n > 9999999) return -1;
+  const LineIndex& index = m.store.line_index[m.engine.CurrentPage];
+  std::uint32_t h = IndexHash(n);
+  while (index.key[h] != -1) {
+    if (index.key[h] == n) return index.slot[h];
+    h = (h + 1) & (LineIndex::kBuckets - 1);
+  }
+  return -1;
+}
+
+}  // namespace ks700::store

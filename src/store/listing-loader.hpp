@@ -1,0 +1,35 @@
+// Listing loader and program area: reads a listing file into the ten pages of line
+// slots and answers the page and line look-ups of the jumps. The statement text stays
+// in the ListingText; nothing here interprets it.
+#pragma once
+
+#include <string_view>
+
+#include "machine/machine.hpp"
+
+namespace ks700::store {
+
+// 1 on success, 0 on failure with the reason in the LoadMessage.
+int LoadListing(Machine& m, std::u16string_view file_name);
+// Loads from text already in memory (units after the byte-order mark).
+int LoadListingText(Machine& m, std::u16string_view text);
+
+void ClearProgramArea(Machine& m);
+void ParseListing(Machine& m);
+
+// Text of page p's first line, or nullptr (error -14 when the page is not in use).
+TextPos SelectPage(Machine& m, int page);
+// Slot index in the current page of the first line labelled exactly `label`, or -1.
+int FindLine(const Machine& m, const char16_t* label);
+// The same for the label that "%d" gives for n; constant time.
+int FindLineNumber(const Machine& m, long long n);
+
+// Drops the listing and every position that points into it.
+void ReleaseListing(Machine& m);
+
+inline bool ListingLoaded(const Machine& m) { return m.store.listing_loaded; }
+inline const LineSlot& SlotOf(const Machine& m, int page, int line) {
+  return m.store.Program.pages[page].slots[line];
+}
+
+}  // namespace ks700::store

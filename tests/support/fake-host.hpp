@@ -1,0 +1,38 @@
+// A host for unit tests that records what the core asked of it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "machine/host.hpp"
+
+namespace ks700::test {
+
+class FakeHost : public Host {
+ public:
+  bool KeyStillDown(std::uint32_t virtual_key) override;
+  void PlaySound(std::span<const std::uint8_t> wav_image) override;
+  void StopSound() override;
+  void ToggleTrace() override;
+  void NotifyTrace(TraceNotice notice) override;
+  int CopyToClipboard(std::u16string_view text) override;
+  bool PasteFromClipboard(std::u16string& text) override;
+  void ShowMessage(std::u16string_view text) override;
+  bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) override;
+  void LoadSheet(std::u16string_view name) override;
+
+  std::uint32_t down_key = 0;
+  std::vector<std::vector<std::uint8_t>> sounds_played;
+  int sound_stops = 0;
+  int trace_toggles = 0;
+  std::vector<TraceNotice> trace_notices;
+  std::u16string clipboard;
+  bool clipboard_has_text = false;
+  std::vector<std::u16string> messages;
+  std::map<std::u16string, std::vector<std::uint8_t>> files;
+  std::vector<std::u16string> sheets_loaded;
+};
+
+}  // namespace ks700::test

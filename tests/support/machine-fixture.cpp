@@ -1,0 +1,61 @@
+// The machine fixture of the unit tests.
+#include "support/machine-fixture.hpp"
+
+#include "engine/run-state.hpp"
+#include "eval/display-output.hpp"
+#include "eval/evaluator.hpp"
+#include "machine/text.hpp"
+#include "store/keyword-table.hpp"
+#include "store/listing-loader.hpp"
+
+namespace ks700::test {
+
+MachineTest::MachineTest() : owner(std::make_unique<Machine>(host)), m(*owner) {
+  store::BuildKeywordTable(m);
+}
+
+int MachineTest::Load(std::u16string_view text) { return store::LoadListingText(m, text); }
+
+void MachineTest::LoadAndRun(std::u16string_view text, int page) {
+  ASSERT_EQ(Load(text), 1) << ToUtf8(View(m.store.LoadMessage));
+  m.engine.SelectedPage = page;
+  engine::StartRun(m);
+}
+
+void MachineTest::Tick(int n) {
+  for (int i = 0; i < n; ++i) engine::EngineTick(m);
+}
+
+int MachineTest::RunUntilWaiting(int limit) {
+  int n = 0;
+  while (n < limit) {
+    engine::EngineTick(m);
+    ++n;
+    if (engine::WaitsForKey(m)) break;
+  }
+  return n;
+}
+
+void MachineTest::PressEnter() { m.input.EnterPressed = 1; }
+
+std::u16string MachineTest::Lcd() const {
+  int first = eval::FirstVisibleColumn(m);
+  return std::u16string(m.eval.DisplayBuffer + first, kLcdColumns);
+}
+
+std::u16string MachineTest::DisplayText(int n) const {
+  return std::u16string(m.eval.DisplayBuffer, n);
+}
+
+std::u16string MachineTest::Detail() const { return std::u16string(View(m.engine.ErrorDetail)); }
+
+double MachineTest::Eval(std::u16string_view statement) {
+  scratch.assign(1, u'\0');
+  scratch.append(statement);
+  scratch.push_back(0);
+  m.eval.ScanCursor = scratch.data() + 1;
+  m.eval.CurrentItem.computed = 0;
+  return eval::EvaluateRelation(m);
+}
+
+}  // namespace ks700::test

@@ -1,0 +1,42 @@
+// A fresh machine over a fake host, with helpers to load listings, evaluate text and
+// read the display.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "machine/machine.hpp"
+#include "support/fake-host.hpp"
+
+namespace ks700::test {
+
+class MachineTest : public ::testing::Test {
+ protected:
+  MachineTest();
+
+  // Loads listing text (UTF-16 units after the byte-order mark); 1 on success.
+  int Load(std::u16string_view text);
+  // Loads and starts page `page` as the RUN command does.
+  void LoadAndRun(std::u16string_view text, int page = 0);
+  // Runs n ticks.
+  void Tick(int n = 1);
+  // Ticks until the machine waits for a key (or the limit); returns the ticks run.
+  int RunUntilWaiting(int limit = 100000);
+  void PressEnter();
+  // The 12 cells the LCD shows, as text.
+  std::u16string Lcd() const;
+  // The first n columns of the display buffer.
+  std::u16string DisplayText(int n = 24) const;
+  std::u16string Detail() const;
+  // Evaluates a statement on a scratch buffer as a command-line-free program step.
+  double Eval(std::u16string_view statement);
+
+  FakeHost host;
+  std::unique_ptr<Machine> owner;
+  Machine& m;
+  std::u16string scratch;
+};
+
+}  // namespace ks700::test
