@@ -118,7 +118,9 @@ class ListingWalk {
     slot_ = 0;
     inside_page_ = true;
     // The unit after ']' is passed over unseen (the CR of a CR LF line end), but never
-    // the end of the text.
+    // the end of the text. A line feed passed over still counts, so that later messages
+    // name the right line in files with LF line ends.
+    if (*p_ == u'\n') ++lf_count_;
     if (*p_ != 0) ++p_;
     return true;
   }

@@ -1,1 +1,207 @@
-int main() { return 0; }
+// End-to-end driver: runs ks700-cli on one case file and compares what it prints.
+// A case file holds the runner arguments, the expected exit status, the listing and
+// the expected standard output (and optionally standard error), all written by hand.
+//
+//   # what the case shows
+//   args: run LISTING --keys "{enter}"
+//   exit: 0
+//   --- listing            (or: --- listing-utf16, written with an FF FE mark)
+//   [P0]
+//   10 PRINT 5
+//   --- stdout
+//   | 5          |
+//   --- stderr             (optional)
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Case {
+  std::string args;
+  int exit_status = 0;
+  std::string listing;
+  bool listing_utf16 = false;
+  std::string stdout_text;
+  std::string stderr_text;
+  bool has_stderr = false;
+};
+
+bool ReadCase(const std::string& path, Case& c, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot open " + path;
+    return false;
+  }
+  std::string line, section;
+  bool has_listing = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("--- ", 0) == 0) {
+      section = line.substr(4);
+      if (section == "listing" || section == "listing-utf16") {
+        has_listing = true;
+        c.listing_utf16 = section == "listing-utf16";
+        section = "listing";
+      }
+      if (section == "stderr") c.has_stderr = true;
+      continue;
+    }
+    if (section.empty()) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line.rfind("args:", 0) == 0) c.args = line.substr(5);
+      else if (line.rfind("exit:", 0) == 0) c.exit_status = std::atoi(line.c_str() + 5);
+      else {
+        error = "unknown header line: " + line;
+        return false;
+      }
+    } else if (section == "listing") {
+      c.listing += line + "\n";
+    } else if (section == "stdout") {
+      c.stdout_text += line + "\n";
+    } else if (section == "stderr") {
+      c.stderr_text += line + "\n";
+    } else {
+      error = "unknown section: " + section;
+      return false;
+    }
+  }
+  if (!has_listing) c.listing.clear();
+  return true;
+}
+
+// Splits arguments at blanks; double quotes group, and inside them \" and \\ escape.
+std::vector<std::string> SplitArgs(const std::string& s) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool quoted = false, any = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (quoted) {
+      if (c == '\\' && i + 1 < s.size() && (s[i + 1] == '"' || s[i + 1] == '\\')) {
+        cur += s[++i];
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        cur += c;
+      }
+    } else if (c == '"') {
+      quoted = any = true;
+    } else if (c == ' ' || c == '\t') {
+      if (any || !cur.empty()) out.push_back(cur);
+      cur.clear();
+      any = false;
+    } else {
+      cur += c;
+      any = true;
+    }
+  }
+  if (any || !cur.empty()) out.push_back(cur);
+  return out;
+}
+
+std::string Utf16Bytes(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  for (std::size_t i = 0; i < utf8.size();) {
+    unsigned char b = utf8[i];
+    unsigned cp;
+    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : 4;
+    cp = len == 1 ? b : len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
+    for (int k = 1; k < len && i + k < utf8.size(); ++k) cp = (cp << 6) | (utf8[i + k] & 0x3F);
+    i += len;
+    out += static_cast<char>(cp & 0xFF);
+    out += static_cast<char>((cp >> 8) & 0xFF);
+  }
+  return out;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+int Run(const std::string& program, const std::vector<std::string>& args,
+        const std::string& out_path, const std::string& err_path) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::freopen(out_path.c_str(), "w", stdout);
+    std::freopen(err_path.c_str(), "w", stderr);
+    std::freopen("/dev/null", "r", stdin);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void ShowDifference(const char* what, const std::string& expected, const std::string& actual) {
+  std::cerr << "--- " << what << " differs\n--- expected:\n"
+            << expected << "--- actual:\n"
+            << actual << "---\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: e2e-driver KS700-CLI CASE-FILE\n";
+    return 2;
+  }
+  std::string program = argv[1], case_path = argv[2];
+  Case c;
+  std::string error;
+  if (!ReadCase(case_path, c, error)) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  char dir_template[] = "/tmp/ks700-e2e-XXXXXX";
+  const char* dir = mkdtemp(dir_template);
+  if (dir == nullptr) {
+    std::cerr << "cannot make a temporary folder\n";
+    return 2;
+  }
+  std::string base = dir;
+  std::string listing_path = base + "/listing.bas";
+  {
+    std::ofstream out(listing_path, std::ios::binary);
+    out << (c.listing_utf16 ? Utf16Bytes(c.listing) : c.listing);
+  }
+  std::vector<std::string> args = SplitArgs(c.args);
+  for (auto& a : args) {
+    if (a == "LISTING") a = listing_path;
+    if (a.rfind("TMP/", 0) == 0) a = base + a.substr(3);
+  }
+  std::string out_path = base + "/stdout", err_path = base + "/stderr";
+  int status = Run(program, args, out_path, err_path);
+  std::string out = ReadFile(out_path), err = ReadFile(err_path);
+  bool ok = true;
+  if (status != c.exit_status) {
+    std::cerr << "exit status " << status << ", expected " << c.exit_status << "\n";
+    ok = false;
+  }
+  if (out != c.stdout_text) {
+    ShowDifference("stdout", c.stdout_text, out);
+    ok = false;
+  }
+  if (c.has_stderr && err != c.stderr_text) {
+    ShowDifference("stderr", c.stderr_text, err);
+    ok = false;
+  }
+  if (!ok && !err.empty() && !c.has_stderr) std::cerr << "stderr was:\n" << err;
+  std::string cleanup = "rm -rf '" + base + "'";
+  if (std::system(cleanup.c_str()) != 0) std::cerr << "could not remove " << base << "\n";
+  return ok ? 0 : 1;
+}
