@@ -1,0 +1,86 @@
+// Values: six-decimal rounding, comparisons, collation, the numeric-text test and the
+// variable table's names.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "eval/values.hpp"
+#include "machine/text.hpp"
+#include "support/machine-fixture.hpp"
+
+namespace ks700::test {
+namespace {
+
+double RoundByText(double x) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%f", x);
+  return std::strtod(buf, nullptr);
+}
+
+TEST(RoundToSixDecimals, MatchesPrintingAndReadingBack) {
+  const double fixed[] = {0.0078125, -0.0078125, 2.5e-6, 0.1 + 0.2, 1.0000005, -1.9999995,
+                          1e-7,      123456.1234565, 999999999.9999995, 1e15 + 0.5, 1e300,
+                          -0.0000001, 4.0000004999999};
+  for (double x : fixed) EXPECT_EQ(eval::RoundToSixDecimals(x), RoundByText(x)) << x;
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (int i = 0; i < 200000; ++i) {
+    double scale = std::pow(10.0, static_cast<int>(rng() % 24) - 8);
+    double x = unit(rng) * scale;
+    if (i % 3 == 0) x = std::round(x * 1e7) / 1e7;  // values near the rounding edge
+    ASSERT_EQ(eval::RoundToSixDecimals(x), RoundByText(x)) << x;
+  }
+  EXPECT_TRUE(std::isinf(eval::RoundToSixDecimals(INFINITY)));
+}
+
+TEST(CompareNumbers, SixDecimalsDecide) {
+  EXPECT_EQ(eval::CompareNumbers(0.1 + 0.2, 0.3), 0);
+  EXPECT_EQ(eval::CompareNumbers(1.0000001, 1.0000002), 0);
+  EXPECT_EQ(eval::CompareNumbers(1e-7, 0), 0);
+  EXPECT_EQ(eval::CompareNumbers(1.0 / 3, 0.333333), 0);
+  EXPECT_EQ(eval::CompareNumbers(2, 1.9999996), 0);
+  EXPECT_EQ(eval::CompareNumbers(2, 1.999999), 1);
+  EXPECT_EQ(eval::CompareNumbers(-1, 1), -1);
+}
+
+TEST(CompareStrings, CollationOrder) {
+  EXPECT_EQ(eval::CompareStrings(u"AB", u"ABC"), -1);
+  EXPECT_EQ(eval::CompareStrings(u"*", u"+"), 1);
+  EXPECT_EQ(eval::CompareStrings(u"@", u"A"), 1);
+  EXPECT_EQ(eval::CompareStrings(u"a", u"A"), 1);
+  EXPECT_EQ(eval::CompareStrings(u"A B", u"A B"), 0);
+  EXPECT_EQ(eval::Collate(u' '), u' ');
+  EXPECT_EQ(eval::Collate(0x9E), 0x97);
+}
+
+TEST(IsNumericText, SignsDigitsAndOneDot) {
+  for (const char16_t* yes : {u"", u"-", u".", u"12", u"+1.5", u"-.5"})
+    EXPECT_TRUE(eval::IsNumericText(yes)) << ToUtf8(yes);
+  for (const char16_t* no : {u"1.2.3", u"1E3", u" 1", u"--1", u"A"})
+    EXPECT_FALSE(eval::IsNumericText(no)) << ToUtf8(no);
+}
+
+class VariablesTest : public MachineTest {};
+
+TEST_F(VariablesTest, SlotNames) {
+  EXPECT_EQ(std::u16string(View(m.eval.Variables[0].name)), u"A");
+  EXPECT_EQ(std::u16string(View(m.eval.Variables[26].name)), u"1");
+  EXPECT_EQ(std::u16string(View(m.eval.Variables[221].name)), u"196");
+  EXPECT_EQ(std::u16string(View(m.eval.Variables[222].name)), u"197");
+  EXPECT_EQ(m.eval.Variables[5].type, -1);
+}
+
+TEST_F(VariablesTest, RandomValuesStayInRange) {
+  for (int i = 0; i < 1000; ++i) {
+    int r = eval::NextRandom(m);
+    ASSERT_GE(r, 0);
+    ASSERT_LE(r, 32767);
+  }
+  EXPECT_EQ(32767 * 3.051850947599719E-5, 1.0);
+}
+
+}  // namespace
+}  // namespace ks700::test
