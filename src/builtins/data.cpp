@@ -2,9 +2,12 @@
 // and the READ and RESTORE statements.
 #include "builtins/data.hpp"
 
+#include <cstdlib>
+
 #include "engine/errors.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/scanner.hpp"
+#include "eval/values.hpp"
 #include "machine/text.hpp"
 #include "store/listing-loader.hpp"
 
@@ -140,8 +143,134 @@ void PositionDataAtPage(Machine& m) {
   b.DataPointer = 0;
 }
 
-void ReadStatement(Machine& m) { eval::ReportUnexpected(m, m.eval.CurrentToken); }
+namespace {
 
-void RestoreStatement(Machine& m) { eval::ReportUnexpected(m, m.eval.CurrentToken); }
+// The mark of the CurrentPage, or -1.
+int FindPageMark(const Machine& m) {
+  for (int i = 0; i < kDataRecords; ++i) {
+    const DataRecord& r = m.builtins.DataTable[i];
+    if (r.kind == data::kEndMark) break;
+    if (r.kind == data::kPageMark && r.number == m.engine.CurrentPage) return i;
+  }
+  return -1;
+}
+
+bool EndsSection(const DataRecord& r) {
+  return r.kind == data::kPageMark || r.kind == data::kEndMark;
+}
+
+bool IsVariable(int t) { return t == token::kNumericVariable || t == token::kStringVariable; }
+
+// Stores one item into the target; false when an error was raised.
+bool ReadInto(Machine& m, const Item& target, const DataRecord& record) {
+  VariableSlot* slot = target.slot;
+  if (slot == nullptr) return true;
+  if (target.type == item::kStringVariable) {
+    bool dollar = slot == &m.eval.Variables[kDollarSlot];
+    int keep = dollar ? kDollarStringChars : kShortStringChars;
+    double number = slot->number;
+    eval::StoreText(*slot, record.text, keep);
+    slot->number = number;  // READ leaves a string slot's number as it was
+    return true;
+  }
+  slot->type = 0;
+  slot->type_copy = 0;
+  char narrow[kDataItemUnits * 4];
+  int n = 0;
+  for (const char16_t* c = record.text; *c != 0 && n < kDataItemUnits * 4 - 1; ++c)
+    narrow[n++] = *c < 128 ? static_cast<char>(*c) : '\x01';
+  narrow[n] = 0;
+  char* end = nullptr;
+  double value = std::strtod(narrow, &end);
+  if (*end != 0) {
+    char16_t message[kDataItemUnits + 48];
+    FormatMessage(message, sizeof message / sizeof message[0],
+                  u"変数とDATAの型が異なります。DATA:\"%s\"", {record.text});
+    engine::ReportError(m, error::kSyntax, u"%s", {message});
+    return false;
+  }
+  slot->number = value;
+  return true;
+}
+
+}  // namespace
+
+void ReadStatement(Machine& m) {
+  auto& ev = m.eval;
+  auto& b = m.builtins;
+  while (true) {
+    ev.CurrentItem.type = item::kNone;
+    int t = eval::NextItem(m);
+    if (engine::ErrorPending(m)) return;
+    if (t < token::kEndOfStatement) {
+      engine::RaiseError(m, t);
+      return;
+    }
+    if (t == token::kEndOfLine || t == token::kEndOfStatement) {
+      engine::ReportError(m, error::kSyntax, u"READ には引数が必要です。");
+      return;
+    }
+    if (!IsVariable(t)) {
+      engine::ReportError(m, error::kSyntax, u"READ の引数は変数でなければなりません。");
+      return;
+    }
+    Item target;
+    eval::CopyItem(target, ev.CurrentItem);
+    int index = b.DataPointer;
+    while (index < kDataRecords && b.DataTable[index].kind == data::kLineMark) ++index;
+    if (index >= kDataRecords || EndsSection(b.DataTable[index])) {
+      engine::ReportError(m, error::kLineNotFound, u"読み込む DATA が存在しません。");
+      return;
+    }
+    if (!ReadInto(m, target, b.DataTable[index])) return;
+    b.DataPointer = index + 1;
+    if (eval::NextItem(m) != u',') return;
+  }
+}
+
+void RestoreStatement(Machine& m) {
+  auto& ev = m.eval;
+  auto& b = m.builtins;
+  int mark = FindPageMark(m);
+  if (mark < 0) {
+    engine::NoteError(m, u"DATA行が存在しません。");
+    PositionDataAtPage(m);
+  }
+  ev.CurrentItem.type = item::kNone;
+  double v = eval::EvaluateSum(m);
+  long long n = eval::TruncateRounded(v);
+  if (engine::ErrorPending(m)) return;
+  const Item& item = ev.CurrentItem;
+  if (item.type != item::kNone) {
+    if (item.type == item::kStringVariable) {
+      engine::ReportError(m, error::kSyntax, u"RESTORE の引数に文字変数は使用できません。");
+      return;
+    }
+    if (eval::KindOf(m, item) == eval::kKindString) {
+      engine::ReportError(m, error::kSyntax, u"RESTORE の引数に文字列は使用できません。");
+      return;
+    }
+    for (int i = mark + 1; mark >= 0 && i < kDataRecords; ++i) {
+      const DataRecord& r = b.DataTable[i];
+      if (EndsSection(r)) break;
+      if (r.kind == data::kLineMark && r.number == n) {
+        b.DataPointer = i + 1;
+        return;
+      }
+    }
+    engine::ReportError(m, error::kLineNotFound, u"指定行が存在しません。[%d]", {n});
+    return;
+  }
+  for (int i = mark + 1; mark >= 0 && i < kDataRecords; ++i) {
+    const DataRecord& r = b.DataTable[i];
+    if (EndsSection(r)) break;
+    if (r.kind == data::kLineMark) {
+      b.DataPointer = i + 1;
+      return;
+    }
+  }
+  engine::NoteError(m, u"DATA行が存在しません。");
+  b.DataPointer = 0;
+}
 
 }  // namespace ks700::builtins

@@ -1,18 +1,360 @@
-// Not built yet: each keyword reports itself as an unexpected item for now.
+// Jumps and subroutines: RUN, GOTO, GOSUB, RETURN and ON. A jump sets the ScanCursor,
+// CurrentPage and CurrentLine and ends the statement at -2, so no AdvanceLine follows.
 #include "engine/jumps.hpp"
 
+#include "builtins/data.hpp"
+#include "engine/errors.hpp"
+#include "engine/run-state.hpp"
+#include "eval/display-output.hpp"
 #include "eval/evaluator.hpp"
+#include "eval/scanner.hpp"
+#include "eval/values.hpp"
+#include "store/listing-loader.hpp"
 
 namespace ks700::engine {
 
-void RunStatement(Machine& m) { eval::ReportUnexpected(m, m.eval.CurrentToken); }
+namespace {
 
-void GotoStatement(Machine& m) { eval::ReportUnexpected(m, m.eval.CurrentToken); }
+struct JumpMessages {
+  const char16_t* page_string;    // page expression is a string constant
+  const char16_t* page_variable;  // page expression is a string variable
+  const char16_t* page_range;
+  const char16_t* page_unused;
+  const char16_t* line_missing;
+  const char16_t* argument;
+};
 
-void GosubStatement(Machine& m) { eval::ReportUnexpected(m, m.eval.CurrentToken); }
+constexpr JumpMessages kGotoMessages = {
+    u"GOTO # の引数は数値でなければなりません。",
+    u"GOTO # の引数は数値変数でなければなりません。",
+    u"GOTO # のページ指定は(0～9)の範囲でなければなりません。[%d]",
+    u"GOTO # の指定ページは未使用です。[%d]",
+    u"GOTO の指定行が見付かりません。[%d]",
+    u"GOTO # の引数は数値、若しくは数値変数でなければなりません。",
+};
 
-void ReturnStatement(Machine& m) { eval::ReportUnexpected(m, m.eval.CurrentToken); }
+constexpr JumpMessages kGosubMessages = {
+    u"GOSUB # の引数は数値でなければなりません。",
+    u"GOSUB # の引数は数値変数でなければなりません。",
+    u"GOSUB # のページ指定は(0～9)の範囲でなければなりません。[%d]",
+    u"GOSUB # の指定ページは未使用です。[%d]",
+    u"GOSUB の指定行が見付かりません。[%d]",
+    u"GOSUB の引数は数値、若しくは数値変数でなければなりません。",
+};
 
-void OnStatement(Machine& m) { eval::ReportUnexpected(m, m.eval.CurrentToken); }
+constexpr JumpMessages kOnMessages = {
+    u"ON GOTO/GOSUB#の引数は数値でなければなりません。",
+    u"ON GOTO/GOSUB#の引数は数値変数でなければなりません。",
+    u"ON GOTO/GOSUB#のページ指定は(0～9)の範囲でなければなりません。[%d]",
+    u"ON GOTO/GOSUB#の指定ページは未使用です。[%d]",
+    u"ON GOTO/GOSUBの指定行が見付かりません。[%d]",
+    u"ON GOTO/GOSUBの引数は数値か数値変数でなければなりません。",
+};
+
+bool IsNumeric(const Item& item) {
+  return item.type == item::kNumber || item.type == item::kNumericVariable;
+}
+
+void EndStatementHere(Machine& m) {
+  m.eval.CurrentToken = token::kEndOfStatement;
+  m.engine.StatementContext = context::kNone;
+}
+
+// The page expression after '#'; -1 when an error was raised.
+int ReadPage(Machine& m, const JumpMessages& msg) {
+  m.eval.CurrentItem.type = item::kNone;
+  double p = eval::EvaluateSum(m);
+  if (ErrorPending(m)) return -1;
+  const Item& item = m.eval.CurrentItem;
+  if (item.type == item::kStringConstant) {
+    ReportError(m, error::kSyntax, msg.page_string);
+    return -1;
+  }
+  if (item.type == item::kStringVariable ||
+      (item.type == item::kNumericVariable && eval::KindOf(m, item) == eval::kKindString)) {
+    ReportError(m, error::kSyntax, msg.page_variable);
+    return -1;
+  }
+  if (!(p >= 0 && p <= 9)) {
+    ReportError(m, error::kRange, msg.page_range, {eval::TruncateToward0(p)});
+    return -1;
+  }
+  return static_cast<int>(p);
+}
+
+// A page not in use (or in use without lines, which has nothing to run either) halts
+// the program without an error; only the detail tells why.
+bool PageRunnable(Machine& m, int page, const JumpMessages& msg) {
+  const PageEntry& e = m.store.Program.entries[page];
+  if (e.used && e.line_count > 0) return true;
+  NoteError(m, msg.page_unused, {page});
+  m.engine.PreviousState = m.engine.RunState;
+  m.engine.RunState = run::kHalted;
+  m.eval.CurrentToken = token::kEndOfStatement;
+  return false;
+}
+
+void EnterPage(Machine& m, int page) {
+  m.eval.CurrentItem.type = item::kNone;
+  m.eval.ScanCursor = store::SelectPage(m, page);
+  m.engine.PreviousState = m.engine.RunState;
+  m.engine.RunState = m.engine.BaseState;
+  EndStatementHere(m);
+}
+
+bool EnterLine(Machine& m, long long n, const char16_t* missing) {
+  int index = store::FindLineNumber(m, n);
+  if (index < 0) {
+    ReportError(m, error::kLineNotFound, missing, {n});
+    return false;
+  }
+  m.engine.CurrentLine = index;
+  m.eval.ScanCursor = store::SlotOf(m, m.engine.CurrentPage, index).text;
+  m.eval.CurrentItem.type = item::kNone;
+  EndStatementHere(m);
+  return true;
+}
+
+void Push(Machine& m, int page, int line, TextPos return_pos) {
+  auto& e = m.engine;
+  e.GosubStack[e.GosubDepth] = GosubEntry{page, line, return_pos};
+  ++e.GosubDepth;
+}
+
+bool GosubTooDeep(Machine& m) {
+  if (m.engine.GosubDepth < kGosubDepthLimit) return false;
+  ReportError(m, error::kNesting, u"GOSUB のネスト制限(%d)オーバー。", {kGosubDepthLimit});
+  return true;
+}
+
+// GOTO, and the THEN form of IF (which ends quietly when no target follows).
+void Goto(Machine& m, bool from_then) {
+  m.eval.CurrentItem.type = item::kNone;
+  double v = eval::EvaluateSum(m);
+  if (ErrorPending(m)) return;
+  if (m.eval.CurrentToken == u'#') {
+    int page = ReadPage(m, kGotoMessages);
+    if (page < 0 || !PageRunnable(m, page, kGotoMessages)) return;
+    EnterPage(m, page);
+    return;
+  }
+  if (IsNumeric(m.eval.CurrentItem)) {
+    EnterLine(m, eval::TruncateRounded(v), kGotoMessages.line_missing);
+    return;
+  }
+  if (!from_then) ReportError(m, error::kSyntax, kGotoMessages.argument);
+}
+
+// Ends the RUN statement at the first statement of the run: the next step starts there,
+// in a program as on the command line.
+void StartAt(Machine& m) {
+  auto& e = m.engine;
+  ClearNestStacks(m);
+  m.eval.SavedContext = 0;
+  e.BaseState = run::kRunning;
+  e.PreviousState = 0;
+  e.RunState = run::kRunning;
+  e.StatementContext = context::kNone;
+  m.eval.ValueProduced = 0;
+  builtins::PositionDataAtPage(m);
+  e.command_restore_pos = e.ResumePoint;
+  e.command_restore_set = true;
+  m.eval.ScanCursor = e.ResumePoint;
+  m.eval.CurrentToken = token::kEndOfStatement;
+}
+
+}  // namespace
+
+void RunStatement(Machine& m) {
+  auto& e = m.engine;
+  TextPos before = m.eval.ScanCursor;
+  int t = eval::NextItem(m);
+  if (t == token::kNumber) {
+    long long n = eval::TruncateToward0(m.eval.CurrentItem.number);
+    int index = store::FindLineNumber(m, n);
+    if (index < 0) {
+      ReportError(m, error::kSyntax, u"RUN の指定行が見付かりません。[%d]", {n});
+      return;
+    }
+    e.ResumePoint = store::SlotOf(m, e.CurrentPage, index).text;
+    e.CurrentLine = index;
+    StartAt(m);
+    return;
+  }
+  if (t != token::kEndOfLine && t != token::kEndOfStatement) {
+    ReportError(m, error::kSyntax, u"RUN の引数は数値でなければなりません。");
+    return;
+  }
+  e.ErrorDetail[0] = 0;
+  ResetEngine(m);
+  m.eval.ScanCursor = store::SelectPage(m, e.SelectedPage);
+  builtins::PositionDataAtPage(m);
+  if (m.eval.ScanCursor == nullptr) {
+    eval::ClearDisplay(m);
+    m.eval.DisplayColumn = 0;
+    e.BaseState = run::kCommandLine;
+    e.PreviousState = e.RunState;
+    m.eval.SavedContext = 0;
+    e.StatementContext = context::kNone;
+    e.ErrorDetail[0] = 0;
+    e.ErrorCode = 0;
+    e.RunState = run::kCommandLine;
+    m.eval.ScanCursor = before;
+    m.eval.CurrentToken = token::kEndOfStatement;
+    return;
+  }
+  StartAt(m);
+}
+
+void GotoStatement(Machine& m) { Goto(m, false); }
+
+void GotoFromThen(Machine& m) { Goto(m, true); }
+
+void GosubStatement(Machine& m) {
+  auto& e = m.engine;
+  if (GosubTooDeep(m)) return;
+  m.eval.CurrentItem.type = item::kNone;
+  double v = eval::EvaluateSum(m);
+  if (ErrorPending(m)) return;
+  if (m.eval.CurrentToken == u'#') {
+    int page = ReadPage(m, kGosubMessages);
+    if (page < 0 || !PageRunnable(m, page, kGosubMessages)) return;
+    Push(m, e.CurrentPage, e.CurrentLine, m.eval.ScanCursor);
+    m.eval.ScanCursor = store::SelectPage(m, page);
+    e.RunState = e.BaseState;
+    EndStatementHere(m);
+    return;
+  }
+  if (!IsNumeric(m.eval.CurrentItem)) {
+    ReportError(m, error::kSyntax, kGosubMessages.argument);
+    return;
+  }
+  // GOSUB truncates without the six-decimal rounding that GOTO applies.
+  long long n = eval::TruncateToward0(v);
+  int index = store::FindLineNumber(m, n);
+  if (index < 0) {
+    ReportError(m, error::kLineNotFound, kGosubMessages.line_missing, {n});
+    return;
+  }
+  Push(m, e.CurrentPage, e.CurrentLine, m.eval.ScanCursor);
+  e.CurrentLine = index;
+  m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
+  EndStatementHere(m);
+}
+
+void ReturnStatement(Machine& m) {
+  auto& e = m.engine;
+  if (e.GosubDepth == 0) {
+    ReportError(m, error::kNesting, u"ネスト外のRETUNが検出されました。");
+    return;
+  }
+  --e.GosubDepth;
+  const GosubEntry& g = e.GosubStack[e.GosubDepth];
+  e.CurrentLine = g.line;
+  e.CurrentPage = g.page;
+  m.eval.ScanCursor = g.return_pos;
+  EndStatementHere(m);
+  // ON ... GOSUB on a page's last line returns past the end: the program ends there, as
+  // running off the end of the page does.
+  if (g.return_pos == nullptr) {
+    e.StateAfterScroll = run::kHalted;
+    if (e.CurrentLine > kLineSlotsPerPage - 1) e.CurrentLine = kLineSlotsPerPage - 1;
+  }
+}
+
+namespace {
+
+void SkipLine(Machine& m) {
+  m.eval.CurrentToken = token::kEndOfLine;
+  m.eval.CurrentItem.type = -1;
+  m.engine.StatementContext = context::kNone;
+}
+
+// The return point of ON ... GOSUB: the start of the next line.
+void PushNextLine(Machine& m) {
+  auto& e = m.engine;
+  int next = e.CurrentLine + 1;
+  TextPos text = nullptr;
+  if (next < kLineSlotsPerPage && store::SlotOf(m, e.CurrentPage, next).used)
+    text = store::SlotOf(m, e.CurrentPage, next).text;
+  Push(m, e.CurrentPage, next, text);
+}
+
+void OnSelected(Machine& m, bool gosub, double v, bool page_target) {
+  auto& e = m.engine;
+  if (page_target) {
+    int page = ReadPage(m, kOnMessages);
+    if (page < 0 || !PageRunnable(m, page, kOnMessages)) return;
+    if (gosub) PushNextLine(m);
+    EnterPage(m, page);
+    return;
+  }
+  if (!IsNumeric(m.eval.CurrentItem)) {
+    ReportError(m, error::kSyntax, kOnMessages.argument);
+    return;
+  }
+  long long n = eval::TruncateToward0(v);
+  int index = store::FindLineNumber(m, n);
+  if (index < 0) {
+    ReportError(m, error::kLineNotFound, kOnMessages.line_missing, {n});
+    return;
+  }
+  if (gosub) PushNextLine(m);
+  e.CurrentLine = index;
+  m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
+  m.eval.CurrentItem.type = item::kNone;
+  EndStatementHere(m);
+}
+
+}  // namespace
+
+void OnStatement(Machine& m) {
+  m.eval.CurrentItem.type = item::kNone;
+  double s = eval::EvaluateSum(m);
+  if (ErrorPending(m)) return;
+  const int kind = m.eval.CurrentToken;
+  if (kind != token::kGoto && kind != token::kGosub) {
+    eval::ReportUnexpected(m, kind);
+    return;
+  }
+  const bool gosub = kind == token::kGosub;
+  long long k = eval::TruncateToward0(s);
+  if (k <= 0) {
+    SkipLine(m);
+    return;
+  }
+  if (gosub && GosubTooDeep(m)) return;
+  for (long long i = 1;; ++i) {
+    m.eval.CurrentItem.type = item::kNone;
+    double v = eval::EvaluateSum(m);
+    if (ErrorPending(m)) return;
+    bool page_target = m.eval.CurrentItem.type == item::kNone && m.eval.CurrentToken == u'#';
+    if (!page_target && !IsNumeric(m.eval.CurrentItem)) {
+      ReportError(m, error::kSyntax, kOnMessages.argument);
+      return;
+    }
+    if (i == k) {
+      OnSelected(m, gosub, v, page_target);
+      return;
+    }
+    if (page_target) {
+      m.eval.CurrentItem.type = item::kNone;
+      eval::EvaluateSum(m);
+      if (ErrorPending(m)) return;
+      if (!IsNumeric(m.eval.CurrentItem)) {
+        ReportError(m, error::kSyntax, kOnMessages.argument);
+        return;
+      }
+    }
+    int t = m.eval.CurrentToken;
+    if (t == u',') continue;
+    if (t == token::kEndOfLine || t == token::kEndOfStatement) {
+      SkipLine(m);
+      return;
+    }
+    eval::ReportUnexpected(m, t);
+    return;
+  }
+}
 
 }  // namespace ks700::engine

@@ -12,3 +12,10 @@ void ReturnStatement(Machine& m);
 void OnStatement(Machine& m);
 
 }  // namespace ks700::engine
+
+namespace ks700::engine {
+
+// GOTO as IF's THEN calls it: no target after THEN ends it without an error.
+void GotoFromThen(Machine& m);
+
+}  // namespace ks700::engine

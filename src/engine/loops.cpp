@@ -1,14 +1,174 @@
-// Not built yet: each keyword reports itself as an unexpected item for now.
+// Loops and conditions: FOR records where its statement ended and NEXT jumps back
+// there; IF skips the rest of the line or runs what follows THEN or ';'.
 #include "engine/loops.hpp"
 
+#include "engine/errors.hpp"
+#include "engine/jumps.hpp"
 #include "eval/evaluator.hpp"
+#include "eval/scanner.hpp"
+#include "eval/values.hpp"
 
 namespace ks700::engine {
 
-void ForStatement(Machine& m) { eval::ReportUnexpected(m, m.eval.CurrentToken); }
+namespace {
 
-void NextStatement(Machine& m) { eval::ReportUnexpected(m, m.eval.CurrentToken); }
+bool EndsStatement(int t) { return t == token::kEndOfLine || t == token::kEndOfStatement; }
 
-void IfStatement(Machine& m) { eval::ReportUnexpected(m, m.eval.CurrentToken); }
+// Evaluates a FOR value and applies the kind tests with the given messages.
+bool ForValue(Machine& m, double& value, const char16_t* variable_message,
+              int variable_code, const char16_t* string_message) {
+  value = eval::EvaluateSum(m);
+  if (ErrorPending(m)) return false;
+  const Item& item = m.eval.CurrentItem;
+  if (item.type == item::kStringVariable) {
+    ReportError(m, variable_code, variable_message);
+    return false;
+  }
+  if (eval::KindOf(m, item) == eval::kKindString) {
+    int code = item.type == item::kNumericVariable ? error::kVariable : error::kSyntax;
+    ReportError(m, code, string_message);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ForStatement(Machine& m) {
+  auto& e = m.engine;
+  auto& ev = m.eval;
+  if (eval::NextItem(m) != token::kNumericVariable) {
+    ReportError(m, error::kSyntax, u"FOR のカウンターは数値変数でなければなりません。");
+    return;
+  }
+  VariableSlot* counter = ev.CurrentItem.slot;
+  if (eval::NextItem(m) != u'=') {
+    ReportError(m, error::kSyntax, u"FOR のカウンター変数には初期化が必要です。");
+    return;
+  }
+  double start, limit, step = 1;
+  if (!ForValue(m, start, u"FOR のカウンター変数に文字変数は使用出来ません。", error::kVariable,
+                u"FOR のカウンター変数に文字列は代入出来ません。"))
+    return;
+  counter->number = start;
+  counter->type = 0;
+  if (ev.CurrentToken != token::kTo) {
+    eval::ReportUnexpected(m, ev.CurrentToken);
+    return;
+  }
+  if (!ForValue(m, limit, u"TO の終了値に文字変数は指定出来ません。", error::kSyntax,
+                u"TO の終了値に文字列は指定出来ません。"))
+    return;
+  if (ev.CurrentToken == token::kStep &&
+      !ForValue(m, step, u"STEP の値に文字変数は指定出来ません。", error::kSyntax,
+                u"STEP の値に文字列は指定出来ません。"))
+    return;
+  if (!EndsStatement(ev.CurrentToken)) {
+    eval::ReportUnexpected(m, ev.CurrentToken);
+    return;
+  }
+  int entry = -1;
+  for (int i = 0; i < e.ForDepth; ++i)
+    if (e.ForStack[i].counter == counter) entry = i;
+  if (entry < 0) {
+    // The depth stays within the table: a fifth loop is refused before it is counted.
+    if (e.ForDepth >= kForDepthLimit) {
+      ReportError(m, error::kNesting, u"FOR のネスト制限(%d)オーバー。", {kForDepthLimit});
+      return;
+    }
+    entry = e.ForDepth;
+  }
+  e.ForDepth = entry + 1;
+  ForEntry& f = e.ForStack[entry];
+  f.counter = counter;
+  f.step = step;
+  f.limit = limit;
+  f.line = e.CurrentLine;
+  f.page = e.CurrentPage;
+  f.continue_pos = ev.ScanCursor;
+  e.StatementContext = context::kNone;
+}
+
+void NextStatement(Machine& m) {
+  auto& e = m.engine;
+  auto& ev = m.eval;
+  if (e.ForDepth == 0) {
+    ReportError(m, error::kNesting, u"FORネストは存在しません。");
+    return;
+  }
+  int t = eval::NextItem(m);
+  int entry = e.ForDepth - 1;
+  if (t == token::kNumericVariable) {
+    if (eval::KindOf(m, ev.CurrentItem) == eval::kKindString) {
+      ReportError(m, error::kSyntax, u"NEXT の引数は数値変数でなければなりません。");
+      return;
+    }
+    entry = -1;
+    for (int i = 0; i < e.ForDepth; ++i)
+      if (e.ForStack[i].counter == ev.CurrentItem.slot) entry = i;
+    if (entry < 0) {
+      ReportError(m, error::kNesting, u"ネスト外のNEXTが検出されました。");
+      return;
+    }
+    e.ForDepth = entry + 1;
+    t = eval::NextItem(m);
+    if (!EndsStatement(t)) {
+      eval::ReportUnexpected(m, t);
+      return;
+    }
+  } else if (!EndsStatement(t)) {
+    eval::ReportUnexpected(m, t);
+    return;
+  }
+  ForEntry& f = e.ForStack[entry];
+  if (f.page != e.CurrentPage) {
+    ReportError(m, error::kNesting, u" NEXT はページを跨いで出来ません。(多分…)");
+    return;
+  }
+  f.counter->number += f.step;
+  double counter = f.counter->number;
+  bool finished = eval::CompareNumbers(f.step, 0) == 1 ? counter > f.limit : counter < f.limit;
+  if (finished) {
+    --e.ForDepth;
+    return;
+  }
+  e.CurrentLine = f.line;
+  e.CurrentPage = f.page;
+  ev.ScanCursor = f.continue_pos;
+  e.StatementContext = context::kNone;
+  ev.CurrentToken = token::kEndOfStatement;
+}
+
+void IfStatement(Machine& m) {
+  auto& e = m.engine;
+  auto& ev = m.eval;
+  e.StatementContext = context::kIf;
+  double condition = eval::EvaluateRelation(m);
+  if (ErrorPending(m)) return;
+  const bool holds = condition != 0;
+  TextPos kept = ev.ScanCursor;
+  if (ev.CurrentToken == token::kThen) {
+    if (!holds) {
+      ev.CurrentToken = token::kEndOfLine;
+      ev.CurrentItem.type = -1;
+      return;
+    }
+    e.StatementContext = context::kJump;
+    GotoFromThen(m);
+    if (ErrorPending(m) || ev.CurrentToken == token::kEndOfStatement) return;
+    ev.ScanCursor = kept;
+    ev.CurrentToken = token::kEndOfStatement;
+    ev.CurrentItem.type = -2;
+    e.StatementContext = context::kNone;
+    return;
+  }
+  if (ev.CurrentToken == u';') {
+    ev.CurrentToken = holds ? token::kEndOfStatement : token::kEndOfLine;
+    ev.CurrentItem.type = holds ? -2 : -1;
+    e.StatementContext = context::kNone;
+    return;
+  }
+  eval::ReportUnexpected(m, ev.CurrentToken);
+}
 
 }  // namespace ks700::engine

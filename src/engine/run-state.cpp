@@ -151,6 +151,16 @@ void LeaveForCommandLine(Machine& m) {
   e.StatementContext = context::kBackToCommand;
 }
 
+// A typed line that went on in the running state (after a PRINT wait or an INPUT
+// answer) has reached its end: back to the command line.
+void EndTypedLine(Machine& m) {
+  auto& e = m.engine;
+  e.PreviousState = e.RunState;
+  e.RunState = run::kCommandLine;
+  e.BaseState = run::kCommandLine;
+  e.StatementContext = context::kNone;
+}
+
 void StatementStep(Machine& m) {
   auto& e = m.engine;
   if (e.TraceOn && e.BaseState != run::kCommandLine) {
@@ -178,7 +188,12 @@ void StatementStep(Machine& m) {
   m.eval.CurrentItem.computed = 0;
   eval::EvaluateRelation(m);
   // After an error the failing statement stays current, so that a resume runs it again.
-  if (m.eval.CurrentToken == token::kEndOfLine && !ErrorPending(m)) AdvanceLine(m);
+  if (m.eval.CurrentToken != token::kEndOfLine || ErrorPending(m)) return;
+  if (input::InCommandBuffer(m, m.eval.ScanCursor)) {
+    EndTypedLine(m);
+  } else {
+    AdvanceLine(m);
+  }
 }
 
 void ResultShownStep(Machine& m) {

@@ -165,6 +165,24 @@ void StoreHistory(Machine& m, const char16_t* command) {
   CopyText(h[0], kHistoryUnits, command);
 }
 
+void HandOverToProgram(Machine& m) {
+  auto& e = m.engine;
+  e.ResumePoint = m.eval.ScanCursor;
+  e.BaseState = run::kRunning;
+  e.PreviousState = 0;
+  e.RunState = run::kRunning;
+  e.StatementContext = context::kNone;
+  e.command_restore_pos = e.ResumePoint;
+  e.command_restore_set = true;
+}
+
+bool StatementWaits(const Machine& m) {
+  int ctx = m.engine.StatementContext;
+  return m.engine.RunState != run::kCommandLine || ctx == context::kPrint ||
+         ctx == context::kPrintScroll || ctx == context::kInput ||
+         ctx == context::kInputPrompt;
+}
+
 }  // namespace
 
 bool InCommandBuffer(const Machine& m, TextPos p) {
@@ -214,25 +232,22 @@ void CommandLineStep(Machine& m) {
   while (true) {
     m.eval.CurrentItem.computed = 0;
     value = eval::EvaluateRelation(m);
-    if (m.eval.CurrentToken == token::kEndOfLine || engine::ErrorPending(m)) break;
-    // A statement that waits (a PRINT output, an INPUT prompt) takes over; the rest of
-    // the typed line runs after it.
-    if (e.RunState != run::kCommandLine) {
-      e.ResumePoint = m.eval.ScanCursor;
+    if (engine::ErrorPending(m)) break;
+    if (!InCommandBuffer(m, m.eval.ScanCursor)) {
+      // A typed statement moved execution into the program (GOTO 10): the program goes
+      // on from there on the following ticks, as after RUN. No tick runs without bound.
+      HandOverToProgram(m);
       break;
     }
-    // A typed statement that moved execution into the program (GOTO 10) hands over to
-    // the program, which goes on from there on the following ticks, as after RUN.
-    if (!InCommandBuffer(m, m.eval.ScanCursor)) {
+    if (StatementWaits(m)) {
+      // A PRINT output, an INPUT prompt or a STOP takes over; the rest of the typed
+      // line runs after it, tick by tick as in a program.
       e.ResumePoint = m.eval.ScanCursor;
       e.BaseState = run::kRunning;
-      e.PreviousState = 0;
-      e.RunState = run::kRunning;
-      e.StatementContext = context::kNone;
-      e.command_restore_pos = e.ResumePoint;
-      e.command_restore_set = true;
+      if (e.RunState == run::kCommandLine) e.RunState = run::kRunning;
       break;
     }
+    if (m.eval.CurrentToken == token::kEndOfLine) break;
   }
   m.eval.ScanCursor = e.command_restore_set ? e.command_restore_pos : saved;
   if (engine::ErrorPending(m) || m.eval.ValueProduced != 1) {

@@ -269,6 +269,9 @@ struct InputState {
   char16_t History[kHistoryLines][kHistoryUnits] = {};
   std::int32_t HistoryPos = -1;
   char16_t CommandBuffer[kCommandBufferUnits] = {};
+  // An INPUT answer is evaluated here, not in the CommandBuffer, so that a typed line
+  // that holds the INPUT keeps its remaining statements.
+  char16_t AnswerBuffer[kCommandBufferUnits] = {};
   double LastAnswer = 0;
   char16_t LastKeyText[kKeyTextUnits] = {};
 };
