@@ -150,9 +150,8 @@ void ReportUnexpected(Machine& m, int code) {
   ReportError(m, error::kSyntax, u"例外アイテム出現:%04x (TOKEN_ID)", {code});
 }
 
-double CheckMagnitude(Machine& m, double v) {
-  if (!MagnitudeOk(v))
-    ReportError(m, error::kMath, u"桁数オーバー (範囲：1*10^-99<=|x|<1*10^100) ");
+double ReportMagnitude(Machine& m, double v) {
+  ReportError(m, error::kMath, u"桁数オーバー (範囲：1*10^-99<=|x|<1*10^100) ");
   return v;
 }
 

@@ -14,7 +14,12 @@ double EvaluatePower(Machine& m);     // level 4: ^ EX EM
 double EvaluatePrimary(Machine& m);   // level 5
 
 // The magnitude test of a numeric primary (ERR3 outside 1E-99 <= |v| < 1E100).
-double CheckMagnitude(Machine& m, double v);
+double ReportMagnitude(Machine& m, double v);
+inline double CheckMagnitude(Machine& m, double v) {
+  double a = v < 0 ? -v : v;
+  if ((a >= 1e-99 && a < 1e100) || v == 0 || v != v) return v;
+  return ReportMagnitude(m, v);
+}
 // "例外アイテム出現:%04x (TOKEN_ID)" with the code, ERR2.
 void ReportUnexpected(Machine& m, int code);
 

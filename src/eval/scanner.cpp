@@ -46,18 +46,30 @@ int UnknownWord(Machine& m) {
 
 // Digits and dots after the first one; the value by the standard conversion, with an
 // exact fast path for short constants (the correctly rounded quotient of two exact
-// doubles is what strtod gives).
+// doubles is what strtod gives). The WordBuffer keeps the text for later messages.
 int ReadNumber(Machine& m, TextPos start) {
   auto& ev = m.eval;
   char16_t* word = ev.WordBuffer;
-  int n = 0, dots = 0;
+  int n = 0, dots = 0, significant = 0, fraction = 0;
+  std::int64_t mantissa = 0;
+  bool exact = true;
   word[n++] = u'0';
   TextPos p = start;
   bool too_long = false;
-  for (; IsDigit(*p) || *p == u'.'; ++p) {
-    if (*p == u'.') ++dots;
+  for (;; ++p) {
+    char16_t c = *p;
+    if (c == u'.') {
+      ++dots;
+    } else if (IsDigit(c)) {
+      if (dots > 0) ++fraction;
+      if (mantissa != 0 || c != u'0') ++significant;
+      if (significant > 15 || fraction > 22) exact = false;
+      mantissa = mantissa * 10 + (c - u'0');
+    } else {
+      break;
+    }
     if (n < kWordBufferUnits - 2) {
-      word[n++] = *p;
+      word[n++] = c;
     } else {
       too_long = true;
     }
@@ -68,27 +80,10 @@ int ReadNumber(Machine& m, TextPos start) {
   if (dots >= 2) return ScanError(m, error::kSyntax, u"小数点が2つ以上検出されました。");
   // Our own limit: a constant longer than the WordBuffer is refused, not cut.
   if (too_long) return ScanError(m, error::kSyntax, u"数値の桁数が多すぎます。");
-
-  std::int64_t mantissa = 0;
-  int significant = 0, fraction = 0;
-  bool in_fraction = false, exact = true;
-  for (int i = 0; i < n; ++i) {
-    char16_t c = word[i];
-    if (c == u'.') {
-      in_fraction = true;
-      continue;
-    }
-    if (in_fraction) ++fraction;
-    if (mantissa != 0 || c != u'0') ++significant;
-    if (significant > 15 || fraction > 22) {
-      exact = false;
-      break;
-    }
-    mantissa = mantissa * 10 + (c - u'0');
-  }
   double value;
   if (exact) {
-    value = static_cast<double>(mantissa) / kPow10[fraction];
+    value = static_cast<double>(mantissa);
+    if (fraction > 0) value /= kPow10[fraction];
   } else {
     char narrow[kWordBufferUnits];
     for (int i = 0; i <= n; ++i) narrow[i] = static_cast<char>(word[i]);
@@ -183,9 +178,20 @@ int ReadVariable(Machine& m, int letter, bool is_string, TextPos after_name) {
   return ev.CurrentToken;
 }
 
+bool ContinuesName(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$' ||
+         c == u'#';
+}
+
 int ReadName(Machine& m, TextPos start) {
   auto& ev = m.eval;
   char16_t* word = ev.WordBuffer;
+  char16_t first = (*start >= u'A' && *start <= u'Z') ? *start + 32 : *start;
+  if (!ContinuesName(start[1])) {  // a one-letter name is a numeric variable
+    word[0] = first;
+    word[1] = 0;
+    return ReadVariable(m, first - u'a', false, start + 1);
+  }
   std::uint32_t hash = 0;
   int n = 0;
   TextPos p = start;

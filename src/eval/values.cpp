@@ -59,9 +59,16 @@ void ClearVariables(Machine& m) {
 }
 
 void CopyItem(Item& dst, const Item& src) {
-  int i = 0;
-  for (; i < kItemTextUnits - 1 && src.text[i] != 0; ++i) dst.text[i] = src.text[i];
-  dst.text[i] = 0;
+  // Only a string's text is ever read from a copy; the text a number item carries is
+  // left behind, which keeps the per-primary copy short.
+  const bool string_text = src.type == item::kStringConstant ||
+                           src.type == item::kStringVariable ||
+                           (src.type == item::kNumericVariable && src.slot && src.slot->type == 1);
+  if (string_text) {
+    int i = 0;
+    for (; i < kItemTextUnits - 1 && src.text[i] != 0; ++i) dst.text[i] = src.text[i];
+    dst.text[i] = 0;
+  }
   dst.number = src.number;
   dst.slot = src.slot;
   dst.type = src.type;
@@ -89,8 +96,11 @@ double RoundBySnprintf(double x) {
 double RoundToSixDecimals(double x) {
   // Values that are not finite have no six-decimal text; they are kept as they are.
   if (!std::isfinite(x)) return x;
-  if (x == std::trunc(x)) return x;  // whole numbers print and read back unchanged
-  if (std::fabs(x) < 1e9) {
+  // Whole numbers print and read back unchanged; from 2^52 on every double is whole.
+  const double a = std::fabs(x);
+  if (a >= 4503599627370496.0) return x;
+  if (static_cast<double>(static_cast<long long>(x)) == x) return x;
+  if (a < 1e9) {
     // x * 1e6 with its exact residual decides the rounding of the exact value, ties to
     // even as printf rounds; the correctly rounded division then equals strtod of the
     // six-decimal text.
@@ -173,12 +183,6 @@ bool IsNumericText(const char16_t* s) {
     }
   }
   return true;
-}
-
-bool MagnitudeOk(double v) {
-  if (v == 0 || std::isnan(v)) return true;
-  double a = std::fabs(v);
-  return a >= 1e-99 && a < 1e100;
 }
 
 void KeyItem(Machine& m) {

@@ -30,7 +30,10 @@ bool IsNumericText(const char16_t* s);
 char16_t Collate(char16_t c);
 
 // The magnitude every numeric primary must have: 0, NaN, or 1E-99 <= |v| < 1E100.
-bool MagnitudeOk(double v);
+inline bool MagnitudeOk(double v) {
+  double a = v < 0 ? -v : v;
+  return (a >= 1e-99 && a < 1e100) || v == 0 || v != v;
+}
 
 void KeyItem(Machine& m);  // KEY$ (token 271)
 double RanItem(Machine& m);  // RAN# (token 278)
