@@ -145,7 +145,7 @@ KeyCommand TranslateKey(Machine& m, std::uint32_t key, bool auto_repeat) {
     case vk::kF8: return KeyCommand::kRun;
     case vk::kF9: return KeyCommand::kCommandLine;
     case vk::kF10:
-    case vk::kF10 + 1:
+    case vk::kF11:
     case vk::kF12: break;
     default: {
       std::uint32_t held = 0;
@@ -155,6 +155,26 @@ KeyCommand TranslateKey(Machine& m, std::uint32_t key, bool auto_repeat) {
     }
   }
   return KeyCommand::kNone;
+}
+
+// The keys a keyboard has that type something, main block first, then the keypad.
+// (Codes such as the Windows keys fall in the typing range too but are not typing keys.)
+// clang-format off
+constexpr std::uint32_t kTypingKeys[] = {
+    vk::kSpace, '0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
+    'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M',
+    'N', 'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z',
+    vk::kOem1, vk::kOemPlus, vk::kOemComma, vk::kOemMinus, vk::kOemPeriod, vk::kOem2,
+    vk::kOem3, vk::kOem4, vk::kOem5, vk::kOem6, vk::kOem7, vk::kOem102,
+    96, 97, 98, 99, 100, 101, 102, 103, 104, 105,
+    vk::kMultiply, vk::kAdd, vk::kSubtract, vk::kDecimal, vk::kDivide,
+};
+// clang-format on
+
+bool TypesExactly(char16_t unit, bool shift, char16_t c) {
+  char16_t text[kKeyTextUnits] = {unit, 0};
+  TranslateText(text, AsciiKeyTable, false, shift, false);
+  return text[0] == c && text[1] == 0;
 }
 
 }  // namespace
@@ -198,85 +218,6 @@ KeyCommand PressKey(Machine& m, std::uint32_t virtual_key, bool auto_repeat) {
   }
   return KeyDown(m, virtual_key, auto_repeat);
 }
-
-namespace {
-
-// The keys a keyboard has that type something, main block first, then the keypad.
-// (Codes such as the Windows keys fall in the typing range too but are not typing keys.)
-constexpr std::uint32_t kTypingKeys[] = {
-    vk::kSpace,
-    '0',
-    '1',
-    '2',
-    '3',
-    '4',
-    '5',
-    '6',
-    '7',
-    '8',
-    '9',
-    'A',
-    'B',
-    'C',
-    'D',
-    'E',
-    'F',
-    'G',
-    'H',
-    'I',
-    'J',
-    'K',
-    'L',
-    'M',
-    'N',
-    'O',
-    'P',
-    'Q',
-    'R',
-    'S',
-    'T',
-    'U',
-    'V',
-    'W',
-    'X',
-    'Y',
-    'Z',
-    vk::kOem1,
-    vk::kOemPlus,
-    vk::kOemComma,
-    vk::kOemMinus,
-    vk::kOemPeriod,
-    vk::kOem2,
-    vk::kOem3,
-    vk::kOem4,
-    vk::kOem5,
-    vk::kOem6,
-    vk::kOem7,
-    vk::kOem102,
-    96,
-    97,
-    98,
-    99,
-    100,
-    101,
-    102,
-    103,
-    104,
-    105,
-    vk::kMultiply,
-    vk::kAdd,
-    vk::kSubtract,
-    vk::kDecimal,
-    vk::kDivide,
-};
-
-bool TypesExactly(char16_t unit, bool shift, char16_t c) {
-  char16_t text[kKeyTextUnits] = {unit, 0};
-  TranslateText(text, AsciiKeyTable, false, shift, false);
-  return text[0] == c && text[1] == 0;
-}
-
-}  // namespace
 
 std::optional<KeyChoice> FindKeyForCharacter(char16_t c) {
   if (c == 0) return std::nullopt;

@@ -20,7 +20,7 @@ inline constexpr std::uint32_t kNumpad0 = 96, kNumpad9 = 105, kMultiply = 106, k
 inline constexpr std::uint32_t kSubtract = 109, kDecimal = 110, kDivide = 111;
 inline constexpr std::uint32_t kF1 = 112, kF2 = 113, kF3 = 114, kF4 = 115, kF5 = 116;
 inline constexpr std::uint32_t kF6 = 117, kF7 = 118, kF8 = 119, kF9 = 120, kF10 = 121;
-inline constexpr std::uint32_t kF12 = 123;
+inline constexpr std::uint32_t kF11 = 122, kF12 = 123;
 inline constexpr std::uint32_t kOem1 = 186, kOemPlus = 187, kOemComma = 188;
 inline constexpr std::uint32_t kOemMinus = 189, kOemPeriod = 190, kOem2 = 191, kOem3 = 192;
 inline constexpr std::uint32_t kOem4 = 219, kOem5 = 220, kOem6 = 221, kOem7 = 222;
