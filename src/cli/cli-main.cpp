@@ -17,7 +17,7 @@ using namespace ks700;
 constexpr const char* kUsage =
     "usage: ks700-cli run [LISTING] [--page N] [--command] [--keys SCRIPT]\n"
     "                     [--max-ticks N] [--show-ticks] [--detail] [--vars]\n"
-    "                     [--auto-enter]\n"
+    "                     [--auto-enter] [--key-mode device|ascii] [--clipboard TEXT]\n"
     "       ks700-cli check LISTING\n"
     "       ks700-cli --help | --version\n";
 
@@ -29,9 +29,15 @@ constexpr const char* kHelp =
     "         After every tick it prints the 12 LCD cells as |............| whenever\n"
     "         they change. Ticks are virtual and run back to back.\n"
     "  --keys SCRIPT   keys to press, one each time the machine waits for one:\n"
-    "                  characters type themselves; {enter} {home} {end} {up} {down}\n"
+    "                  a character presses the key that types it in ASCII mode (the\n"
+    "                  same key in device mode); {enter} {home} {end} {up} {down}\n"
     "                  {left} {right} {del} {bs} {ins} {tab} {stop} {run} {ready}\n"
-    "                  {pi} {ex}; {{ types '{'; {wait N} lets N ticks pass.\n"
+    "                  {pi} {ex} {copy} {paste} {kp+} {kp-} {kp*} {kp/} {kp.};\n"
+    "                  {shift+X} {ctrl+X} {alt+X} {ctrl+shift+X} press key X (a letter,\n"
+    "                  a character's key or a key name) with the modifiers held;\n"
+    "                  {{ types '{'; {wait N} lets N ticks pass.\n"
+    "  --key-mode M    device or ascii (default ascii)\n"
+    "  --clipboard T   the clipboard's text before the run\n"
     "  --max-ticks N   stop after N ticks (default 10000000; exit status 4)\n"
     "  --show-ticks    start each frame line with T<tick> S<run state>\n"
     "  --detail        print the error detail at the end\n"
@@ -88,6 +94,15 @@ int RunCommand(int argc, char** argv) {
       o.vars = true;
     } else if (a == "--auto-enter") {
       o.auto_enter = true;
+    } else if (a == "--key-mode") {
+      const char* v = value("--key-mode");
+      std::string mode = v ? v : "";
+      if (mode != "device" && mode != "ascii") return Usage("--key-mode needs device or ascii");
+      o.ascii_mode = mode == "ascii";
+    } else if (a == "--clipboard") {
+      const char* v = value("--clipboard");
+      if (!v) return Usage("--clipboard needs a text");
+      o.clipboard = FromUtf8(v);
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option " + a);
     } else if (!o.has_listing) {

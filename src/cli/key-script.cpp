@@ -1,26 +1,34 @@
-// Key script parser.
+// Key script parser. A typed character becomes the key that types it in ASCII mode, so
+// the same script presses the same keys in either key mode.
 #include "cli/key-script.hpp"
 
 #include <cctype>
+#include <cstdio>
 
+#include "input/key-handler.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::cli {
 
 namespace {
 
+namespace vk = input::vk;
+
 struct NamedKey {
   const char* name;
   std::uint32_t virtual_key;
+  bool ctrl;
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"enter", vk::kReturn}, {"home", vk::kHome},   {"end", vk::kEnd},
-    {"up", vk::kUp},        {"down", vk::kDown},   {"left", vk::kLeft},
-    {"right", vk::kRight},  {"del", vk::kDelete},  {"bs", vk::kBack},
-    {"ins", vk::kInsert},   {"tab", vk::kTab},     {"stop", vk::kEscape},
-    {"run", vk::kF8},       {"ready", vk::kF9},    {"pi", vk::kF4},
-    {"ex", vk::kF3},
+    {"enter", vk::kReturn, false}, {"home", vk::kHome, false},    {"end", vk::kEnd, false},
+    {"up", vk::kUp, false},        {"down", vk::kDown, false},    {"left", vk::kLeft, false},
+    {"right", vk::kRight, false},  {"del", vk::kDelete, false},   {"bs", vk::kBack, false},
+    {"ins", vk::kInsert, false},   {"tab", vk::kTab, false},      {"stop", vk::kEscape, false},
+    {"run", vk::kF8, false},       {"ready", vk::kF9, false},     {"pi", vk::kF4, false},
+    {"ex", vk::kF3, false},        {"copy", 'C', true},           {"paste", 'V', true},
+    {"kp+", vk::kAdd, false},      {"kp-", vk::kSubtract, false}, {"kp*", vk::kMultiply, false},
+    {"kp/", vk::kDivide, false},   {"kp.", vk::kDecimal, false},
 };
 
 bool ParseWait(const std::string& body, KeyToken& t) {
@@ -34,6 +42,21 @@ bool ParseWait(const std::string& body, KeyToken& t) {
   return true;
 }
 
+bool CharacterKey(char16_t c, KeyToken& t, std::string& error) {
+  auto found = input::FindKeyForCharacter(c);
+  if (!found) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    error = std::string("no key types ") + code;
+    if (c > 32 && c != 127) error += " '" + ToUtf8(std::u16string_view(&c, 1)) + "'";
+    return false;
+  }
+  t.kind = KeyToken::Kind::kKey;
+  t.virtual_key = found->virtual_key;
+  t.shift = found->shift;
+  return true;
+}
+
 // {shift+X}, {ctrl+X}, {alt+X}, {ctrl+shift+X}: X is one character or a key name.
 bool ParseModified(std::string body, KeyToken& t, std::string& error);
 
@@ -42,6 +65,7 @@ bool ParseBody(const std::string& body, KeyToken& t, std::string& error) {
     if (body == k.name) {
       t.kind = KeyToken::Kind::kKey;
       t.virtual_key = k.virtual_key;
+      t.ctrl = k.ctrl;
       return true;
     }
   }
@@ -51,50 +75,50 @@ bool ParseBody(const std::string& body, KeyToken& t, std::string& error) {
   return false;
 }
 
+// A single character names a key: a letter its letter key in either case, any other
+// character the key that types it (with SHIFT when that key needs it).
 bool ParseModified(std::string body, KeyToken& t, std::string& error) {
   bool shift = false, ctrl = false, alt = false;
   while (true) {
-    if (body.rfind("shift+", 0) == 0) shift = true, body = body.substr(6);
-    else if (body.rfind("ctrl+", 0) == 0) ctrl = true, body = body.substr(5);
-    else if (body.rfind("alt+", 0) == 0) alt = true, body = body.substr(4);
-    else break;
+    if (body.rfind("shift+", 0) == 0)
+      shift = true, body = body.substr(6);
+    else if (body.rfind("ctrl+", 0) == 0)
+      ctrl = true, body = body.substr(5);
+    else if (body.rfind("alt+", 0) == 0)
+      alt = true, body = body.substr(4);
+    else
+      break;
   }
   if (!shift && !ctrl && !alt) {
     error = "unknown key {" + body + "}";
     return false;
   }
-  if (body.size() == 1) {
-    t.kind = KeyToken::Kind::kCharacter;
-    t.character = static_cast<char16_t>(static_cast<unsigned char>(body[0]));
+  if (body.size() == 1 && std::isalpha(static_cast<unsigned char>(body[0]))) {
+    t.kind = KeyToken::Kind::kKey;
+    t.virtual_key = static_cast<std::uint32_t>(std::toupper(static_cast<unsigned char>(body[0])));
+  } else if (body.size() == 1) {
+    if (!CharacterKey(static_cast<char16_t>(static_cast<unsigned char>(body[0])), t, error))
+      return false;
   } else if (!ParseBody(body, t, error) || t.kind != KeyToken::Kind::kKey) {
     error = "unknown key with modifiers: " + body;
     return false;
   }
-  t.shift = shift;
-  t.ctrl = ctrl;
-  t.alt = alt;
+  t.shift = t.shift || shift;
+  t.ctrl = t.ctrl || ctrl;
+  t.alt = t.alt || alt;
   return true;
 }
 
 }  // namespace
 
-bool ParseKeyScript(const std::u16string& script, std::vector<KeyToken>& out,
-                    std::string& error) {
+bool ParseKeyScript(const std::u16string& script, std::vector<KeyToken>& out, std::string& error) {
   for (std::size_t i = 0; i < script.size(); ++i) {
     char16_t c = script[i];
-    if (c != u'{') {
+    if (c != u'{' || (i + 1 < script.size() && script[i + 1] == u'{')) {
       KeyToken t;
-      t.kind = KeyToken::Kind::kCharacter;
-      t.character = c;
+      if (!CharacterKey(c, t, error)) return false;
       out.push_back(t);
-      continue;
-    }
-    if (i + 1 < script.size() && script[i + 1] == u'{') {
-      KeyToken t;
-      t.kind = KeyToken::Kind::kCharacter;
-      t.character = u'{';
-      out.push_back(t);
-      ++i;
+      if (c == u'{') ++i;
       continue;
     }
     std::size_t close = script.find(u'}', i + 1);

@@ -5,6 +5,7 @@
 
 #include "cli/frames.hpp"
 #include "engine/run-state.hpp"
+#include "input/key-handler.hpp"
 #include "machine/text.hpp"
 #include "store/keyword-table.hpp"
 #include "store/listing-loader.hpp"
@@ -45,6 +46,8 @@ class Run {
       return 1;
     }
     m_.engine.SelectedPage = o_.page;
+    m_.input.AsciiMode = o_.ascii_mode ? 1 : 0;
+    host_.clipboard = o_.clipboard;
     if (o_.command_line) engine::EnterReady(m_);
     else engine::StartRun(m_);
     return Loop();
@@ -65,7 +68,7 @@ class Run {
   // Decides, before tick k (k > 1), whether a key goes down; false ends the run.
   bool BeforeTick(long long k) {
     if (k < release_tick_) return true;  // the key is still held
-    host_.down_key = 0;
+    Release();
     if (forced_tick_ == 0 && NextIsWait()) TakeWait(release_tick_ > 0 ? release_tick_ : 1);
     if (forced_tick_ != 0) {
       if (k < forced_tick_) return true;
@@ -87,66 +90,42 @@ class Run {
     }
     if (AutoEnterWanted()) {
       KeyToken enter;
-      enter.virtual_key = vk::kReturn;
+      enter.virtual_key = input::vk::kReturn;
       Press(enter, k);
       return true;
     }
     return false;  // nothing left to press and the machine waits
   }
 
+  // The key goes down with its modifiers, through the real key handler; the modifiers
+  // stay down with it, as the shell would sample them before each tick.
   void Press(const KeyToken& k, long long t) {
     auto& in = m_.input;
-    in.KeyBusy = 1;
-    in.KeyText[0] = 0;
-    std::uint32_t held = 0;
-    if (k.kind == KeyToken::Kind::kCharacter) {
-      // Until the device's key tables are wired in, a typed character lands in the key
-      // text as the ASCII-mode handler would leave it.
-      in.KeyText[0] = k.character;
-      in.KeyText[1] = 0;
-      char16_t c = k.character;
-      held = (c >= u'a' && c <= u'z') ? c - 32 : c;
-      in.HeldKey = held;
-    } else {
-      held = k.virtual_key;
-      PressVirtualKey(k.virtual_key);
-    }
-    in.KeyBusy = 0;
-    host_.down_key = held == 0 ? 0xFFFF : held;
+    in.ShiftDown = k.shift;
+    in.CtrlDown = k.ctrl;
+    in.AltDown = k.alt;
+    CarryOut(input::PressKey(m_, k.virtual_key, false));
+    host_.down_key = k.virtual_key;
     release_tick_ = t + kHoldTicks;
   }
 
-  void PressVirtualKey(std::uint32_t key) {
-    auto& in = m_.input;
-    switch (key) {
-      case vk::kReturn: in.EnterPressed = 1; break;
-      case vk::kEscape:
-        if (m_.engine.RunState != run::kCommandLine) engine::StopCommand(m_);
-        break;
-      case vk::kF8: engine::StartRun(m_); break;
-      case vk::kF9: engine::EnterReady(m_); break;
-      case vk::kTab:
-        if (m_.engine.TraceOn) in.StepRequest = 1;
-        break;
-      case vk::kBack: SetCode(4, key); break;
-      case vk::kEnd: SetCode(7, key); break;
-      case vk::kHome: SetCode(6, key); break;
-      case vk::kLeft: SetCode(1, key); break;
-      case vk::kUp: SetCode(8, key); break;
-      case vk::kRight: SetCode(2, key); break;
-      case vk::kDown: SetCode(9, key); break;
-      case vk::kInsert: SetCode(5, key); break;
-      case vk::kDelete: SetCode(3, key); break;
-      case vk::kF3: SetCode(141, key); break;
-      case vk::kF4: SetCode(135, key); break;
-      default: break;
-    }
+  void Release() {
+    host_.down_key = 0;
+    m_.input.ShiftDown = m_.input.CtrlDown = m_.input.AltDown = 0;
   }
 
-  void SetCode(char16_t code, std::uint32_t key) {
-    m_.input.KeyText[0] = code;
-    m_.input.KeyText[1] = 0;
-    m_.input.HeldKey = key;
+  // The window commands a key hands back. Overdrive, capture and the window size mean
+  // nothing to virtual ticks without a window.
+  void CarryOut(input::KeyCommand command) {
+    switch (command) {
+      case input::KeyCommand::kRun: engine::StartRun(m_); break;
+      case input::KeyCommand::kStop: engine::StopCommand(m_); break;
+      case input::KeyCommand::kCommandLine: engine::EnterReady(m_); break;
+      case input::KeyCommand::kReload:
+        if (!store::LoadListing(m_, o_.listing)) host_.ShowMessage(View(m_.store.LoadMessage));
+        break;
+      default: break;
+    }
   }
 
   bool AutoEnterWanted() const {

@@ -22,7 +22,9 @@ struct RunOptions {
   bool show_ticks = false;
   bool detail = false;
   bool vars = false;
-  bool auto_enter = false;  // answers output waits and stops with Enter when keys run out
+  bool auto_enter = false;   // answers output waits and stops with Enter when keys run out
+  bool ascii_mode = true;    // the key mode; ASCII as on a first start without settings
+  std::u16string clipboard;  // the clipboard's text before the run
 };
 
 // The runner's host: key state from the script's timeline, no sound, messages and
