@@ -64,7 +64,7 @@ int ReadNumber(Machine& m, TextPos start) {
       if (dots > 0) ++fraction;
       if (mantissa != 0 || c != u'0') ++significant;
       if (significant > 15 || fraction > 22) exact = false;
-      mantissa = mantissa * 10 + (c - u'0');
+      if (exact) mantissa = mantissa * 10 + (c - u'0');
     } else {
       break;
     }
