@@ -190,7 +190,9 @@ void StatementStep(Machine& m) {
   // After an error the failing statement stays current, so that a resume runs it again.
   if (m.eval.CurrentToken != token::kEndOfLine || ErrorPending(m)) return;
   if (input::InCommandBuffer(m, m.eval.ScanCursor)) {
-    EndTypedLine(m);
+    // A wait that the last statement started (a PRINT output) comes first; the typed
+    // line ends on the step after it.
+    if (e.RunState == run::kRunning) EndTypedLine(m);
   } else {
     AdvanceLine(m);
   }

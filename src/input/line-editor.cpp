@@ -251,7 +251,8 @@ void CommandLineStep(Machine& m) {
   }
   m.eval.ScanCursor = e.command_restore_set ? e.command_restore_pos : saved;
   if (engine::ErrorPending(m) || m.eval.ValueProduced != 1) {
-    m.eval.DisplayColumn = 0;
+    // A scrolling output goes on from the column it reached.
+    if (e.StatementContext != context::kPrintScroll) m.eval.DisplayColumn = 0;
     return;
   }
   eval::ShowItem(m);
