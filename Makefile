@@ -16,8 +16,10 @@ build-test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DKS700_SANITIZE=ON >/dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
+# The demo ends on purpose with an error display (exit status 3).
 run: build
-	$(RELEASE_DIR)/ks700-cli run examples/demo.bas --auto-enter
+	@$(RELEASE_DIR)/ks700-cli run examples/demo.bas --auto-enter; \
+	  status=$$?; [ $$status -eq 0 ] || [ $$status -eq 3 ]
 
 test: build-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
