@@ -24,11 +24,6 @@ class FlowTest : public MachineTest {
     }
     FAIL() << "did not stop";
   }
-  double Var(char letter) { return m.eval.Variables[letter - 'A'].number; }
-  std::u16string Message() {
-    std::u16string d = Detail();
-    return d.substr(0, d.find(u"\r\n"));
-  }
 };
 
 TEST_F(FlowTest, ErrorsOfJumpsAndLoops) {
@@ -76,7 +71,7 @@ TEST_F(FlowTest, ErrorsOfJumpsAndLoops) {
   for (const Case& c : cases) {
     RunToEnd(c.listing);
     EXPECT_EQ(m.engine.ErrorCode, c.code) << ToUtf8(c.listing);
-    EXPECT_EQ(Message(), c.message) << ToUtf8(c.listing);
+    EXPECT_EQ(DetailMessage(), c.message) << ToUtf8(c.listing);
     // No error leaves a stack deeper than its table.
     EXPECT_LE(m.engine.ForDepth, kForDepthLimit);
     EXPECT_LE(m.engine.GosubDepth, kGosubDepthLimit);
@@ -116,7 +111,7 @@ TEST_F(FlowTest, ResultsOfJumpsAndLoops) {
   };
   for (const Case& c : cases) {
     RunToEnd(c.listing);
-    EXPECT_EQ(m.engine.ErrorCode, 0) << ToUtf8(c.listing) << " " << ToUtf8(Message());
+    EXPECT_EQ(m.engine.ErrorCode, 0) << ToUtf8(c.listing) << " " << ToUtf8(DetailMessage());
     EXPECT_EQ(Var(c.var), c.value) << ToUtf8(c.listing);
   }
 }
@@ -125,7 +120,7 @@ TEST_F(FlowTest, PagesNotInUseHaltWithoutAnError) {
   RunToEnd(u"[P0]\n10 GOTO #3\n");
   EXPECT_EQ(m.engine.RunState, run::kHalted);
   EXPECT_EQ(m.engine.ErrorCode, 0);
-  EXPECT_EQ(Message(), u"GOTO # の指定ページは未使用です。[3]");
+  EXPECT_EQ(DetailMessage(), u"GOTO # の指定ページは未使用です。[3]");
   // A page in use without lines has nothing to run either.
   RunToEnd(u"[P0]\n10 GOSUB #1\n[P1]\n");
   EXPECT_EQ(m.engine.RunState, run::kHalted);
@@ -143,7 +138,7 @@ TEST_F(FlowTest, OnGosubOnTheLastLineEndsThePageAfterReturn) {
 TEST_F(FlowTest, RunInAProgramRestartsTheRun) {
   // RUN restarts at the first line (which runs again); RUN 30 goes to line 30.
   RunToEnd(u"[P0]\n10 A=A+1:IF A<3 THEN RUN\n20 RUN 40\n30 B=99\n40 B=B+1:END\n");
-  EXPECT_EQ(m.engine.ErrorCode, 0) << ToUtf8(Message());
+  EXPECT_EQ(m.engine.ErrorCode, 0) << ToUtf8(DetailMessage());
   EXPECT_EQ(Var('A'), 3);
   EXPECT_EQ(Var('B'), 1);
 }

@@ -39,12 +39,7 @@ class InputDataTest : public MachineTest {
     Enter();
     Tick(1);
   }
-  double Var(char letter) { return m.eval.Variables[letter - 'A'].number; }
   std::u16string Text(int slot) { return std::u16string(View(m.eval.Variables[slot].text)); }
-  std::u16string Message() {
-    std::u16string d = Detail();
-    return d.substr(0, d.find(u"\r\n"));
-  }
 };
 
 TEST_F(InputDataTest, AnswersAreEvaluated) {
@@ -66,7 +61,7 @@ TEST_F(InputDataTest, ValueErrorsAskAgainAfterHome) {
     EXPECT_EQ(m.engine.ErrorCode, error::kInputValue);
     EXPECT_EQ(m.engine.StatementContext, context::kInputError);
     EXPECT_EQ(DisplayText(5), u"ERR2 ");
-    EXPECT_EQ(Message(), u"入力値は数値でなければなりません。\"" + bad + u"\"");
+    EXPECT_EQ(DetailMessage(), u"入力値は数値でなければなりません。\"" + bad + u"\"");
     m.input.HeldKey = engine::kVkHome;
     Tick(2);
     m.input.HeldKey = 0;
@@ -120,7 +115,7 @@ TEST_F(InputDataTest, EmptyAnswerAsksAgainAndInputErrors) {
     LoadAndRun(c.listing);
     Tick(1);
     EXPECT_EQ(m.engine.ErrorCode, error::kSyntax);
-    EXPECT_EQ(Message(), c.message);
+    EXPECT_EQ(DetailMessage(), c.message);
   }
 }
 
@@ -169,13 +164,13 @@ TEST_F(InputDataTest, ReadAndRestore) {
     LoadAndRun(c.listing);
     Tick(5);
     EXPECT_EQ(m.engine.ErrorCode, c.code) << ToUtf8(c.listing);
-    EXPECT_EQ(Message(), c.message) << ToUtf8(c.listing);
+    EXPECT_EQ(DetailMessage(), c.message) << ToUtf8(c.listing);
   }
   LoadAndRun(
       u"[P0]\n10 READ A,B$,$:RESTORE 30:READ C:RESTORE:READ D\n20 DATA 5,\"" +
       std::u16string(70, u'W') + u"\",\"" + std::u16string(40, u'V') + u"\"\n30 DATA 7\n");
   Tick(8);
-  EXPECT_EQ(m.engine.ErrorCode, 0) << ToUtf8(Message());
+  EXPECT_EQ(m.engine.ErrorCode, 0) << ToUtf8(DetailMessage());
   EXPECT_EQ(Var('A'), 5);
   EXPECT_EQ(Text(1), std::u16string(7, u'W'));
   EXPECT_EQ(Text(kDollarSlot), std::u16string(30, u'V'));

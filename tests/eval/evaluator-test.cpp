@@ -24,10 +24,6 @@ class EvaluatorTest : public MachineTest {
     EXPECT_EQ(m.engine.ErrorCode, 0) << ToUtf8(expression) << " " << ToUtf8(Detail());
     return m.eval.Variables[25].number;
   }
-  std::u16string Message() {
-    std::u16string d = Detail();
-    return d.substr(0, d.find(u"\r\n"));
-  }
 };
 
 TEST_F(EvaluatorTest, PrecedenceAndAssociativity) {
@@ -78,7 +74,7 @@ TEST_F(EvaluatorTest, FailuresAndTheirMessages) {
   for (const Case& c : cases) {
     Step(c.statement);
     EXPECT_EQ(m.engine.ErrorCode, c.code) << ToUtf8(c.statement);
-    EXPECT_EQ(Message(), c.message) << ToUtf8(c.statement);
+    EXPECT_EQ(DetailMessage(), c.message) << ToUtf8(c.statement);
   }
 }
 
@@ -101,7 +97,7 @@ TEST_F(EvaluatorTest, ComparisonsGiveOneOrZero) {
   }
   Step(u"1<\"A\"");
   EXPECT_EQ(m.engine.ErrorCode, error::kSyntax);
-  EXPECT_EQ(Message(), u"左辺と右辺の属性が異なります。");
+  EXPECT_EQ(DetailMessage(), u"左辺と右辺の属性が異なります。");
 }
 
 TEST_F(EvaluatorTest, AssignmentRules) {

@@ -49,6 +49,11 @@ std::u16string MachineTest::DisplayText(int n) const {
 
 std::u16string MachineTest::Detail() const { return std::u16string(View(m.engine.ErrorDetail)); }
 
+std::u16string MachineTest::DetailMessage() const {
+  std::u16string d = Detail();
+  return d.substr(0, d.find(u"\r\n"));
+}
+
 double MachineTest::Eval(std::u16string_view statement) {
   scratch.assign(1, u'\0');
   scratch.append(statement);

@@ -30,6 +30,9 @@ class MachineTest : public ::testing::Test {
   // The first n columns of the display buffer.
   std::u16string DisplayText(int n = 24) const;
   std::u16string Detail() const;
+  // The ErrorDetail's message, without the report appended to it.
+  std::u16string DetailMessage() const;
+  double Var(char letter) const { return m.eval.Variables[letter - 'A'].number; }
   // Evaluates a statement on a scratch buffer as a command-line-free program step.
   double Eval(std::u16string_view statement);
 
