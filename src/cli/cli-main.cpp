@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/runner.hpp"
+#include "cli/screen-output.hpp"
 #include "machine/text.hpp"
 #include "store/keyword-table.hpp"
 #include "store/listing-loader.hpp"
@@ -18,7 +19,9 @@ constexpr const char* kUsage =
     "usage: ks700-cli run [LISTING] [--page N] [--command] [--keys SCRIPT]\n"
     "                     [--max-ticks N] [--show-ticks] [--detail] [--vars]\n"
     "                     [--auto-enter] [--key-mode device|ascii] [--clipboard TEXT]\n"
+    "                     [--snap FILE]\n"
     "       ks700-cli check LISTING\n"
+    "       ks700-cli sheet FILE\n"
     "       ks700-cli --help | --version\n";
 
 constexpr const char* kHelp =
@@ -43,9 +46,14 @@ constexpr const char* kHelp =
     "  --detail        print the error detail at the end\n"
     "  --vars          print every assigned variable at the end\n"
     "  --auto-enter    when the keys run out, answer output waits with Enter\n"
+    "  --snap FILE     at the end, write the LCD as a 392 x 88 BMP picture\n"
+    "         GLOAD looks for its sheet beside LISTING; its messages go to stderr.\n"
     "check    loads LISTING and reports its pages, lines and DATA items.\n"
+    "sheet    writes the built-in character sheet (512 x 480, 256 colours) as a BMP\n"
+    "         file, to repaint and load with GLOAD.\n"
     "\n"
-    "exit status: 0 done, 1 listing not loaded, 2 usage, 3 error pending, 4 tick limit\n";
+    "exit status: 0 done, 1 listing not loaded, 2 usage, 3 error pending, 4 tick limit,\n"
+    "             5 snapshot not written\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "ks700-cli: %s\n%s", problem.c_str(), kUsage);
@@ -103,6 +111,10 @@ int RunCommand(int argc, char** argv) {
       const char* v = value("--clipboard");
       if (!v) return Usage("--clipboard needs a text");
       o.clipboard = FromUtf8(v);
+    } else if (a == "--snap") {
+      const char* v = value("--snap");
+      if (!v || !*v) return Usage("--snap needs a FILE");
+      o.snap_path = v;
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option " + a);
     } else if (!o.has_listing) {
@@ -157,5 +169,6 @@ int main(int argc, char** argv) {
   }
   if (command == "run") return RunCommand(argc, argv);
   if (command == "check") return CheckCommand(argc, argv);
+  if (command == "sheet") return cli::SheetCommand(argc, argv);
   return Usage("unknown command " + command);
 }

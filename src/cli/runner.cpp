@@ -31,13 +31,18 @@ bool RunnerHost::PasteFromClipboard(std::u16string& text) {
   return true;
 }
 
+void RunnerHost::LoadSheet(std::u16string_view name) {
+  if (screen != nullptr) screen->LoadSheet(name);
+}
+
 namespace {
 
 constexpr int kHoldTicks = 3;  // a key is down for three ticks, then up for one
 
 class Run {
  public:
-  Run(const RunOptions& o, std::ostream& out) : o_(o), out_(out), m_(host_) {}
+  Run(const RunOptions& o, std::ostream& out)
+      : o_(o), out_(out), m_(host_), screen_(m_, host_, o.listing) {}
 
   int Start(std::ostream& err) {
     store::BuildKeywordTable(m_);
@@ -48,9 +53,13 @@ class Run {
     m_.engine.SelectedPage = o_.page;
     m_.input.AsciiMode = o_.ascii_mode ? 1 : 0;
     host_.clipboard = o_.clipboard;
+    host_.screen = &screen_;
+    screen_.Start();
     if (o_.command_line) engine::EnterReady(m_);
     else engine::StartRun(m_);
-    return Loop();
+    int status = Loop();
+    if (!o_.snap_path.empty() && !screen_.WriteSnap(o_.snap_path, err)) return 5;
+    return status;
   }
 
  private:
@@ -120,9 +129,13 @@ class Run {
     switch (command) {
       case input::KeyCommand::kRun: engine::StartRun(m_); break;
       case input::KeyCommand::kStop: engine::StopCommand(m_); break;
-      case input::KeyCommand::kCommandLine: engine::EnterReady(m_); break;
+      case input::KeyCommand::kCommandLine:
+        screen_.Reset();
+        engine::EnterReady(m_);
+        break;
       case input::KeyCommand::kReload:
         if (!store::LoadListing(m_, o_.listing)) host_.ShowMessage(View(m_.store.LoadMessage));
+        screen_.Reset();
         break;
       default: break;
     }
@@ -168,6 +181,7 @@ class Run {
   std::ostream& out_;
   RunnerHost host_;
   Machine m_;
+  RunnerScreen screen_;
   long long tick_ = 0;
   long long release_tick_ = 0;  // the first tick at which the key is up again
   long long forced_tick_ = 0;   // after {wait N}: the tick before which the next goes

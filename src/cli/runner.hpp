@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/key-script.hpp"
+#include "cli/screen-output.hpp"
 #include "machine/machine.hpp"
 
 namespace ks700::cli {
@@ -25,6 +26,7 @@ struct RunOptions {
   bool auto_enter = false;   // answers output waits and stops with Enter when keys run out
   bool ascii_mode = true;    // the key mode; ASCII as on a first start without settings
   std::u16string clipboard;  // the clipboard's text before the run
+  std::string snap_path;     // --snap: the LCD at the end, in the capture format
 };
 
 // The runner's host: key state from the script's timeline, no sound, messages and
@@ -35,12 +37,15 @@ class RunnerHost : public QuietHost {
   void ShowMessage(std::u16string_view text) override;
   int CopyToClipboard(std::u16string_view text) override;
   bool PasteFromClipboard(std::u16string& text) override;
+  void LoadSheet(std::u16string_view name) override;
 
+  RunnerScreen* screen = nullptr;  // where GLOAD loads its sheet
   std::uint32_t down_key = 0;  // the key held now, 0 when none
   std::u16string clipboard;
 };
 
-// Runs to the end; returns the exit status (0, 3 error pending, 4 tick limit, 1 load).
+// Runs to the end; returns the exit status (0, 3 error pending, 4 tick limit, 1 load,
+// 5 snapshot not written).
 int RunListing(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace ks700::cli

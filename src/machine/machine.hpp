@@ -288,6 +288,10 @@ struct Settings {
   std::int32_t AngleMode = 0;  // DEG 0, RAD 1, GRA 2
   std::int32_t Zoom = 1;
   std::int32_t StartMode = 0;
+  // LCD colours of the built-in character sheet, 0xRRGGBB.
+  std::uint32_t TextColour = 0x001900;
+  std::uint32_t TextShadowColour = 0x90B068;
+  std::uint32_t BackgroundColour = 0xB0C86E;
 };
 
 struct Machine {
