@@ -40,6 +40,7 @@ class RunnerHost : public QuietHost {
   void LoadSheet(std::u16string_view name) override;
 
   RunnerScreen* screen = nullptr;  // where GLOAD loads its sheet
+
   std::uint32_t down_key = 0;  // the key held now, 0 when none
   std::u16string clipboard;
 };
