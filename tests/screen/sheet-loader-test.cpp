@@ -20,7 +20,7 @@ void Put(std::vector<std::uint8_t>& f, std::size_t at, std::uint32_t v, int widt
 
 // A BMP file written byte by byte as the format lays it out, so that each test can
 // bend one field.
-struct BmpSpec {
+struct BmpShape {
   int width = 512, height = 480, bits = 8;
   std::uint32_t header_size = 40, colours_used = 0, compression = 0;
   std::uint32_t table_entries = 256;
@@ -28,7 +28,7 @@ struct BmpSpec {
   std::uint32_t colour = 0x123456;  // every table entry
 };
 
-std::vector<std::uint8_t> MakeBmp(const BmpSpec& s) {
+std::vector<std::uint8_t> MakeBmp(const BmpShape& s) {
   std::size_t stride = (std::size_t(std::abs(s.width)) * s.bits / 8 + 3) / 4 * 4;
   std::size_t image = stride * std::abs(s.height);
   std::size_t offset = 14 + s.header_size + (s.bits == 8 ? 4 * s.table_entries : 0);
@@ -78,10 +78,10 @@ class SheetLoader : public ::testing::Test {
 };
 
 TEST_F(SheetLoader, ARepaintedSheetReplacesTheLook) {
-  BmpSpec spec;
-  spec.fill = 9;
-  spec.colour = 0xABCDEF;
-  host.files[u"/lists/skin.bmp"] = MakeBmp(spec);
+  BmpShape shape;
+  shape.fill = 9;
+  shape.colour = 0xABCDEF;
+  host.files[u"/lists/skin.bmp"] = MakeBmp(shape);
   EXPECT_EQ(Gload(u"skin.bmp"), 1);
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(s.sheet, std::vector<std::uint8_t>(kSheetPixelBytes, 9));
@@ -92,8 +92,8 @@ TEST_F(SheetLoader, ARepaintedSheetReplacesTheLook) {
 }
 
 TEST_F(SheetLoader, RowsAreStoredBottomUp) {
-  BmpSpec spec;
-  std::vector<std::uint8_t> file = MakeBmp(spec);
+  BmpShape shape;
+  std::vector<std::uint8_t> file = MakeBmp(shape);
   std::size_t pixels = 14 + 40 + 1024;
   file[pixels] = 1;                  // stored first: the bottom-left pixel
   file[pixels + 479 * 512 + 5] = 2;  // stored last row: the top row
@@ -141,14 +141,14 @@ std::vector<std::uint8_t> WithField(std::vector<std::uint8_t> f, std::size_t at,
 
 std::vector<RefusalCase> RefusalCases() {
   const auto good = MakeBmp({});
-  BmpSpec rgb;
+  BmpShape rgb;
   rgb.bits = 24;
-  BmpSpec turned;
+  BmpShape turned;
   turned.width = 480;
   turned.height = 512;
-  BmpSpec top_down;
+  BmpShape top_down;
   top_down.height = -480;
-  BmpSpec rle;
+  BmpShape rle;
   rle.compression = 1;
   const char16_t* not_bmp = u"Invalid File :not BMP \"skin.bmp\"";
   return {
@@ -193,12 +193,12 @@ TEST_F(SheetLoader, AMissingFileNamesTheGloadName) {
 
 TEST_F(SheetLoader, LongerHeadersAndShortColourTables) {
   // Painting programs write 124-byte headers and only the colours they use.
-  BmpSpec spec;
-  spec.header_size = 124;
-  spec.colours_used = 6;
-  spec.table_entries = 6;
-  spec.colour = 0x00FF00;
-  host.files[u"/lists/skin.bmp"] = MakeBmp(spec);
+  BmpShape shape;
+  shape.header_size = 124;
+  shape.colours_used = 6;
+  shape.table_entries = 6;
+  shape.colour = 0x00FF00;
+  host.files[u"/lists/skin.bmp"] = MakeBmp(shape);
   Gload(u"skin.bmp");
   EXPECT_TRUE(host.messages.empty());
   EXPECT_EQ(s.SheetPalette[5], 0x00FF00u);
