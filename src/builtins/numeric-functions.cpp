@@ -1,108 +1,260 @@
-// Not built yet: each keyword reports itself as an unexpected item for now.
+// Numeric functions: the twenty one-argument functions share one pattern (one primary as
+// the argument, the type checks, six-decimal rounding, a range test, the computation),
+// so each is a row of constant data and the handlers only pick their row.
 #include "builtins/numeric-functions.hpp"
 
+#include <cmath>
+
+#include "builtins/function-arguments.hpp"
+#include "engine/errors.hpp"
 #include "eval/evaluator.hpp"
 
 namespace ks700::builtins {
 
+namespace {
+
+// The bound of EXP, HYPSIN and HYPCOS is this decimal, not 100 ln 10.
+constexpr double kExponentBound = 230.2585092;
+constexpr double kHugeBound = 5E99;
+// SIN, COS and TAN: |x| below the bound of the angle unit (DEG, RAD, GRA).
+constexpr double kAngleBounds[] = {1440, 25.132741228718345, 1600};
+static_assert(sizeof kAngleBounds / sizeof kAngleBounds[0] == 3);
+
+enum class Range : std::uint8_t {
+  kAny,
+  kAngle,        // by the angle unit, bounds excluded
+  kUnit,         // |x| <= 1
+  kExponent,     // |x| <= 230.2585092
+  kHuge,         // |x| <= 5E99
+  kAreaCosine,   // 1 <= x <= 5E99
+  kNonNegative,  // x >= 0
+  kPositive,     // x > 0
+};
+
+struct Angles {
+  double to;    // argument into radians
+  double from;  // result out of radians
+};
+
+struct Member {
+  const char16_t* missing;
+  const char16_t* string;
+  Range range;
+  // kAngle: one message per angle unit; otherwise the first one only.
+  const char16_t* range_messages[3];
+  double (*compute)(double x, Angles a);
+  bool rounds = true;  // SGN reads its argument as it is
+};
+
+bool InRange(Range r, double x, int mode) {
+  switch (r) {
+    case Range::kAny: return true;
+    case Range::kAngle: return std::fabs(x) < kAngleBounds[mode];
+    case Range::kUnit: return x >= -1 && x <= 1;
+    case Range::kExponent: return x >= -kExponentBound && x <= kExponentBound;
+    case Range::kHuge: return x >= -kHugeBound && x <= kHugeBound;
+    case Range::kAreaCosine: return x >= 1 && x <= kHugeBound;
+    case Range::kNonNegative: return x >= 0;
+    case Range::kPositive: return x > 0;
+  }
+  return true;
+}
+
+// The formula ln(x + sqrt(x*x + 1)) cancels to ln 0 for x below about -1E8, so the
+// negative half is taken from the positive one: the function is odd.
+double AreaSine(double x) {
+  if (x < 0) return -std::log(-x + std::sqrt(x * x + 1));
+  return std::log(x + std::sqrt(x * x + 1));
+}
+
+double Sign(double x) {
+  if (x < 0) return -1;
+  return x > 0 ? 1 : 0;
+}
+
+constexpr Member kSin = {
+    u"SIN には引数が必要です。",
+    u"SIN の引数に文字列は使用出来ません。",
+    Range::kAngle,
+    {u"SIN の入力範囲は(|x|<1440)degです。[%g]", u"SIN の入力範囲は(|x|<8pi)radです。[%g]",
+     u"SIN の入力範囲は(|x|<1600)graです。[%g]"},
+    [](double x, Angles a) { return std::sin(x * a.to); }};
+constexpr Member kCos = {
+    u"COS には引数が必要です。",
+    u"COS の引数に文字列は使用出来ません。",
+    Range::kAngle,
+    {u"COS の入力範囲は(|x|<1440)degです。[%g]", u"COS の入力範囲は(|x|<8pi)radです。[%g]",
+     u"COS の入力範囲は(|x|<1600)graです。[%g]"},
+    [](double x, Angles a) { return std::cos(x * a.to); }};
+constexpr Member kTan = {
+    u"TAN には引数が必要です。",
+    u"TAN の引数に文字列は使用出来ません。",
+    Range::kAngle,
+    {u"TAN の入力範囲は(|x|<1440)degです。[%g]", u"TAN の入力範囲は(|x|<8pi)radです。[%g]",
+     u"TAN の入力範囲は(|x|<1600)graです。[%g]"},
+    [](double x, Angles a) { return std::tan(x * a.to); }};
+constexpr Member kAsn = {u"ASN には引数が必要です。",
+                         u"ASN の引数に文字列は使用出来ません。",
+                         Range::kUnit,
+                         {u"ASN の入力範囲は(|x|<=1)です。[%g]"},
+                         [](double x, Angles a) { return std::asin(x) * a.from; }};
+constexpr Member kAcs = {u"ACS には引数が必要です。",
+                         u"ACS の引数に文字列は使用出来ません。",
+                         Range::kUnit,
+                         {u"ACS の入力範囲は(|x|<=1)です。[%g]"},
+                         [](double x, Angles a) { return std::acos(x) * a.from; }};
+constexpr Member kAtn = {u"ATN には引数が必要です。",
+                         u"ATN の引数に文字列は使用出来ません。",
+                         Range::kAny,
+                         {},
+                         [](double x, Angles a) { return std::atan(x) * a.from; }};
+constexpr Member kHypSin = {u"HYPSIN には引数が必要です。",
+                            u"HYPSIN の引数に文字列は使用出来ません。",
+                            Range::kExponent,
+                            {u"HYPSIN の入力範囲は(|x|<=230.2585092)です。[%g]"},
+                            [](double x, Angles a) { return std::sinh(x * a.to); }};
+constexpr Member kHypCos = {u"HYPCOS には引数が必要です。",
+                            u"HYPCOS の引数に文字列は使用出来ません。",
+                            Range::kExponent,
+                            {u"HYPCOS の入力範囲は(|x|<=230.2585092)です。[%g]"},
+                            [](double x, Angles a) { return std::cosh(x * a.to); }};
+constexpr Member kHypTan = {u"HYPTAN には引数が必要です。",
+                            u"HYPTAN の引数に文字列は使用出来ません。",
+                            Range::kAny,
+                            {},
+                            [](double x, Angles a) { return std::tanh(x * a.to); }};
+constexpr Member kHypAsn = {u"HYPASN には引数が必要です。",
+                            u"HYPASN の引数に文字列は使用出来ません。",
+                            Range::kHuge,
+                            {u"HYPASN の入力範囲は(|x|<=5*10^99)です。[%g]"},
+                            [](double x, Angles a) { return AreaSine(x) * a.from; }};
+constexpr Member kHypAcs = {
+    u"HYPACS には引数が必要です。",
+    u"HYPACS の引数に文字列は使用出来ません。",
+    Range::kAreaCosine,
+    {u"HYPACS の入力範囲は(1<=x<=5*10^99)です。[%g]"},
+    [](double x, Angles a) { return std::log(x + std::sqrt(x * x - 1)) * a.from; }};
+constexpr Member kHypAtn = {
+    u"HYPATN には引数が必要です。",
+    u"HYPATN の引数に文字列は使用出来ません。",
+    Range::kUnit,
+    {u"HYPATN の入力範囲は(|x|<=1)です。[%g]"},
+    [](double x, Angles a) { return 0.5 * std::log((x + 1) / (1 - x)) * a.from; }};
+constexpr Member kSqr = {u"SQRT には引数が必要です。",
+                         u"SQRT の引数に文字列は使用出来ません。",
+                         Range::kNonNegative,
+                         {u"SQRT の入力範囲は(x>=0)です。[%g]"},
+                         [](double x, Angles) { return std::sqrt(x); }};
+constexpr Member kExp = {u"EXP には引数が必要です。",
+                         u"EXP の引数に文字列は使用出来ません。",
+                         Range::kExponent,
+                         {u"EXP の入力範囲は(|x|<=230.2585092)です。[%g]"},
+                         [](double x, Angles) { return std::exp(x); }};
+constexpr Member kLn = {u"LN には引数が必要です。",
+                        u"LN の引数に文字列は使用出来ません。",
+                        Range::kPositive,
+                        {u"LN の入力範囲は(x>0)です。[%g]"},
+                        [](double x, Angles) { return std::log(x); }};
+constexpr Member kLog = {u"LOG には引数が必要です。",
+                         u"LOG の引数に文字列は使用出来ません。",
+                         Range::kPositive,
+                         {u"LOG の入力範囲は(x>0)です。[%g]"},
+                         [](double x, Angles) { return std::log10(x); }};
+constexpr Member kInt = {u"INT には引数が必要です。",
+                         u"INT の引数に文字列は使用出来ません。",
+                         Range::kAny,
+                         {},
+                         [](double x, Angles) { return std::floor(x); }};
+constexpr Member kFrac = {u"FRAC には引数が必要です。",
+                          u"FRAC の引数に文字列は使用出来ません。",
+                          Range::kAny,
+                          {},
+                          [](double x, Angles) { return x - std::floor(x); }};
+constexpr Member kAbs = {u"ABS には引数が必要です。",
+                         u"ABS の引数に文字列は使用出来ません。",
+                         Range::kAny,
+                         {},
+                         [](double x, Angles) { return std::fabs(x); }};
+constexpr Member kSgn = {u"SGN には引数が必要です。",
+                         u"SGN の引数に文字列は使用出来ません。",
+                         Range::kAny,
+                         {},
+                         [](double x, Angles) { return Sign(x); },
+                         false};
+
+double Apply(Machine& m, const Member& f) {
+  double raw;
+  if (!PrimaryArgument(m, f.missing, f.string, raw)) return 0;
+  const double x = f.rounds ? Rounded(raw) : raw;
+  const int mode = AngleUnit(m);
+  if (!InRange(f.range, x, mode)) {
+    ReportWithNumber(m, error::kMath, f.range_messages[f.range == Range::kAngle ? mode : 0], x);
+    return 0;
+  }
+  return NumberResult(m, f.compute(x, Angles{ToRadians(m), FromRadians(m)}));
+}
+
+}  // namespace
+
 double SinFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kSin);
 }
-
 double CosFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kCos);
 }
-
 double TanFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kTan);
 }
-
 double AsnFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kAsn);
 }
-
 double AcsFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kAcs);
 }
-
 double AtnFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kAtn);
 }
-
 double SqrFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kSqr);
 }
-
 double ExpFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kExp);
 }
-
 double LnFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kLn);
 }
-
 double LogFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kLog);
 }
-
 double IntFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kInt);
 }
-
 double FracFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kFrac);
 }
-
 double AbsFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kAbs);
 }
-
 double SgnFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kSgn);
 }
-
 double HypSinFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kHypSin);
 }
-
 double HypCosFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kHypCos);
 }
-
 double HypTanFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kHypTan);
 }
-
 double HypAsnFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kHypAsn);
 }
-
 double HypAcsFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kHypAcs);
 }
-
 double HypAtnFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  return Apply(m, kHypAtn);
 }
 
 }  // namespace ks700::builtins

@@ -1,42 +1,275 @@
-// Not built yet: each keyword reports itself as an unexpected item for now.
+// String and conversion functions. Each reads its own arguments; where a closing ')'
+// is taken, the result is set after the item behind it has been read, so that this
+// item can never overwrite the result.
 #include "builtins/string-functions.hpp"
 
-#include "eval/evaluator.hpp"
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "builtins/function-arguments.hpp"
+#include "engine/errors.hpp"
+#include "eval/scanner.hpp"
+#include "eval/values.hpp"
+#include "machine/text.hpp"
 
 namespace ks700::builtins {
 
+namespace {
+
+using engine::ErrorPending;
+using engine::ReportError;
+
+constexpr char16_t kDegreeSign = 0x8F;
+
+// Reports `message` and answers true when the CurrentToken is not ')'; skips it otherwise.
+bool MissingClose(Machine& m, const char16_t* message) {
+  if (m.eval.CurrentToken != u')') {
+    ReportError(m, error::kSyntax, message);
+    return true;
+  }
+  eval::NextItem(m);
+  return false;
+}
+
+struct NumberMessages {
+  const char16_t* missing;  // no item; nullptr where it is not tested
+  const char16_t* string_variable;
+  const char16_t* string;
+};
+
+// The checks of a numeric argument; false after a report.
+bool NumericArgument(Machine& m, const NumberMessages& text) {
+  const int type = m.eval.CurrentItem.type;
+  const char16_t* message = nullptr;
+  if (text.missing != nullptr && type == item::kNone)
+    message = text.missing;
+  else if (type == item::kStringVariable)
+    message = text.string_variable;
+  else if (HoldsString(m))
+    message = text.string;
+  if (message == nullptr) return true;
+  ReportError(m, error::kSyntax, message);
+  return false;
+}
+
+// The text of a string argument; nullptr after a report.
+const char16_t* StringArgument(Machine& m, const char16_t* numeric_variable,
+                               const char16_t* not_string) {
+  if (m.eval.CurrentItem.type == item::kNumericVariable) {
+    ReportError(m, error::kSyntax, numeric_variable);
+    return nullptr;
+  }
+  const char16_t* text = nullptr;
+  if (eval::KindOf(m, m.eval.CurrentItem, &text) != eval::kKindString || text == nullptr) {
+    ReportError(m, error::kSyntax, not_string);
+    return nullptr;
+  }
+  return text;
+}
+
+// HEX$ of a value outside 0 to 2^32-1 shows its whole part modulo 2^32, the pattern
+// of a 32-bit register: -1 gives FFFFFFFF and 2^32 gives 0. NaN and infinities give 0.
+std::uint32_t HexPattern(double v) {
+  if (!std::isfinite(v)) return 0;
+  double r = std::fmod(std::trunc(v), 4294967296.0);
+  if (r < 0) r += 4294967296.0;
+  return static_cast<std::uint32_t>(r);
+}
+
+// The part of $ that MID takes, with its two warnings; writes into out.
+void MidText(Machine& m, long long start, long long count, char16_t* out) {
+  const char16_t* whole = m.eval.Variables[kDollarSlot].text;
+  const long long length = static_cast<long long>(TextLength(whole, kSlotTextUnits - 1));
+  out[0] = 0;
+  if (start == 0 || start > length + 1) {
+    engine::NoteError(m,
+                      u"MID(S,E) の 取得開始位置S が文字列$からはみ出しています。\r\n"
+                      u"Sは(文字列の長さ+1)以下でなければなりません。\r\n"
+                      u"S=[%d],文字列 $ の長さ [%d]",
+                      {start, length});
+    return;
+  }
+  long long end = length;  // one past the last character taken, counted from 0
+  if (count != -1) {
+    if (start + count > length + 1) {
+      engine::NoteError(m,
+                        u"MID(S,E) の 終了位置S が文字列$からはみ出しています。\r\n"
+                        u"S+E=[%d],文字列 $ の長さ [%d]",
+                        {start + count, length});
+    }
+    if (count <= 0) return;
+    if (start - 1 + count < end) end = start - 1 + count;
+  }
+  long long n = 0;
+  for (long long i = start - 1; i < end; ++i) out[n++] = whole[i];
+  out[n] = 0;
+}
+
+constexpr NumberMessages kMidMessages = {u"MID( )に引数がありません。",
+                                         u"MID( )の引数は数値変数でなければなりません。",
+                                         u"MID( )の引数は数値でなければなりません。"};
+constexpr NumberMessages kDegMessages = {u"DEG( )に引数がありません。",
+                                         u"DEG( )の引数に文字変数は使用できません。",
+                                         u"DEG( )の引数に文字列は使用できません。"};
+constexpr NumberMessages kDmsMessages = {u"DMS$( )に引数がありません。",
+                                         u"DMS$( )の引数に文字変数は使用できません。",
+                                         u"DMS$( )の引数に文字列は使用できません。"};
+constexpr NumberMessages kHexMessages = {nullptr, u"HEX( )の引数は数値変数でなければなりません。",
+                                         u"HEX( )の引数は数値でなければなりません。"};
+
+// Appends ASCII text to a UTF-16 buffer of cap units.
+void AppendAscii(char16_t* out, std::size_t cap, const char* text) {
+  std::size_t n = TextLength(out, cap);
+  for (; *text != 0 && n + 1 < cap; ++text) out[n++] = static_cast<char16_t>(*text);
+  out[n] = 0;
+}
+
+// "D° M' S.s": whole degrees, minutes and seconds, each with the sign of x.
+void DmsText(double x, char16_t* out, std::size_t cap) {
+  char part[48];
+  double degrees;
+  double fraction = std::modf(x, &degrees);
+  double minutes;
+  double rest = std::modf(fraction * 60, &minutes);
+  out[0] = 0;
+  std::snprintf(part, sizeof part, "%g", degrees);
+  AppendAscii(out, cap, part);
+  const char16_t sign[] = {kDegreeSign, u' ', 0};
+  AppendText(out, cap, sign);
+  std::snprintf(part, sizeof part, "%g' ", minutes);
+  AppendAscii(out, cap, part);
+  std::snprintf(part, sizeof part, "%3.1f", rest * 60);
+  AppendAscii(out, cap, part);
+}
+
+}  // namespace
+
 double CsrFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
+  Item& item = m.eval.CurrentItem;
+  double v = EvaluateArgument(m);
+  if (ErrorPending(m)) return 0;
+  if (item.type == item::kNone) {
+    ReportError(m, error::kSyntax, u"CSR には引数が必要です。");
+    return 0;
+  }
+  if (IsStringType(item.type)) {
+    ReportError(m, error::kSyntax, u"CSR の引数に文字列は使用出来ません。");
+    return 0;
+  }
+  long long n = eval::TruncateToward0(v);  // no six-decimal rounding here
+  if (n < 0) {
+    ReportError(m, error::kRange, u"CSR の引数にマイナス値は指定できません。[%d]", {n});
+    return 0;
+  }
+  if (n > kLcdColumns - 1) {
+    ReportError(m, error::kSyntax, u"CSR の引数は(0～11)の範囲でなければなりません。[%d]", {n});
+    return 0;
+  }
+  m.eval.DisplayColumn = static_cast<int>(n);
+  item.type = item::kNone;
   return 0;
 }
 
 double LenFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
-}
-
-double MidFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  if (!OpenParenthesis(m, u"LEN には '(' が必要です。")) return 0;
+  EvaluateArgument(m);
+  if (ErrorPending(m)) return 0;
+  const char16_t* text = StringArgument(m, u"LEN( )の引数は数値変数は使用できません。",
+                                        u"LEN( )の引数に数値は使用できません。");
+  if (text == nullptr) return 0;
+  const double length = static_cast<double>(TextLength(text, kItemTextUnits - 1));
+  if (MissingClose(m, u"LEN が ')' で閉じられていません。")) return 0;
+  return NumberResult(m, length);
 }
 
 double ValFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
+  if (!OpenParenthesis(m, u"VALには '(' が必要です。")) return 0;
+  EvaluateArgument(m);
+  if (ErrorPending(m)) return 0;
+  const char16_t* text = StringArgument(m, u"VAL( )の引数は文字列変数でなければなりません。",
+                                        u"VAL( )の引数は数値文字列でなければなりません。");
+  if (text == nullptr) return 0;
+  if (!eval::IsNumericText(text)) {
+    ReportError(m, error::kSyntax, u"VAL( )の引数は数値文字列でなければなりません。\"%s\"", {text});
+    return 0;
+  }
+  // Only a sign, digits and one '.' are left, all ASCII.
+  char digits[kItemTextUnits];
+  std::size_t n = 0;
+  for (; n + 1 < sizeof digits && text[n] != 0; ++n) digits[n] = static_cast<char>(text[n]);
+  digits[n] = 0;
+  const double v = std::strtod(digits, nullptr);
+  if (MissingClose(m, u"VAL が ')' で閉じられていません。")) return 0;
+  return NumberResult(m, v);
+}
+
+double MidFunction(Machine& m) {
+  if (!OpenParenthesis(m, u"MID には '(' が必要です。")) return 0;
+  double v = EvaluateArgument(m);
+  if (ErrorPending(m) || !NumericArgument(m, kMidMessages)) return 0;
+  const long long start = eval::TruncateRounded(v);
+  if (start < 0) {
+    ReportError(m, error::kRange, u"MID(S,E) の 取得開始位置S は1以上でなければなりません。S=[%d]",
+                {start});
+    return 0;
+  }
+  long long count = -1;  // to the end of $
+  if (m.eval.CurrentToken == u',') {
+    v = EvaluateArgument(m);
+    NumberMessages second = kMidMessages;
+    second.missing = nullptr;
+    if (ErrorPending(m) || !NumericArgument(m, second)) return 0;
+    count = eval::TruncateRounded(v);
+  }
+  if (MissingClose(m, u"MID が ')' で閉じられていません。")) return 0;
+  char16_t text[kSlotTextUnits];
+  MidText(m, start, count, text);
+  StringResult(m, text);
   return 0;
 }
 
 double DegFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
-  return 0;
+  if (!OpenParenthesis(m, u"DEG には '(' が必要です。")) return 0;
+  constexpr double kDivisors[] = {1, 60, 3600};  // degrees, minutes, seconds
+  double total = 0;
+  for (int part = 0; part < 3; ++part) {
+    if (part > 0 && m.eval.CurrentToken != u',') break;
+    double v = EvaluateArgument(m);
+    if (ErrorPending(m) || !NumericArgument(m, kDegMessages)) return 0;
+    const double whole = std::trunc(Rounded(v));
+    if (whole >= 60) {
+      ReportError(m, error::kVariable, u"引数が60進数の範囲を越えています。");
+      return 0;
+    }
+    total += whole / kDivisors[part];
+  }
+  eval::NextItem(m);  // normally ')', not looked at
+  return NumberResult(m, total);
 }
 
 double DmsFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
+  if (!OpenParenthesis(m, u"DMS$ には '(' が必要です。")) return 0;
+  double v = EvaluateArgument(m);
+  if (ErrorPending(m) || !NumericArgument(m, kDmsMessages)) return 0;
+  char16_t text[kItemTextUnits];
+  DmsText(Rounded(v), text, kItemTextUnits);
+  eval::NextItem(m);  // normally ')', not looked at
+  StringResult(m, text);
   return 0;
 }
 
 double HexFunction(Machine& m) {
-  eval::ReportUnexpected(m, m.eval.CurrentToken);
+  if (!OpenParenthesis(m, u"HEX には '(' が必要です。")) return 0;
+  double v = EvaluateArgument(m);
+  if (ErrorPending(m) || !NumericArgument(m, kHexMessages)) return 0;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(HexPattern(v)));
+  char16_t text[16] = {};
+  AppendAscii(text, 16, digits);
+  if (m.eval.CurrentToken == u')') eval::NextItem(m);
+  StringResult(m, text);
   return 0;
 }
 

@@ -1,0 +1,116 @@
+// Argument reading shared by the function handlers.
+#include "builtins/function-arguments.hpp"
+
+#include <cstdio>
+
+#include "engine/errors.hpp"
+#include "eval/evaluator.hpp"
+#include "eval/scanner.hpp"
+#include "eval/values.hpp"
+#include "machine/text.hpp"
+
+namespace ks700::builtins {
+
+namespace {
+
+// Angle factors per AngleMode (DEG 0, RAD 1, GRA 2); the nearest doubles of pi/180,
+// pi/200, 180/pi and 200/pi.
+constexpr double kToRadians[] = {0.017453292519943295, 1.0, 0.015707963267948967};
+constexpr double kFromRadians[] = {57.29577951308232, 1.0, 63.66197723675814};
+static_assert(sizeof kToRadians / sizeof kToRadians[0] == 3);
+static_assert(sizeof kFromRadians / sizeof kFromRadians[0] == 3);
+
+}  // namespace
+
+int AngleUnit(const Machine& m) {
+  int mode = m.settings.AngleMode;
+  return mode >= 0 && mode <= 2 ? mode : 0;
+}
+
+bool OpenParenthesis(Machine& m, const char16_t* message) {
+  int t = eval::NextItem(m);
+  if (t < token::kEndOfStatement) {
+    engine::RaiseError(m, t);
+    return false;
+  }
+  if (t != u'(') {
+    engine::ReportError(m, error::kSyntax, message);
+    return false;
+  }
+  return true;
+}
+
+double EvaluateArgument(Machine& m) {
+  m.eval.CurrentItem.type = item::kNone;
+  return eval::EvaluateSum(m);
+}
+
+bool PrimaryArgument(Machine& m, const char16_t* missing, const char16_t* string, double& value) {
+  Item& item = m.eval.CurrentItem;
+  item.type = item::kNone;
+  value = eval::EvaluatePrimary(m);
+  if (engine::ErrorPending(m)) return false;
+  if (item.type == item::kNone) {
+    engine::ReportError(m, error::kSyntax, missing);
+    return false;
+  }
+  if (IsStringType(item.type)) {
+    engine::ReportError(m, error::kSyntax, string);
+    return false;
+  }
+  return true;
+}
+
+bool HoldsString(const Machine& m) {
+  return eval::KindOf(m, m.eval.CurrentItem) == eval::kKindString;
+}
+
+double Rounded(double x) {
+  return PlainZero(eval::RoundToSixDecimals(x));
+}
+
+double ToRadians(const Machine& m) {
+  return kToRadians[AngleUnit(m)];
+}
+double FromRadians(const Machine& m) {
+  return kFromRadians[AngleUnit(m)];
+}
+
+double NumberResult(Machine& m, double v) {
+  v = PlainZero(v);
+  Item& item = m.eval.CurrentItem;
+  item.type = item::kNumber;
+  item.number = v;
+  item.slot = nullptr;
+  return v;
+}
+
+void StringResult(Machine& m, const char16_t* text) {
+  Item& item = m.eval.CurrentItem;
+  CopyText(item.text, kItemTextUnits, text);
+  item.type = item::kStringConstant;
+  item.number = 0;
+  item.slot = nullptr;
+}
+
+void ReportWithNumber(Machine& m, int code, const char16_t* format, double x) {
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%g", x);
+  char16_t message[kErrorMessageCap];
+  std::size_t n = 0;
+  auto put = [&](char16_t c) {
+    if (n + 1 < kErrorMessageCap) message[n++] = c;
+  };
+  for (const char16_t* f = format; *f != 0; ++f) {
+    if (f[0] == u'%' && f[1] == u'g') {
+      for (const char* d = digits; *d != 0; ++d) put(static_cast<char16_t>(*d));
+      ++f;
+    } else {
+      put(*f);
+    }
+  }
+  message[n] = 0;
+  engine::ReportError(m, code, u"%s", {message});
+}
+
+}  // namespace ks700::builtins
