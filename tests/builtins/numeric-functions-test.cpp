@@ -1,0 +1,168 @@
+// Numeric functions: values in the three angle units, the argument read as one primary,
+// six-decimal rounding of the argument (and none for SGN), the range bounds and every
+// message.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "function-fixture.hpp"
+
+namespace ks700::test {
+namespace {
+
+class NumericFunctionTest : public FunctionTest {};
+
+struct ValueCase {
+  int unit;
+  std::u16string expression;
+  double value;
+};
+
+TEST_F(NumericFunctionTest, ValuesInEachAngleUnit) {
+  const double deg = 0.017453292519943295, gra = 0.015707963267948967;
+  const ValueCase cases[] = {
+      {kDeg, u"SIN 30", std::sin(30 * deg)},
+      {kDeg, u"SIN 1439.9999", std::sin(1439.9999 * deg)},
+      {kDeg, u"COS 90", 6.123233995736766E-17},  // no tolerance on results
+      {kDeg, u"TAN 90", std::tan(90 * deg)},
+      {kDeg, u"ASN 1", 90},
+      {kGra, u"ASN 1", 100},
+      {kDeg, u"ASN 1.0000001", 90},  // the argument rounds to 1
+      {kDeg, u"ACS 0", 90},
+      {kRad, u"ATN 1", std::atan(1.0)},
+      {kGra, u"ATN 1", 50},
+      {kRad, u"SIN 25", std::sin(25.0)},
+      {kGra, u"COS 1599", std::cos(1599 * gra)},
+      {kDeg, u"HYPSIN 1", std::sinh(deg)},  // the hyperbolic ones follow the unit too
+      {kRad, u"HYPSIN 1", std::sinh(1.0)},
+      {kGra, u"HYPCOS 2", std::cosh(2 * gra)},
+      {kRad, u"HYPTAN 1", std::tanh(1.0)},
+      {kRad, u"HYPASN 1", std::asinh(1.0)},
+      {kRad, u"HYPASN(-1 EX 9)", -std::log(2e9)},  // no cancellation to ln 0
+      {kDeg, u"HYPACS 1", 0},
+      {kRad, u"HYPACS 2", std::acosh(2.0)},
+      {kRad, u"HYPATN 0.5", std::atanh(0.5)},
+      {kDeg, u"SQR 16", 4},
+      {kDeg, u"EXP 1", std::exp(1.0)},
+      {kDeg, u"EXP 230.2585092", std::exp(230.258509)},  // rounded to six decimals
+      {kDeg, u"LN 1", 0},
+      {kDeg, u"LOG 1000", 3},
+      {kDeg, u"INT -2.5", -3},
+      {kDeg, u"INT 2.9999999", 3},  // rounded before the floor
+      {kDeg, u"FRAC -2.5", 0.5},
+      {kDeg, u"FRAC 2.25", 0.25},
+      {kDeg, u"ABS -3", 3},
+      {kDeg, u"ABS 0.0000004", 0},
+      {kDeg, u"SGN 0.0000004", 1},  // SGN does not round
+      {kDeg, u"SGN -2", -1},
+      {kDeg, u"SGN 0", 0},
+  };
+  for (const ValueCase& c : cases) {
+    SetAngleUnit(c.unit);
+    double v = ValueOf(c.expression);
+    EXPECT_NEAR(v, c.value, std::fabs(c.value) * 1e-15) << ToUtf8(c.expression);
+  }
+}
+
+TEST_F(NumericFunctionTest, ArgumentIsOnePrimary) {
+  SetAngleUnit(kDeg);
+  const double sin30 = std::sin(30 * 0.017453292519943295);
+  const ValueCase cases[] = {
+      {kDeg, u"SIN 30+1", sin30 + 1},
+      {kDeg, u"SIN(30+1)", std::sin(31 * 0.017453292519943295)},
+      {kDeg, u"SIN 30*2", sin30 * 2},
+      {kDeg, u"SIN 2^2", std::pow(std::sin(2 * 0.017453292519943295), 2)},
+      {kDeg, u"SIN -30", -sin30},
+      {kDeg, u"ABS ABS -4", 4},
+      {kDeg, u"2*INT 2.5", 4},
+  };
+  for (const ValueCase& c : cases)
+    EXPECT_DOUBLE_EQ(ValueOf(c.expression), c.value) << ToUtf8(c.expression);
+}
+
+TEST_F(NumericFunctionTest, ResultsThatRoundToZeroAreNeverNegative) {
+  for (const char16_t* e : {u"SIN -0.0000001", u"INT -0.0000004", u"ATN -0.0000004",
+                            u"HYPSIN -0.0000001", u"FRAC -0.0000004"}) {
+    double v = ValueOf(e);
+    EXPECT_EQ(v, 0) << ToUtf8(e);
+    EXPECT_FALSE(std::signbit(v)) << ToUtf8(e);
+  }
+  LoadAndRun(u"[P0]\n10 PRINT INT -0.0000004\n");
+  RunUntilWaiting();
+  EXPECT_EQ(DisplayText(3), u" 0 ");
+}
+
+TEST_F(NumericFunctionTest, RangeBounds) {
+  struct RangeCase {
+    int unit;
+    std::u16string statement;
+    std::u16string message;
+  };
+  const RangeCase cases[] = {
+      {kDeg, u"A=SIN 1440", u"SIN の入力範囲は(|x|<1440)degです。[1440]"},
+      {kDeg, u"A=SIN 1439.9999996", u"SIN の入力範囲は(|x|<1440)degです。[1440]"},
+      {kDeg, u"A=SIN -1440", u"SIN の入力範囲は(|x|<1440)degです。[-1440]"},
+      {kRad, u"A=SIN 26", u"SIN の入力範囲は(|x|<8pi)radです。[26]"},
+      {kGra, u"A=SIN 1600", u"SIN の入力範囲は(|x|<1600)graです。[1600]"},
+      {kDeg, u"A=COS 1440", u"COS の入力範囲は(|x|<1440)degです。[1440]"},
+      {kRad, u"A=COS -26", u"COS の入力範囲は(|x|<8pi)radです。[-26]"},
+      {kGra, u"A=COS 1600", u"COS の入力範囲は(|x|<1600)graです。[1600]"},
+      {kDeg, u"A=TAN 2000", u"TAN の入力範囲は(|x|<1440)degです。[2000]"},
+      {kRad, u"A=TAN 30", u"TAN の入力範囲は(|x|<8pi)radです。[30]"},
+      {kGra, u"A=TAN 1600", u"TAN の入力範囲は(|x|<1600)graです。[1600]"},
+      {kDeg, u"A=ASN 1.000001", u"ASN の入力範囲は(|x|<=1)です。[1]"},
+      {kDeg, u"A=ACS -1.5", u"ACS の入力範囲は(|x|<=1)です。[-1.5]"},
+      {kDeg, u"A=HYPSIN 231", u"HYPSIN の入力範囲は(|x|<=230.2585092)です。[231]"},
+      {kDeg, u"A=HYPCOS -231", u"HYPCOS の入力範囲は(|x|<=230.2585092)です。[-231]"},
+      {kDeg, u"A=HYPASN(6 EX 99)", u"HYPASN の入力範囲は(|x|<=5*10^99)です。[6e+99]"},
+      {kDeg, u"A=HYPACS 0.5", u"HYPACS の入力範囲は(1<=x<=5*10^99)です。[0.5]"},
+      {kDeg, u"A=HYPATN 1.5", u"HYPATN の入力範囲は(|x|<=1)です。[1.5]"},
+      {kDeg, u"A=SQR -1", u"SQRT の入力範囲は(x>=0)です。[-1]"},
+      {kDeg, u"A=EXP 230.25851", u"EXP の入力範囲は(|x|<=230.2585092)です。[230.259]"},
+      {kDeg, u"A=LN 0", u"LN の入力範囲は(x>0)です。[0]"},
+      {kDeg, u"A=LOG -2", u"LOG の入力範囲は(x>0)です。[-2]"},
+  };
+  for (const RangeCase& c : cases) {
+    SetAngleUnit(c.unit);
+    ExpectError({c.statement, error::kMath, c.message});
+  }
+}
+
+TEST_F(NumericFunctionTest, BoundsThatPassButGiveResultsOutOfRange) {
+  const std::u16string overflow = u"桁数オーバー (範囲：1*10^-99<=|x|<1*10^100) ";
+  for (const char16_t* s : {u"A=HYPATN 1", u"A=HYPATN -1", u"A=EXP -230"})
+    ExpectError({s, error::kMath, overflow});
+}
+
+TEST_F(NumericFunctionTest, MissingAndStringArguments) {
+  struct Name {
+    const char16_t* keyword;
+    const char16_t* in_messages;
+  };
+  const Name names[] = {
+      {u"SIN", u"SIN"},       {u"COS", u"COS"},       {u"TAN", u"TAN"},
+      {u"ASN", u"ASN"},       {u"ACS", u"ACS"},       {u"ATN", u"ATN"},
+      {u"HYPSIN", u"HYPSIN"}, {u"HYPCOS", u"HYPCOS"}, {u"HYPTAN", u"HYPTAN"},
+      {u"HYPASN", u"HYPASN"}, {u"HYPACS", u"HYPACS"}, {u"HYPATN", u"HYPATN"},
+      {u"SQR", u"SQRT"},      {u"EXP", u"EXP"},       {u"LN", u"LN"},
+      {u"LOG", u"LOG"},       {u"INT", u"INT"},       {u"FRAC", u"FRAC"},
+      {u"ABS", u"ABS"},       {u"SGN", u"SGN"},
+  };
+  m.eval.Variables[1].type = 1;  // B$ holds a string
+  for (const Name& n : names) {
+    const std::u16string k = n.keyword, name = n.in_messages;
+    ExpectError({u"A=" + k, error::kSyntax, name + u" には引数が必要です。"});
+    ExpectError(
+        {u"A=" + k + u" \"1\"", error::kSyntax, name + u" の引数に文字列は使用出来ません。"});
+    ExpectError({u"A=" + k + u" B$", error::kSyntax, name + u" の引数に文字列は使用出来ません。"});
+  }
+}
+
+TEST_F(NumericFunctionTest, NumericVariableHoldingAStringCountsAsANumber) {
+  // Only the written form decides: B holds a string, so its number is 0.
+  Step(u"B$=\"XY\"");
+  EXPECT_EQ(ValueOf(u"ABS B"), 0);
+}
+
+}  // namespace
+}  // namespace ks700::test
