@@ -19,7 +19,7 @@ constexpr const char* kUsage =
     "usage: ks700-cli run [LISTING] [--page N] [--command] [--keys SCRIPT]\n"
     "                     [--max-ticks N] [--show-ticks] [--detail] [--vars]\n"
     "                     [--auto-enter] [--key-mode device|ascii] [--clipboard TEXT]\n"
-    "                     [--snap FILE]\n"
+    "                     [--snap FILE] [--wav FILE]\n"
     "       ks700-cli check LISTING\n"
     "       ks700-cli sheet FILE\n"
     "       ks700-cli --help | --version\n";
@@ -47,13 +47,17 @@ constexpr const char* kHelp =
     "  --vars          print every assigned variable at the end\n"
     "  --auto-enter    when the keys run out, answer output waits with Enter\n"
     "  --snap FILE     at the end, write the LCD as a 392 x 88 BMP picture\n"
+    "  --wav FILE      record what the run sounds as a WAV file (44100 Hz, 8-bit\n"
+    "                  mono): each note from the tick it starts to the tick it\n"
+    "                  stops, silence elsewhere, every tick lasting the tick\n"
+    "                  interval; the run goes on until a sounding note ends\n"
     "         GLOAD looks for its sheet beside LISTING; its messages go to stderr.\n"
     "check    loads LISTING and reports its pages, lines and DATA items.\n"
     "sheet    writes the built-in character sheet (512 x 480, 256 colours) as a BMP\n"
     "         file, to repaint and load with GLOAD.\n"
     "\n"
     "exit status: 0 done, 1 listing not loaded, 2 usage, 3 error pending, 4 tick limit,\n"
-    "             5 snapshot not written\n";
+    "             5 snapshot not written, 6 the --wav file could not be written\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "ks700-cli: %s\n%s", problem.c_str(), kUsage);
@@ -115,6 +119,10 @@ int RunCommand(int argc, char** argv) {
       const char* v = value("--snap");
       if (!v || !*v) return Usage("--snap needs a FILE");
       o.snap_path = v;
+    } else if (a == "--wav") {
+      const char* v = value("--wav");
+      if (!v || *v == 0) return Usage("--wav needs a file");
+      o.wav_path = v;
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option " + a);
     } else if (!o.has_listing) {

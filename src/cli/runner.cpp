@@ -16,6 +16,14 @@ bool RunnerHost::KeyStillDown(std::uint32_t virtual_key) {
   return down_key != 0 && virtual_key == down_key;
 }
 
+void RunnerHost::PlaySound(std::span<const std::uint8_t> wav_image) {
+  if (recorder != nullptr) recorder->Play(tick, wav_image);
+}
+
+void RunnerHost::StopSound() {
+  if (recorder != nullptr) recorder->Stop(tick);
+}
+
 void RunnerHost::ShowMessage(std::u16string_view text) {
   std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
 }
@@ -49,6 +57,13 @@ class Run {
     if (o_.has_listing && !store::LoadListing(m_, o_.listing)) {
       err << ToUtf8(View(m_.store.LoadMessage)) << "\n";
       return 1;
+    }
+    if (!o_.wav_path.empty()) {
+      if (!recorder_.Open(o_.wav_path, m_.settings.TickInterval)) {
+        err << "cannot write " << o_.wav_path << "\n";
+        return 6;
+      }
+      host_.recorder = &recorder_;
     }
     m_.engine.SelectedPage = o_.page;
     m_.input.AsciiMode = o_.ascii_mode ? 1 : 0;
@@ -103,6 +118,8 @@ class Run {
       Press(enter, k);
       return true;
     }
+    // A recorded run lets a note that still sounds play out before it ends.
+    if (host_.recorder != nullptr && m_.builtins.SoundTicks > 0) return true;
     return false;  // nothing left to press and the machine waits
   }
 
@@ -166,6 +183,7 @@ class Run {
         limit_hit = true;
         break;
       }
+      host_.tick = tick_;
       if (tick_ > 1 && !BeforeTick(tick_)) break;
       engine::EngineTick(m_);
       PrintFrame();
@@ -173,12 +191,17 @@ class Run {
     if (o_.detail) out_ << DetailLine(m_) << "\n";
     if (o_.vars) out_ << VariablesReport(m_);
     out_.flush();
+    if (host_.recorder != nullptr && !recorder_.Finish(tick_ - 1)) {
+      std::fprintf(stderr, "ks700-cli: the recording in %s is incomplete\n", o_.wav_path.c_str());
+      return 6;
+    }
     if (limit_hit) return 4;
     return m_.engine.ErrorCode != 0 ? 3 : 0;
   }
 
   const RunOptions& o_;
   std::ostream& out_;
+  WavRecorder recorder_;  // before the host, which points at it
   RunnerHost host_;
   Machine m_;
   RunnerScreen screen_;

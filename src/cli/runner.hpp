@@ -9,6 +9,7 @@
 
 #include "cli/key-script.hpp"
 #include "cli/screen-output.hpp"
+#include "cli/wav-recorder.hpp"
 #include "machine/machine.hpp"
 
 namespace ks700::cli {
@@ -27,13 +28,16 @@ struct RunOptions {
   bool ascii_mode = true;    // the key mode; ASCII as on a first start without settings
   std::u16string clipboard;  // the clipboard's text before the run
   std::string snap_path;     // --snap: the LCD at the end, in the capture format
+  std::string wav_path;      // --wav: where to record what the run sounded; empty when not
 };
 
-// The runner's host: key state from the script's timeline, no sound, messages and
-// files on the terminal.
+// The runner's host: key state from the script's timeline, sound into the --wav
+// recording (or nowhere), messages and files on the terminal.
 class RunnerHost : public QuietHost {
  public:
   bool KeyStillDown(std::uint32_t virtual_key) override;
+  void PlaySound(std::span<const std::uint8_t> wav_image) override;
+  void StopSound() override;
   void ShowMessage(std::u16string_view text) override;
   int CopyToClipboard(std::u16string_view text) override;
   bool PasteFromClipboard(std::u16string& text) override;
@@ -43,10 +47,12 @@ class RunnerHost : public QuietHost {
 
   std::uint32_t down_key = 0;  // the key held now, 0 when none
   std::u16string clipboard;
+  WavRecorder* recorder = nullptr;  // set with --wav
+  long long tick = 1;               // the tick being run, for the recording
 };
 
 // Runs to the end; returns the exit status (0, 3 error pending, 4 tick limit, 1 load,
-// 5 snapshot not written).
+// 5 snapshot not written, 6 the --wav file could not be written).
 int RunListing(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace ks700::cli
