@@ -1,4 +1,5 @@
-// Argument reading shared by the function handlers.
+// Argument reading shared by the function handlers: the parenthesis, the item kinds,
+// rounding without a negative zero, the angle factors and the "%g" range messages.
 #include "builtins/function-arguments.hpp"
 
 #include <cstdio>

@@ -183,6 +183,20 @@ double CubeRoot(double x) {
   return std::trunc(y * 1E9) * 1E-9;
 }
 
+// ---- rounding ------------------------------------------------------------------------
+
+// x rounded at the 10^n place; halves, as six-decimal comparison sees them, go up. A
+// place beyond the range of doubles would make 0 times infinity: a place too fine to
+// scale x to leaves x as it is, and one above every digit of x gives 0.
+double RoundAtPlace(double x, double n) {
+  const double p = n + 1;
+  double s = std::pow(10.0, -p) * x;
+  if (!std::isfinite(s)) return x;
+  if (eval::CompareNumbers(s - std::floor(s), 0.5) >= 0) s += 1;
+  const double whole = std::floor(s);
+  return whole == 0 ? 0 : std::pow(10.0, p) * whole;
+}
+
 // ---- coordinates ---------------------------------------------------------------------
 
 // REC and POL leave the slot's type copy and text as they were.
@@ -203,11 +217,7 @@ void NoItem(Machine& m) {
 double RndFunction(Machine& m) {
   double x, n;
   if (!ReadPair(m, kRndMessages, x, n)) return 0;
-  // Rounds x at the 10^n place; halves, as six-decimal comparison sees them, go up.
-  const double p = n + 1;
-  double s = std::pow(10.0, -p) * x;
-  if (eval::CompareNumbers(s - std::floor(s), 0.5) >= 0) s += 1;
-  const double v = std::pow(10.0, p) * std::floor(s);
+  const double v = RoundAtPlace(x, n);
   m.engine.StatementContext = context::kNone;
   if (m.eval.CurrentToken != u')') {
     ReportError(m, error::kSyntax, u"RND が ')' で閉じられていません。");

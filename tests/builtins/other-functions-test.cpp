@@ -23,10 +23,19 @@ struct ValueCase {
 
 TEST_F(OtherFunctionTest, RndRoundsAtTheGivenPlaceWithHalvesUp) {
   const ValueCase cases[] = {
-      {u"RND(123.456,-2)", 123.5}, {u"RND(123.456,0)", 120}, {u"RND(125,0)", 130},
-      {u"RND(-125,0)", -120},      {u"RND(2.5,-1)", 3},      {u"RND(-2.5,-1)", -2},
+      {u"RND(123.456,-2)", 123.5},
+      {u"RND(123.456,0)", 120},
+      {u"RND(125,0)", 130},
+      {u"RND(-125,0)", -120},
+      {u"RND(2.5,-1)", 3},
+      {u"RND(-2.5,-1)", -2},
       {u"RND(0.4999996,-1)", 1},  // the fraction compares equal to a half
-      {u"RND(0.4999994,-1)", 0},   {u"RND(1234,2)*2", 2000},
+      {u"RND(0.4999994,-1)", 0},
+      {u"RND(1234,2)*2", 2000},
+      // Places beyond the range of doubles.
+      {u"RND(5,1 EX 99)", 0},
+      {u"RND(-5,1 EX 99)", 0},
+      {u"RND(5,-400)", 5},
   };
   for (const ValueCase& c : cases)
     EXPECT_NEAR(ValueOf(c.expression), c.value, 1e-12) << ToUtf8(c.expression);
