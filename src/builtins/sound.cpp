@@ -17,8 +17,8 @@ namespace {
 using engine::ErrorPending;
 using engine::ReportError;
 
-// Half periods of the twelve semitones before the octave shift; consecutive values
-// differ by the factor 2^(1/12).
+// The period constants of the twelve semitones: shifted right by the octave and divided
+// by 221184 they give the half period in samples. Neighbours differ by 2^(1/12).
 constexpr std::array<std::uint32_t, 12> kNotePeriodTable = {
     525326924, 495842589, 468013083, 441745527, 416952256, 393550524,
     371462230, 350613657, 330935225, 312361258, 294829768, 278282244,
@@ -46,7 +46,7 @@ constexpr NoteShape ShapeOf(int octave, int scale) {
 
 static_assert(ShapeOf(1, 0).half_period == 666 && ShapeOf(1, 0).periods == 2);
 static_assert(ShapeOf(8, 11).half_period == 2 && ShapeOf(8, 11).periods == 552);
-// The period shift keeps the product within 32 bits, as the device computed it.
+// Octave 1 already shifts once, so the product by 16 never needs more than 32 bits.
 static_assert(static_cast<std::uint64_t>(kNotePeriodTable[0] >> 1) * 16 < (1ull << 32));
 
 constexpr std::uint32_t LongestData() {
