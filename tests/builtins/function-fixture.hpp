@@ -36,7 +36,8 @@ class FunctionTest : public MachineTest {
     EXPECT_EQ(m.engine.ErrorCode, 0) << ToUtf8(expression) << ": " << ToUtf8(Message());
     return std::u16string(View(m.eval.Variables[kDollarSlot].text));
   }
-  // The message part of the error detail, without the position report after it.
+  // The message part of the error detail, without the position report after it; unlike
+  // DetailMessage it keeps the line breaks inside the MID$ warnings.
   std::u16string Message() const {
     std::u16string d = Detail();
     return d.substr(0, d.find(u"\r\n\r\n"));

@@ -10,11 +10,7 @@
 namespace ks700::test {
 namespace {
 
-class OtherFunctionTest : public FunctionTest {
- protected:
-  double X() const { return m.eval.Variables[23].number; }
-  double Y() const { return m.eval.Variables[24].number; }
-};
+class OtherFunctionTest : public FunctionTest {};
 
 struct ValueCase {
   std::u16string expression;
@@ -94,8 +90,8 @@ TEST_F(OtherFunctionTest, RecAndPolFillXAndY) {
     SetAngleUnit(c.unit);
     Step(c.statement);
     EXPECT_EQ(m.engine.ErrorCode, 0) << ToUtf8(c.statement);
-    EXPECT_NEAR(X(), c.x, 1e-15) << ToUtf8(c.statement);
-    EXPECT_NEAR(Y(), c.y, 1e-13) << ToUtf8(c.statement);
+    EXPECT_NEAR(Var('X'), c.x, 1e-15) << ToUtf8(c.statement);
+    EXPECT_NEAR(Var('Y'), c.y, 1e-13) << ToUtf8(c.statement);
     EXPECT_EQ(m.eval.Variables[23].type, 0);
     EXPECT_EQ(m.eval.CurrentItem.type, item::kNone);
   }

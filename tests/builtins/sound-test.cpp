@@ -22,7 +22,6 @@ class SoundTest : public FunctionTest {
     return n;
   }
   void LoadProgram(std::u16string_view lines) { LoadAndRun(u"[P0]\n" + std::u16string(lines)); }
-  double A() const { return m.eval.Variables[0].number; }
 };
 
 TEST_F(SoundTest, ImageHeaderByteForByte) {
@@ -85,11 +84,11 @@ TEST_F(SoundTest, BeepHoldsTheProgramForItsTicks) {
   EXPECT_EQ(HalfPeriod(LastImage()), 23u);  // the lower beep: octave 5, scale 10
   EXPECT_EQ(m.builtins.SoundTicks, 3);      // 100 ms of 30 ms ticks
   Tick(2);
-  EXPECT_EQ(A(), 0);  // two ticks run no statement
+  EXPECT_EQ(Var('A'), 0);  // two ticks run no statement
   EXPECT_EQ(host.sound_stops, 0);
   Tick();
   EXPECT_EQ(host.sound_stops, 1);  // the third stops the sound and runs line 20
-  EXPECT_EQ(A(), 1);
+  EXPECT_EQ(Var('A'), 1);
   EXPECT_EQ(m.builtins.BeepWait, 0);
 }
 
@@ -127,7 +126,7 @@ TEST_F(SoundTest, BeepsPlaysWithoutHoldingTheProgram) {
 TEST_F(SoundTest, ProgramRunsOnWhileBeepsSounds) {
   LoadProgram(u"10 BEEPS 4,0,300\n20 A=1\n");
   Tick(2);
-  EXPECT_EQ(A(), 1);
+  EXPECT_EQ(Var('A'), 1);
   EXPECT_EQ(m.builtins.SoundTicks, 9);
 }
 
@@ -136,10 +135,10 @@ TEST_F(SoundTest, BeepWaitHoldsForARestWithoutSound) {
   Tick();
   EXPECT_EQ(m.builtins.SoundTicks, 16);  // 500 / 30
   Tick(15);
-  EXPECT_EQ(A(), 0);
+  EXPECT_EQ(Var('A'), 0);
   EXPECT_EQ(m.builtins.BeepWait, 1);
   Tick();  // the counter runs out and line 20 runs in the same tick
-  EXPECT_EQ(A(), 1);
+  EXPECT_EQ(Var('A'), 1);
   EXPECT_EQ(Played(), 0u);
   EXPECT_EQ(host.sound_stops, 0);  // nothing was ever played
 }
