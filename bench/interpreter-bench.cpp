@@ -23,8 +23,7 @@ struct Program {
 constexpr Program kPrograms[] = {
     {"for-next sum", u"[P0]\n10 S=0:FOR I=1 TO 1000000:S=S+I*2:NEXT I\n20 END\n"},
     {"goto-if loop", u"[P0]\n10 I=0\n20 I=I+1:IF I<1000000 THEN 20\n30 END\n"},
-    {"nested loops",
-     u"[P0]\n10 FOR I=1 TO 1000:FOR J=1 TO 300:A=I*J-A/2:NEXT J:NEXT I\n20 END\n"},
+    {"nested loops", u"[P0]\n10 FOR I=1 TO 1000:FOR J=1 TO 300:A=I*J-A/2:NEXT J:NEXT I\n20 END\n"},
     {"gosub calls", u"[P0]\n10 FOR I=1 TO 200000:GOSUB 100:NEXT I\n20 END\n100 A=A+1:RETURN\n"},
     {"string ops",
      u"[P0]\n10 FOR I=1 TO 200000:A$=\"AB\":B$=A$+\"CD\":IF B$=\"ABCD\";C=C+1\n20 NEXT I\n"
@@ -49,8 +48,8 @@ int main() {
       engine::EngineTick(*m);
       ++ticks;
     }
-    auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                  .count();
+    auto ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
     std::printf("%-14s %10lld ticks %8.1f ms %6.1f ns/tick%s\n", p.name, ticks, ns / 1e6,
                 ns / ticks, m->engine.ErrorCode ? "  (error)" : "");
   }

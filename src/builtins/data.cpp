@@ -20,7 +20,9 @@ void DataLoadError(Machine& m, const char16_t* format, std::initializer_list<For
   engine::RaiseError(m, error::kLoad);
 }
 
-bool EndsLine(char16_t c) { return c == 0 || c == u'\n' || c == u'\r' || c == 27; }
+bool EndsLine(char16_t c) {
+  return c == 0 || c == u'\n' || c == u'\r' || c == 27;
+}
 
 class DataCollector {
  public:
@@ -95,8 +97,7 @@ class DataCollector {
         ++p;  // the first character belongs to the item, even a ','
         while (*p != u',' && *p != u':' && !EndsLine(*p)) ++p;
         length = static_cast<int>(p - start);
-        while (length > 0 && (start[length - 1] == u' ' || start[length - 1] == u'\t'))
-          --length;
+        while (length > 0 && (start[length - 1] == u' ' || start[length - 1] == u'\t')) --length;
       }
       if (!Put(data::kItem, 0, start, length)) return false;
       p = eval::SkipBlanks(p);
@@ -159,7 +160,9 @@ bool EndsSection(const DataRecord& r) {
   return r.kind == data::kPageMark || r.kind == data::kEndMark;
 }
 
-bool IsVariable(int t) { return t == token::kNumericVariable || t == token::kStringVariable; }
+bool IsVariable(int t) {
+  return t == token::kNumericVariable || t == token::kStringVariable;
+}
 
 // Stores one item into the target; false when an error was raised.
 bool ReadInto(Machine& m, const Item& target, const DataRecord& record) {

@@ -53,9 +53,12 @@ std::string EscapedText(const char16_t* text) {
   std::string out;
   for (; *text != 0; ++text) {
     char16_t c = *text;
-    if (c < 32 || (c >= 127 && c <= 159)) out += CellText(c);
-    else if (c == u'\\') out += "\\\\";
-    else out += ToUtf8(std::u16string_view(text, 1));
+    if (c < 32 || (c >= 127 && c <= 159))
+      out += CellText(c);
+    else if (c == u'\\')
+      out += "\\\\";
+    else
+      out += ToUtf8(std::u16string_view(text, 1));
   }
   return out;
 }

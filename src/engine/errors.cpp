@@ -69,8 +69,7 @@ void AppendDetailReport(Machine& m) {
   AppendText(detail, kErrorDetailUnits, line);
   FormatMessage(line, 96, u"・実行行番号(LABEL):\"%s\"\r\n\r\n", {CurrentLabel(m)});
   AppendText(detail, kErrorDetailUnits, line);
-  AppendText(detail, kErrorDetailUnits,
-             u"▼現在のソース解析位置\r\n------------------------\r\n■");
+  AppendText(detail, kErrorDetailUnits, u"▼現在のソース解析位置\r\n------------------------\r\n■");
   char16_t source[kReportSourceUnits + 1] = {};
   if (const char16_t* s = m.eval.TokenStart) {
     int i = 0;

@@ -19,6 +19,8 @@ void ReportError(Machine& m, int code, const char16_t* format,
 // Message and report without raising (the page-not-in-use halts, DATA notes).
 void NoteError(Machine& m, const char16_t* format, std::initializer_list<FormatArg> args = {});
 
-inline bool ErrorPending(const Machine& m) { return m.engine.ErrorCode != 0; }
+inline bool ErrorPending(const Machine& m) {
+  return m.engine.ErrorCode != 0;
+}
 
 }  // namespace ks700::engine

@@ -14,7 +14,9 @@ namespace ks700::engine {
 
 namespace {
 
-bool IsVariable(int t) { return t == token::kNumericVariable || t == token::kStringVariable; }
+bool IsVariable(int t) {
+  return t == token::kNumericVariable || t == token::kStringVariable;
+}
 bool EndsOrNext(int t) {
   return t == u',' || t == token::kEndOfLine || t == token::kEndOfStatement;
 }

@@ -206,9 +206,13 @@ void RunStatement(Machine& m) {
   StartAt(m);
 }
 
-void GotoStatement(Machine& m) { Goto(m, false); }
+void GotoStatement(Machine& m) {
+  Goto(m, false);
+}
 
-void GotoFromThen(Machine& m) { Goto(m, true); }
+void GotoFromThen(Machine& m) {
+  Goto(m, true);
+}
 
 void GosubStatement(Machine& m) {
   auto& e = m.engine;

@@ -12,11 +12,13 @@ namespace ks700::engine {
 
 namespace {
 
-bool EndsStatement(int t) { return t == token::kEndOfLine || t == token::kEndOfStatement; }
+bool EndsStatement(int t) {
+  return t == token::kEndOfLine || t == token::kEndOfStatement;
+}
 
 // Evaluates a FOR value and applies the kind tests with the given messages.
-bool ForValue(Machine& m, double& value, const char16_t* variable_message,
-              int variable_code, const char16_t* string_message) {
+bool ForValue(Machine& m, double& value, const char16_t* variable_message, int variable_code,
+              const char16_t* string_message) {
   value = eval::EvaluateSum(m);
   if (ErrorPending(m)) return false;
   const Item& item = m.eval.CurrentItem;

@@ -47,7 +47,9 @@ char16_t TakeCharacter(Machine& m) {
   return (c >= u'a' && c <= u'z') ? c - 32 : c;
 }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 
 }  // namespace
 

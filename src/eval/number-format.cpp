@@ -182,8 +182,7 @@ int FormatItem(Machine& m) {
         engine::ReportError(m, error::kVariable, u"文字列型変数は数値表示できません。");
         return 0;
       }
-      FormatNumberFor(m, item.number, m.engine.RunState != run::kCommandLine,
-                      m.eval.FormattedText);
+      FormatNumberFor(m, item.number, m.engine.RunState != run::kCommandLine, m.eval.FormattedText);
       CopyText(item.text, kItemTextUnits, m.eval.FormattedText);
       return 1;
     case item::kStringVariable:

@@ -32,7 +32,9 @@ void ReportPrintItem(Machine& m, int code) {
                       {code});
 }
 
-bool EndsStatement(int t) { return t == token::kEndOfLine || t == token::kEndOfStatement; }
+bool EndsStatement(int t) {
+  return t == token::kEndOfLine || t == token::kEndOfStatement;
+}
 
 // One separator after an argument (step 6.1). Returns false when PRINT must return now.
 bool ShowArgument(Machine& m, int& shown) {
@@ -43,8 +45,7 @@ bool ShowArgument(Machine& m, int& shown) {
     int old_column = ev.DisplayColumn;
     shown = ShowItem(m);
     if (shown == kPutPending) {
-      StartScroll(m, old_column, t == u',' ? run::kOutputWait : e.BaseState,
-                  e.StatementContext);
+      StartScroll(m, old_column, t == u',' ? run::kOutputWait : e.BaseState, e.StatementContext);
       return false;
     }
     if (t == u',' && !ErrorPending(m)) {

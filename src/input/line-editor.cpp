@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kLineMax = kEditLineUnits;  // 128 characters
 
-char16_t* EditLine(Machine& m) { return m.input.Edit.text; }
+char16_t* EditLine(Machine& m) {
+  return m.input.Edit.text;
+}
 
 void ClearEditLine(Machine& m) {
   for (auto& c : m.input.Edit.text) c = 0;
@@ -147,8 +149,7 @@ void Redraw(Machine& m) {
   const char16_t* line = EditLine(m);
   for (int i = 0; i < kLineMax && line[i] != 0; ++i) m.eval.DisplayBuffer[i] = line[i];
   int pos = m.eval.DisplayColumn;
-  if (in.CursorVisible == 1 && pos >= 0 && pos < kDisplayColumns)
-    m.eval.DisplayBuffer[pos] = u'_';
+  if (in.CursorVisible == 1 && pos >= 0 && pos < kDisplayColumns) m.eval.DisplayBuffer[pos] = u'_';
 }
 
 void StoreHistory(Machine& m, const char16_t* command) {
@@ -179,8 +180,7 @@ void HandOverToProgram(Machine& m) {
 bool StatementWaits(const Machine& m) {
   int ctx = m.engine.StatementContext;
   return m.engine.RunState != run::kCommandLine || ctx == context::kPrint ||
-         ctx == context::kPrintScroll || ctx == context::kInput ||
-         ctx == context::kInputPrompt;
+         ctx == context::kPrintScroll || ctx == context::kInput || ctx == context::kInputPrompt;
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ void CommandLineStep(Machine& m);
 
 // The typed line as the scanner reads it. The buffer keeps a 0 unit before the text so
 // that the scanner may look one unit back from any position.
-inline char16_t* CommandText(Machine& m) { return m.input.CommandBuffer + 1; }
+inline char16_t* CommandText(Machine& m) {
+  return m.input.CommandBuffer + 1;
+}
 inline constexpr int kCommandTextUnits = kCommandBufferUnits - 1;
 bool InCommandBuffer(const Machine& m, TextPos p);
 

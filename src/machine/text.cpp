@@ -46,7 +46,9 @@ bool TextEquals(const char16_t* a, const char16_t* b) {
   return *a == *b;
 }
 
-std::u16string_view View(const char16_t* s) { return std::u16string_view(s, TextLength(s)); }
+std::u16string_view View(const char16_t* s) {
+  return std::u16string_view(s, TextLength(s));
+}
 
 namespace {
 
@@ -139,10 +141,14 @@ int ValidSequence(const unsigned char* p, std::size_t left, char32_t& cp) {
   }
   int len;
   char32_t min;
-  if ((b & 0xE0) == 0xC0) len = 2, cp = b & 0x1F, min = 0x80;
-  else if ((b & 0xF0) == 0xE0) len = 3, cp = b & 0x0F, min = 0x800;
-  else if ((b & 0xF8) == 0xF0) len = 4, cp = b & 0x07, min = 0x10000;
-  else return 0;
+  if ((b & 0xE0) == 0xC0)
+    len = 2, cp = b & 0x1F, min = 0x80;
+  else if ((b & 0xF0) == 0xE0)
+    len = 3, cp = b & 0x0F, min = 0x800;
+  else if ((b & 0xF8) == 0xF0)
+    len = 4, cp = b & 0x07, min = 0x10000;
+  else
+    return 0;
   if (left < static_cast<std::size_t>(len)) return 0;
   for (int i = 1; i < len; ++i) {
     if ((p[i] & 0xC0) != 0x80) return 0;
@@ -227,6 +233,8 @@ std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::u16string FromUtf8(std::string_view text) { return DecodeUtf8Lenient(text); }
+std::u16string FromUtf8(std::string_view text) {
+  return DecodeUtf8Lenient(text);
+}
 
 }  // namespace ks700

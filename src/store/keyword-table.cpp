@@ -16,28 +16,27 @@ struct Registration {
 
 // ORDER REGISTRATION: later entries overwrite earlier ones in a shared bucket.
 constexpr std::array<Registration, 105> kRegistrations = {{
-    {u"BREAK", 511}, {u"BREAKA", 510}, {u"=", 256}, {u"-", 10}, {u"+", 11}, {u"*", 12},
-    {u"/", 13}, {u"&", 15}, {u"|", 16}, {u"^", 17}, {u"~", 18}, {u"MOD", 14},
-    {u"SIN", 257}, {u"COS", 258}, {u"TAN", 259}, {u"ASN", 260}, {u"ACS", 261},
-    {u"ATN", 262}, {u"SQR", 263}, {u"EXP", 264}, {u"LN", 265}, {u"LOG", 266},
-    {u"INT", 267}, {u"FRAC", 268}, {u"ABS", 269}, {u"SGN", 284}, {u"CSR", 270},
-    {u"KEY", 271}, {u"KEY$", 271}, {u"LEN", 272}, {u"MID", 273}, {u"MID$", 273},
-    {u"VAL", 274}, {u"STR$", 287}, {u"PI", 19}, {u"EX", 279}, {u"EM", 286},
-    {u"RAN#", 278}, {u"RND", 277}, {u"DEG", 288}, {u"DMS$", 289}, {u"HEX$", 290},
-    {u"HYPSIN", 291}, {u"HYPCOS", 292}, {u"HYPTAN", 293}, {u"HYPASN", 294},
-    {u"HYPACS", 295}, {u"HYPATN", 296}, {u"REC", 297}, {u"POL", 298}, {u"FACT", 299},
-    {u"NPR", 300}, {u"NCR", 301}, {u"EOX", 302}, {u"EOY", 303}, {u"CUR", 304},
-    {u"\u0087", 19}, {u"\u008D", 279}, {u"\u009C", 286},
-    {u"INPUT", 515}, {u"PRINT", 516}, {u"GOTO", 517}, {u"FOR", 518}, {u"TO", 542},
-    {u"STEP", 543}, {u"NEXT", 519}, {u"IF", 520}, {u"THEN", 521}, {u"GOSUB", 522},
-    {u"RETURN", 523}, {u"STOP", 524}, {u"END", 525}, {u"RUN", 526}, {u"LIST", 527},
-    {u"LIST_A", 528}, {u"MODE", 529}, {u"SET", 530}, {u"VAC", 531}, {u"REM", 544},
-    {u"CLEAR", 532}, {u"CLEAR_A", 533}, {u"DEFM", 534}, {u"SAVE", 535}, {u"SAVE_A", 536},
-    {u"LOAD", 537}, {u"LOAD_A", 538}, {u"PUT", 539}, {u"GET", 540}, {u"VER", 541},
-    {u"VERIFY", 541}, {u"BEEP", 545}, {u"COMMAND", 546}, {u"BEEPWAIT", 547},
-    {u"BEEPS", 548}, {u"LET", 550}, {u"PASS", 549}, {u"ON", 551}, {u"DATA", 552},
-    {u"READ", 553}, {u"RESTORE", 554}, {u"DIM", 555}, {u"READ#", 556},
-    {u"RESTORE#", 557}, {u"WRITE#", 558}, {u"GLOAD", 559},
+    {u"BREAK", 511},   {u"BREAKA", 510},  {u"=", 256},        {u"-", 10},       {u"+", 11},
+    {u"*", 12},        {u"/", 13},        {u"&", 15},         {u"|", 16},       {u"^", 17},
+    {u"~", 18},        {u"MOD", 14},      {u"SIN", 257},      {u"COS", 258},    {u"TAN", 259},
+    {u"ASN", 260},     {u"ACS", 261},     {u"ATN", 262},      {u"SQR", 263},    {u"EXP", 264},
+    {u"LN", 265},      {u"LOG", 266},     {u"INT", 267},      {u"FRAC", 268},   {u"ABS", 269},
+    {u"SGN", 284},     {u"CSR", 270},     {u"KEY", 271},      {u"KEY$", 271},   {u"LEN", 272},
+    {u"MID", 273},     {u"MID$", 273},    {u"VAL", 274},      {u"STR$", 287},   {u"PI", 19},
+    {u"EX", 279},      {u"EM", 286},      {u"RAN#", 278},     {u"RND", 277},    {u"DEG", 288},
+    {u"DMS$", 289},    {u"HEX$", 290},    {u"HYPSIN", 291},   {u"HYPCOS", 292}, {u"HYPTAN", 293},
+    {u"HYPASN", 294},  {u"HYPACS", 295},  {u"HYPATN", 296},   {u"REC", 297},    {u"POL", 298},
+    {u"FACT", 299},    {u"NPR", 300},     {u"NCR", 301},      {u"EOX", 302},    {u"EOY", 303},
+    {u"CUR", 304},     {u"\u0087", 19},   {u"\u008D", 279},   {u"\u009C", 286}, {u"INPUT", 515},
+    {u"PRINT", 516},   {u"GOTO", 517},    {u"FOR", 518},      {u"TO", 542},     {u"STEP", 543},
+    {u"NEXT", 519},    {u"IF", 520},      {u"THEN", 521},     {u"GOSUB", 522},  {u"RETURN", 523},
+    {u"STOP", 524},    {u"END", 525},     {u"RUN", 526},      {u"LIST", 527},   {u"LIST_A", 528},
+    {u"MODE", 529},    {u"SET", 530},     {u"VAC", 531},      {u"REM", 544},    {u"CLEAR", 532},
+    {u"CLEAR_A", 533}, {u"DEFM", 534},    {u"SAVE", 535},     {u"SAVE_A", 536}, {u"LOAD", 537},
+    {u"LOAD_A", 538},  {u"PUT", 539},     {u"GET", 540},      {u"VER", 541},    {u"VERIFY", 541},
+    {u"BEEP", 545},    {u"COMMAND", 546}, {u"BEEPWAIT", 547}, {u"BEEPS", 548},  {u"LET", 550},
+    {u"PASS", 549},    {u"ON", 551},      {u"DATA", 552},     {u"READ", 553},   {u"RESTORE", 554},
+    {u"DIM", 555},     {u"READ#", 556},   {u"RESTORE#", 557}, {u"WRITE#", 558}, {u"GLOAD", 559},
 }};
 
 // Two buckets hold two keywords each (CLEAR and CLEAR_A in 1963, SAVE_A and BEEPS in
@@ -54,7 +53,9 @@ constexpr std::array<DisplacedKeyword, 2> kDisplaced = {{
     {1951, u"save_a", 536},
 }};
 
-std::int32_t Bucket(std::int32_t h) { return h % kKeywordBuckets; }
+std::int32_t Bucket(std::int32_t h) {
+  return h % kKeywordBuckets;
+}
 
 }  // namespace
 

@@ -27,7 +27,9 @@ int FindLineNumber(const Machine& m, long long n);
 // Drops the listing and every position that points into it.
 void ReleaseListing(Machine& m);
 
-inline bool ListingLoaded(const Machine& m) { return m.store.listing_loaded; }
+inline bool ListingLoaded(const Machine& m) {
+  return m.store.listing_loaded;
+}
 inline const LineSlot& SlotOf(const Machine& m, int page, int line) {
   return m.store.Program.pages[page].slots[line];
 }

@@ -55,8 +55,10 @@ bool ReadCase(const std::string& path, Case& c, std::string& error) {
     }
     if (section.empty()) {
       if (line.empty() || line[0] == '#') continue;
-      if (line.rfind("args:", 0) == 0) c.args = line.substr(5);
-      else if (line.rfind("exit:", 0) == 0) c.exit_status = std::atoi(line.c_str() + 5);
+      if (line.rfind("args:", 0) == 0)
+        c.args = line.substr(5);
+      else if (line.rfind("exit:", 0) == 0)
+        c.exit_status = std::atoi(line.c_str() + 5);
       else {
         error = "unknown header line: " + line;
         return false;

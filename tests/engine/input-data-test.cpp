@@ -120,8 +120,7 @@ TEST_F(InputDataTest, EmptyAnswerAsksAgainAndInputErrors) {
 }
 
 TEST_F(InputDataTest, DataItemsAreCollectedAtLoad) {
-  ASSERT_EQ(Load(u"[P0]\n10 DATA 1,\"A,B\", 3 ,XY:DATA ,2\n20 PRINT 1:DATA\n[P1]\n5 DATA Z\n"),
-            1);
+  ASSERT_EQ(Load(u"[P0]\n10 DATA 1,\"A,B\", 3 ,XY:DATA ,2\n20 PRINT 1:DATA\n[P1]\n5 DATA Z\n"), 1);
   std::vector<std::u16string> items;
   for (const auto& r : m.builtins.DataTable) {
     if (r.kind == data::kEndMark) break;
@@ -166,9 +165,8 @@ TEST_F(InputDataTest, ReadAndRestore) {
     EXPECT_EQ(m.engine.ErrorCode, c.code) << ToUtf8(c.listing);
     EXPECT_EQ(DetailMessage(), c.message) << ToUtf8(c.listing);
   }
-  LoadAndRun(
-      u"[P0]\n10 READ A,B$,$:RESTORE 30:READ C:RESTORE:READ D\n20 DATA 5,\"" +
-      std::u16string(70, u'W') + u"\",\"" + std::u16string(40, u'V') + u"\"\n30 DATA 7\n");
+  LoadAndRun(u"[P0]\n10 READ A,B$,$:RESTORE 30:READ C:RESTORE:READ D\n20 DATA 5,\"" +
+             std::u16string(70, u'W') + u"\",\"" + std::u16string(40, u'V') + u"\"\n30 DATA 7\n");
   Tick(8);
   EXPECT_EQ(m.engine.ErrorCode, 0) << ToUtf8(DetailMessage());
   EXPECT_EQ(Var('A'), 5);

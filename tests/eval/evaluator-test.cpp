@@ -32,13 +32,27 @@ TEST_F(EvaluatorTest, PrecedenceAndAssociativity) {
     double value;
   };
   const Case cases[] = {
-      {u"2+3*4", 14},    {u"(2+3)*4", 20},   {u"2*3^2", 18},       {u"2^3^2", 64},
-      {u"-2^2", 4},      {u"2^-2", 0.25},    {u"10-2-3", 5},       {u"8/2/2", 2},
-      {u"1 EX 5", 1e5},  {u"5 EM 2", 0.05},  {u"1\u008D-3", 0.001}, {u"0/5", 0},
-      {u"(5", 5},        {u"(5-3", 2},       {u"PI", 3.141592653589793},
-      {u"-(-3)", 3},     {u"+4", 4},         {u"&H10+1", 17},
+      {u"2+3*4", 14},
+      {u"(2+3)*4", 20},
+      {u"2*3^2", 18},
+      {u"2^3^2", 64},
+      {u"-2^2", 4},
+      {u"2^-2", 0.25},
+      {u"10-2-3", 5},
+      {u"8/2/2", 2},
+      {u"1 EX 5", 1e5},
+      {u"5 EM 2", 0.05},
+      {u"1\u008D-3", 0.001},
+      {u"0/5", 0},
+      {u"(5", 5},
+      {u"(5-3", 2},
+      {u"PI", 3.141592653589793},
+      {u"-(-3)", 3},
+      {u"+4", 4},
+      {u"&H10+1", 17},
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(ValueOf(c.expression), c.value) << ToUtf8(c.expression);
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(ValueOf(c.expression), c.value) << ToUtf8(c.expression);
 }
 
 TEST_F(EvaluatorTest, FailuresAndTheirMessages) {
@@ -85,10 +99,17 @@ TEST_F(EvaluatorTest, ComparisonsGiveOneOrZero) {
     double value;
   };
   // A comparison is reached at level 1 only; its value comes back from EvaluateRelation.
-  const Case cases[] = {{u"1<2", 1},         {u"2<1", 0},        {u"0.1+0.2==0.3", 1},
-                        {u"0.0000001==0", 1}, {u"\"AB\"<\"ABC\"", 1}, {u"\"*\">\"+\"", 1},
-                        {u"3<>3", 0},        {u"3!=4", 1},        {u"2>=2", 1},
-                        {u"2<=1", 0},        {u"1<2<0", 1}};
+  const Case cases[] = {{u"1<2", 1},
+                        {u"2<1", 0},
+                        {u"0.1+0.2==0.3", 1},
+                        {u"0.0000001==0", 1},
+                        {u"\"AB\"<\"ABC\"", 1},
+                        {u"\"*\">\"+\"", 1},
+                        {u"3<>3", 0},
+                        {u"3!=4", 1},
+                        {u"2>=2", 1},
+                        {u"2<=1", 0},
+                        {u"1<2<0", 1}};
   for (const Case& c : cases) {
     m.engine.ErrorCode = 0;
     m.engine.RunState = run::kRunning;

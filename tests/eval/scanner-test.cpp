@@ -54,10 +54,10 @@ TEST_F(ScannerTest, NumericConstants) {
     std::u16string text;
     double value;
   };
-  for (const Case& c : {Case{u".5", 0.5}, Case{u"5.", 5}, Case{u"007", 7}, Case{u"&HFF", 255},
-                        Case{u"&hff", 255}, Case{u"&H", 0}, Case{u"0.1", 0.1},
-                        Case{u"123456789012345678", 123456789012345678.0},
-                        Case{u"3.14159265358979323846", 3.14159265358979323846}}) {
+  for (const Case& c :
+       {Case{u".5", 0.5}, Case{u"5.", 5}, Case{u"007", 7}, Case{u"&HFF", 255}, Case{u"&hff", 255},
+        Case{u"&H", 0}, Case{u"0.1", 0.1}, Case{u"123456789012345678", 123456789012345678.0},
+        Case{u"3.14159265358979323846", 3.14159265358979323846}}) {
     scratch.assign(1, u'\0');
     scratch.append(c.text);
     scratch.push_back(0);

@@ -21,9 +21,9 @@ double RoundByText(double x) {
 }
 
 TEST(RoundToSixDecimals, MatchesPrintingAndReadingBack) {
-  const double fixed[] = {0.0078125, -0.0078125, 2.5e-6, 0.1 + 0.2, 1.0000005, -1.9999995,
-                          1e-7,      123456.1234565, 999999999.9999995, 1e15 + 0.5, 1e300,
-                          -0.0000001, 4.0000004999999};
+  const double fixed[] = {0.0078125,  -0.0078125, 2.5e-6,         0.1 + 0.2,         1.0000005,
+                          -1.9999995, 1e-7,       123456.1234565, 999999999.9999995, 1e15 + 0.5,
+                          1e300,      -0.0000001, 4.0000004999999};
   for (double x : fixed) EXPECT_EQ(eval::RoundToSixDecimals(x), RoundByText(x)) << x;
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> unit(-1, 1);

@@ -47,11 +47,11 @@ TEST_F(LineEditorTest, EditingKeys) {
     int result_cursor;
   };
   const Case cases[] = {
-      {u"ABC", 3, u"D", u"ABCD", 4},          {u"ABC", 1, u"X", u"AXC", 2},
-      {u"ABC", 1, u"\u0005", u"A BC", 1},     {u"ABC", 1, u"\u0003", u"AC", 1},
-      {u"ABC", 0, u"\u0004", u"ABC", 0},      {u"ABC", 2, u"\u0004", u"AC", 1},
-      {u"ABC", 2, u"\u0001", u"ABC", 1},      {u"ABC", 3, u"\u0002", u"ABC", 3},
-      {u"ABC", 2, u"\u0006", u"", 0},         {u"AB", 1, u"GOSUB", u"AGOSUB", 6},
+      {u"ABC", 3, u"D", u"ABCD", 4},      {u"ABC", 1, u"X", u"AXC", 2},
+      {u"ABC", 1, u"\u0005", u"A BC", 1}, {u"ABC", 1, u"\u0003", u"AC", 1},
+      {u"ABC", 0, u"\u0004", u"ABC", 0},  {u"ABC", 2, u"\u0004", u"AC", 1},
+      {u"ABC", 2, u"\u0001", u"ABC", 1},  {u"ABC", 3, u"\u0002", u"ABC", 3},
+      {u"ABC", 2, u"\u0006", u"", 0},     {u"AB", 1, u"GOSUB", u"AGOSUB", 6},
   };
   for (const Case& c : cases) {
     SetLine(c.line, c.cursor);

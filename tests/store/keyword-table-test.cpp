@@ -26,10 +26,10 @@ TEST_F(KeywordTableTest, BucketsOfKnownKeywords) {
     const char16_t* text;
     int bucket;
   };
-  for (const Case& c : {Case{u"PRINT", 645}, Case{u"GOTO", 2937}, Case{u"IF", 697},
-                        Case{u"LET", 4483}, Case{u"BEEPWAIT", 4395}, Case{u"\u0087", 135},
-                        Case{u"CLEAR", 1963}, Case{u"CLEAR_A", 1963}, Case{u"SAVE_A", 1951},
-                        Case{u"BEEPS", 1951}, Case{u"-", 45}, Case{u"KEY", 45}}) {
+  for (const Case& c :
+       {Case{u"PRINT", 645}, Case{u"GOTO", 2937}, Case{u"IF", 697}, Case{u"LET", 4483},
+        Case{u"BEEPWAIT", 4395}, Case{u"\u0087", 135}, Case{u"CLEAR", 1963}, Case{u"CLEAR_A", 1963},
+        Case{u"SAVE_A", 1951}, Case{u"BEEPS", 1951}, Case{u"-", 45}, Case{u"KEY", 45}}) {
     EXPECT_EQ(store::KeywordHash(c.text) % 4500, c.bucket) << ToUtf8(c.text);
   }
 }
@@ -39,12 +39,12 @@ TEST_F(KeywordTableTest, NamesYieldTheirCodes) {
     const char16_t* name;
     int code;
   };
-  for (const Case& c : {Case{u"sin", 257}, Case{u"key", 271}, Case{u"key$", 271},
-                        Case{u"ver", 541}, Case{u"verify", 541}, Case{u"mid", 273},
-                        Case{u"mid$", 273}, Case{u"clear", 532}, Case{u"clear_a", 533},
-                        Case{u"save_a", 536}, Case{u"beeps", 548}, Case{u"mod", 14},
-                        Case{u"ran#", 278}, Case{u"read#", 556}, Case{u"gload", 559},
-                        Case{u"pi", 19}, Case{u"ex", 279}, Case{u"em", 286}}) {
+  for (const Case& c :
+       {Case{u"sin", 257}, Case{u"key", 271}, Case{u"key$", 271}, Case{u"ver", 541},
+        Case{u"verify", 541}, Case{u"mid", 273}, Case{u"mid$", 273}, Case{u"clear", 532},
+        Case{u"clear_a", 533}, Case{u"save_a", 536}, Case{u"beeps", 548}, Case{u"mod", 14},
+        Case{u"ran#", 278}, Case{u"read#", 556}, Case{u"gload", 559}, Case{u"pi", 19},
+        Case{u"ex", 279}, Case{u"em", 286}}) {
     EXPECT_EQ(Lookup(c.name), c.code) << ToUtf8(c.name);
   }
 }

@@ -14,7 +14,9 @@ MachineTest::MachineTest() : owner(std::make_unique<Machine>(host)), m(*owner) {
   store::BuildKeywordTable(m);
 }
 
-int MachineTest::Load(std::u16string_view text) { return store::LoadListingText(m, text); }
+int MachineTest::Load(std::u16string_view text) {
+  return store::LoadListingText(m, text);
+}
 
 void MachineTest::LoadAndRun(std::u16string_view text, int page) {
   ASSERT_EQ(Load(text), 1) << ToUtf8(View(m.store.LoadMessage));
@@ -36,7 +38,9 @@ int MachineTest::RunUntilWaiting(int limit) {
   return n;
 }
 
-void MachineTest::PressEnter() { m.input.EnterPressed = 1; }
+void MachineTest::PressEnter() {
+  m.input.EnterPressed = 1;
+}
 
 std::u16string MachineTest::Lcd() const {
   int first = eval::FirstVisibleColumn(m);
@@ -47,7 +51,9 @@ std::u16string MachineTest::DisplayText(int n) const {
   return std::u16string(m.eval.DisplayBuffer, n);
 }
 
-std::u16string MachineTest::Detail() const { return std::u16string(View(m.engine.ErrorDetail)); }
+std::u16string MachineTest::Detail() const {
+  return std::u16string(View(m.engine.ErrorDetail));
+}
 
 std::u16string MachineTest::DetailMessage() const {
   std::u16string d = Detail();
