@@ -8,6 +8,13 @@
 namespace ks700::eval {
 
 int NextItem(Machine& m);
+// NextItem without the memo: the scanner proper.
+int ReadItem(Machine& m);
+// Writes the WordBuffer from the word_source a replayed item left, if any.
+void MaterialiseWord(Machine& m);
+// The memo kind of the item at `at`, from the text alone (memo::kOther when reading it
+// can evaluate, fail or cut); `slot` receives a variable's letter.
+std::uint8_t ClassifyItem(const Machine& m, TextPos at, std::uint8_t* slot);
 TextPos SkipBlanks(TextPos p);
 bool IsNameChar(char16_t c);
 int ReadStringConstant(Machine& m);

@@ -1,0 +1,494 @@
+// Compiled statements: the compiler follows once what the evaluator does to the items,
+// tokens and positions over a statement's text, with the operands' values left open;
+// the runner then computes the values and writes that end state directly.
+#include "eval/fast-statement.hpp"
+
+#include "eval/scan-memo.hpp"
+#include "eval/values.hpp"
+#include "store/listing-loader.hpp"
+
+namespace ks700::eval {
+
+namespace {
+
+using Plan = FastItemPlan;
+constexpr std::uint16_t kNoRecord = 0xFFFF;
+
+bool IsSumOperator(int t) {
+  return t == u'+' || t == u'-';
+}
+bool IsProductOperator(int t) {
+  return t == u'*' || t == u'/';
+}
+bool IsPowerOperator(int t) {
+  return t == u'^' || t == token::kEx || t == token::kEm;
+}
+bool IsRelation(int t) {
+  return t == u'=' || t == u'<' || t == u'>' || t == token::kNotEqual ||
+         t == token::kGreaterEqual || t == token::kLessEqual || t == token::kEqualEqual;
+}
+
+// ---- the compiler --------------------------------------------------------------------
+
+class Compiler {
+ public:
+  Compiler(Machine& m, std::uint32_t pos, FastStatement& s) : m_(m), pos_(pos), s_(s) {
+    cur_.computed = 0;  // the statement step clears it before every statement
+  }
+
+  bool Compile() {
+    const ScanMemo* e = Peek();
+    if (e == nullptr) return false;
+    if (e->kind == memo::kEnd) {
+      StartPrimary();
+      Read(*e, -1);
+      s_.kind = fast::kEmpty;
+      s_.outcome[0] = Capture(token_, context::kNone);
+      s_.outcome[0].value_produced = -1;  // an empty statement produces nothing
+      return ok_;
+    }
+    if (e->kind == memo::kNumericVariable) return Assign(*e) && ok_;
+    if (e->kind != memo::kKeyword) return false;
+    bool done = false;
+    switch (e->token) {
+      case token::kNext: done = Next(*e); break;
+      case token::kIf: done = If(*e); break;
+      case token::kGoto: done = Jump(*e, fast::kGoto); break;
+      case token::kGosub: done = Jump(*e, fast::kGosub); break;
+      case token::kReturn:
+        StartPrimary();
+        Read(*e, -1);
+        s_.kind = fast::kReturn;
+        s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
+        done = true;
+        break;
+      default: break;
+    }
+    return done && ok_;
+  }
+
+ private:
+  const ScanMemo* Peek() { return PeekItem(m_, pos_); }
+
+  int AddOperand(const ScanMemo& e, bool checked) {
+    if (s_.operand_count >= kFastOperands) {
+      ok_ = false;
+      return 0;
+    }
+    FastOperand& o = s_.operands[s_.operand_count];
+    o.slot = e.kind == memo::kNumericVariable ? e.slot : -1;
+    o.number = e.kind == memo::kNumericVariable ? 0 : e.number;
+    o.op = 0;
+    o.checked = checked ? 1 : 0;
+    return s_.operand_count++;
+  }
+
+  // What NextItem does with the entry: the CurrentItem, the tokens and the word.
+  void Read(const ScanMemo& e, int operand) {
+    previous_ = token_;
+    token_ = e.token;
+    last_ = &e;
+    pos_ = e.next;
+    switch (e.kind) {
+      case memo::kEnd: break;
+      case memo::kToken: cur_.slot = Plan::kNull; break;
+      case memo::kKeyword:
+        cur_.slot = Plan::kNull;
+        word_ = e.start + 1;
+        break;
+      case memo::kNumber:
+      case memo::kHex:
+        cur_.slot = Plan::kNull;
+        cur_.number = static_cast<std::int16_t>(operand);
+        cur_.type = item::kNumber;
+        if (e.kind == memo::kNumber) word_ = e.start + 1;
+        break;
+      case memo::kNumericVariable:
+        cur_.slot = e.slot;
+        cur_.number = static_cast<std::int16_t>(operand);
+        cur_.type = item::kNumericVariable;
+        word_ = e.start + 1;
+        break;
+      default: ok_ = false; break;
+    }
+  }
+
+  // EvaluatePrimary's start: the SavedItem holds no item.
+  void StartPrimary() {
+    saved_.slot = Plan::kNull;
+    saved_.type = item::kNone;
+  }
+
+  // CopyItem(SavedItem, CurrentItem): every field must be known by now.
+  void CopySaved() {
+    if (cur_.slot == Plan::kKeep || cur_.type == Plan::kKeep || cur_.computed == Plan::kKeep ||
+        cur_.number == Plan::kKeep)
+      ok_ = false;
+    saved_ = cur_;
+  }
+
+  void Produce(const Plan& left, int expression) {
+    cur_ = left;
+    cur_.number = static_cast<std::int16_t>(Plan::kResult + expression);
+    cur_.computed = 1;
+  }
+
+  // A constant or a plain variable, and the item after it.
+  bool OperandPrimary() {
+    const ScanMemo* e = Peek();
+    if (e == nullptr) return false;
+    bool variable = e->kind == memo::kNumericVariable;
+    if (!variable && e->kind != memo::kNumber && e->kind != memo::kHex) return false;
+    if (!variable && !MagnitudeOk(e->number)) return false;  // always ERR3
+    int i = AddOperand(*e, true);
+    StartPrimary();
+    Read(*e, i);
+    CopySaved();
+    const ScanMemo* n = Peek();
+    if (n == nullptr) return false;
+    Read(*n, -1);
+    if (IsPowerOperator(token_)) return false;
+    if (n->kind == memo::kToken && (IsSumOperator(token_) || IsProductOperator(token_)))
+      s_.operands[i].op = static_cast<std::uint8_t>(token_);
+    return ok_;
+  }
+
+  bool Product(int expression) {
+    if (!OperandPrimary()) return false;
+    if (last_->kind != memo::kToken || !IsProductOperator(token_)) return true;
+    Plan left = saved_;
+    while (last_->kind == memo::kToken && IsProductOperator(token_)) {
+      cur_.type = item::kNone;
+      if (!OperandPrimary()) return false;
+      Produce(left, expression);
+    }
+    return true;
+  }
+
+  bool Sum(int expression) {
+    s_.first[expression] = s_.operand_count;
+    if (!Product(expression)) return false;
+    if (last_->kind != memo::kToken || !IsSumOperator(token_)) return true;
+    Plan left = saved_;
+    while (last_->kind == memo::kToken && IsSumOperator(token_)) {
+      cur_.type = item::kNone;
+      if (!Product(expression)) return false;
+      Produce(left, expression);
+    }
+    return true;
+  }
+
+  FastOutcome Capture(int token, int context) const {
+    FastOutcome o;
+    o.current = cur_;
+    o.saved = saved_;
+    o.token = token;
+    o.previous = previous_;
+    o.start = last_->start;
+    o.next = last_->next;
+    o.word = word_;
+    o.context = context;
+    return o;
+  }
+
+  // V = sum, to the end of the statement.
+  bool Assign(const ScanMemo& variable) {
+    int v = AddOperand(variable, true);
+    StartPrimary();
+    Read(variable, v);
+    CopySaved();
+    const ScanMemo* n = Peek();
+    if (n == nullptr || n->kind != memo::kToken || n->token != u'=') return false;
+    Read(*n, -1);
+    Plan left = saved_;
+    cur_.type = item::kNone;
+    if (!Sum(0) || last_->kind != memo::kEnd) return false;
+    cur_ = left;
+    cur_.computed = 1;
+    s_.kind = fast::kAssign;
+    s_.outcome[0] = Capture(token_, context::kNone);
+    return true;
+  }
+
+  // NEXT, with or without its counter. [0] loops back, [1] ends the loop.
+  bool Next(const ScanMemo& keyword) {
+    StartPrimary();
+    Read(keyword, -1);
+    const ScanMemo* n = Peek();
+    if (n == nullptr) return false;
+    if (n->kind == memo::kNumericVariable) {
+      int v = AddOperand(*n, false);
+      Read(*n, v);
+      n = Peek();
+      if (n == nullptr) return false;
+    }
+    if (n->kind != memo::kEnd) return false;
+    Read(*n, -1);
+    s_.kind = fast::kNext;
+    s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
+    s_.outcome[1] = Capture(token_, context::kNone);
+    return true;
+  }
+
+  // IF sum relation sum THEN sum, or IF sum relation sum ;  [0] holds, [1] does not.
+  bool If(const ScanMemo& keyword) {
+    StartPrimary();
+    Read(keyword, -1);
+    if (!Sum(0)) return false;
+    const int relation = token_;
+    if (last_->kind != memo::kToken || !IsRelation(relation)) return false;
+    cur_.type = item::kNone;
+    if (!Sum(1)) return false;
+    // A comparison marks its result computed, except the '=' of IF.
+    if (relation != u'=') cur_.computed = 1;
+    s_.relation = relation;
+    if (last_->kind == memo::kKeyword && token_ == token::kThen) {
+      cur_.type = -1;
+      s_.outcome[1] = Capture(token::kEndOfLine, context::kIf);
+      cur_.type = item::kNone;
+      if (!Sum(2) || last_->kind != memo::kEnd) return false;
+      cur_.type = item::kNone;
+      s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
+      s_.kind = fast::kIfThen;
+      return true;
+    }
+    if (last_->kind == memo::kToken && token_ == u';') {
+      cur_.type = -2;
+      s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
+      cur_.type = -1;
+      s_.outcome[1] = Capture(token::kEndOfLine, context::kNone);
+      s_.kind = fast::kIfSemicolon;
+      return true;
+    }
+    return false;
+  }
+
+  // GOTO sum or GOSUB sum, to the end of the statement.
+  bool Jump(const ScanMemo& keyword, std::uint8_t kind) {
+    StartPrimary();
+    Read(keyword, -1);
+    cur_.type = item::kNone;
+    if (!Sum(0) || last_->kind != memo::kEnd) return false;
+    if (kind == fast::kGoto) cur_.type = item::kNone;  // GOSUB leaves the item's type
+    s_.kind = kind;
+    s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
+    return true;
+  }
+
+  Machine& m_;
+  std::uint32_t pos_;
+  FastStatement& s_;
+  Plan cur_, saved_;
+  std::int32_t token_ = FastOutcome::kEntryToken;
+  std::int32_t previous_ = FastOutcome::kEntryToken;
+  std::uint32_t word_ = 0;
+  const ScanMemo* last_ = nullptr;
+  bool ok_ = true;
+};
+
+const FastStatement* Compile(Machine& m, std::uint32_t pos) {
+  auto& f = m.fast;
+  if (f.statement_count >= f.statement_capacity) {
+    f.statement_index[pos] = kNoRecord;
+    return nullptr;
+  }
+  FastStatement& s = f.statements[f.statement_count];
+  s = FastStatement{};
+  Compiler compiler(m, pos, s);
+  if (!compiler.Compile()) {
+    f.statement_index[pos] = kNoRecord;
+    return nullptr;
+  }
+  f.statement_index[pos] = static_cast<std::uint16_t>(++f.statement_count);
+  return &s;
+}
+
+// ---- the runner ----------------------------------------------------------------------
+
+// The operands' values as the primaries read them; false when one is a string slot or
+// fails the magnitude test (the normal path then reports it).
+inline bool LoadOperands(const Machine& m, const FastStatement& s, double* v) {
+  for (int i = 0; i < s.operand_count; ++i) {
+    const FastOperand& o = s.operands[i];
+    if (o.slot < 0) {
+      v[i] = o.number;
+      continue;
+    }
+    const VariableSlot& slot = m.eval.Variables[o.slot];
+    if (slot.type == 1) return false;
+    v[i] = slot.number;
+    if (o.checked && !MagnitudeOk(v[i])) return false;
+  }
+  return true;
+}
+
+// Sum of products, left to right in the order the evaluator's levels take them.
+inline bool Evaluate(const FastStatement& s, int expression, const double* v, double& out) {
+  int i = s.first[expression];
+  double term = v[i];
+  double sum = 0;
+  int pending = 0;
+  for (int op; (op = s.operands[i].op) != 0;) {
+    double right = v[++i];
+    switch (op) {
+      case u'*': term *= right; break;
+      case u'/':
+        if (right == 0) return false;
+        term /= right;
+        break;
+      default:
+        sum = pending == 0 ? term : pending == u'+' ? sum + term : sum - term;
+        pending = op;
+        term = right;
+        break;
+    }
+  }
+  out = pending == 0 ? term : pending == u'+' ? sum + term : sum - term;
+  return true;
+}
+
+inline void ApplyPlan(Machine& m, Item& item, const Plan& p, const double* v,
+                      const double* results) {
+  if (p.slot != Plan::kKeep)
+    item.slot = p.slot == Plan::kNull ? nullptr : &m.eval.Variables[p.slot];
+  if (p.type != Plan::kKeep) item.type = p.type;
+  if (p.computed != Plan::kKeep) item.computed = p.computed;
+  if (p.number != Plan::kKeep)
+    item.number = p.number >= Plan::kResult ? results[p.number - Plan::kResult] : v[p.number];
+}
+
+// The end state of the statement; the ScanCursor is left to the caller for a jump.
+inline void Finish(Machine& m, const FastOutcome& o, const double* v, const double* results,
+                   bool jumps) {
+  auto& ev = m.eval;
+  const char16_t* base = m.fast.text;
+  ApplyPlan(m, ev.CurrentItem, o.current, v, results);
+  ApplyPlan(m, ev.SavedItem, o.saved, v, results);
+  ev.PreviousToken = o.previous == FastOutcome::kEntryToken ? ev.CurrentToken : o.previous;
+  ev.CurrentToken = o.token;
+  ev.TokenStart = base + o.start;
+  if (!jumps) ev.ScanCursor = base + o.next;
+  if (o.word != 0) ev.word_source = base + (o.word - 1);
+  if (o.value_produced >= 0) ev.ValueProduced = o.value_produced;
+  m.engine.StatementContext = o.context;
+}
+
+bool RunNext(Machine& m, const FastStatement& s) {
+  auto& e = m.engine;
+  if (e.ForDepth == 0) return false;
+  int entry = e.ForDepth - 1;
+  double v[1] = {0};
+  if (s.operand_count == 1) {
+    const VariableSlot* slot = &m.eval.Variables[s.operands[0].slot];
+    if (slot->type == 1) return false;
+    entry = -1;
+    for (int i = 0; i < e.ForDepth; ++i)
+      if (e.ForStack[i].counter == slot) entry = i;
+    if (entry < 0) return false;
+    v[0] = slot->number;
+  }
+  ForEntry& f = e.ForStack[entry];
+  if (f.page != e.CurrentPage) return false;
+  e.ForDepth = entry + 1;
+  f.counter->number += f.step;
+  double counter = f.counter->number;
+  bool finished = CompareNumbers(f.step, 0) == 1 ? counter > f.limit : counter < f.limit;
+  if (finished) {
+    --e.ForDepth;
+    Finish(m, s.outcome[1], v, nullptr, false);
+    return true;
+  }
+  e.CurrentLine = f.line;
+  e.CurrentPage = f.page;
+  Finish(m, s.outcome[0], v, nullptr, true);
+  m.eval.ScanCursor = f.continue_pos;
+  return true;
+}
+
+bool Holds(int relation, int c) {
+  switch (relation) {
+    case u'<': return c < 0;
+    case u'>': return c > 0;
+    case token::kLessEqual: return c <= 0;
+    case token::kGreaterEqual: return c >= 0;
+    case token::kNotEqual: return c != 0;
+    default: return c == 0;
+  }
+}
+
+bool RunStatement(Machine& m, const FastStatement& s) {
+  double v[kFastOperands];
+  double r[kFastExpressions];
+  auto& e = m.engine;
+  switch (s.kind) {
+    case fast::kAssign:
+      if (!LoadOperands(m, s, v) || !Evaluate(s, 0, v, r[0])) return false;
+      StoreNumber(m.eval.Variables[s.operands[0].slot], r[0]);
+      Finish(m, s.outcome[0], v, r, false);
+      return true;
+    case fast::kNext: return RunNext(m, s);
+    case fast::kIfSemicolon:
+    case fast::kIfThen: {
+      if (!LoadOperands(m, s, v) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1]))
+        return false;
+      bool holds = Holds(s.relation, CompareNumbers(r[0], r[1]));
+      if (s.kind == fast::kIfSemicolon || !holds) {
+        Finish(m, s.outcome[holds ? 0 : 1], v, r, false);
+        return true;
+      }
+      if (!Evaluate(s, 2, v, r[2])) return false;
+      int index = store::FindLineNumber(m, TruncateRounded(r[2]));
+      if (index < 0) return false;
+      e.CurrentLine = index;
+      Finish(m, s.outcome[0], v, r, true);
+      m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
+      return true;
+    }
+    case fast::kGoto:
+    case fast::kGosub: {
+      if (s.kind == fast::kGosub && e.GosubDepth >= kGosubDepthLimit) return false;
+      if (!LoadOperands(m, s, v) || !Evaluate(s, 0, v, r[0])) return false;
+      // GOSUB truncates without the six-decimal rounding that GOTO applies.
+      long long n = s.kind == fast::kGoto ? TruncateRounded(r[0]) : TruncateToward0(r[0]);
+      int index = store::FindLineNumber(m, n);
+      if (index < 0) return false;
+      if (s.kind == fast::kGosub) {
+        e.GosubStack[e.GosubDepth] =
+            GosubEntry{e.CurrentPage, e.CurrentLine, m.fast.text + s.outcome[0].next};
+        ++e.GosubDepth;
+      }
+      e.CurrentLine = index;
+      Finish(m, s.outcome[0], v, r, true);
+      m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
+      return true;
+    }
+    case fast::kReturn: {
+      if (e.GosubDepth == 0) return false;
+      const GosubEntry& g = e.GosubStack[e.GosubDepth - 1];
+      if (g.return_pos == nullptr) return false;
+      --e.GosubDepth;
+      e.CurrentLine = g.line;
+      e.CurrentPage = g.page;
+      Finish(m, s.outcome[0], nullptr, nullptr, true);  // it leaves no number
+      m.eval.ScanCursor = g.return_pos;
+      return true;
+    }
+    case fast::kEmpty: Finish(m, s.outcome[0], nullptr, nullptr, false); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool RunFastStatement(Machine& m) {
+  auto& f = m.fast;
+  if (f.text == nullptr && !EnsureFastTables(m)) return false;
+  std::uint32_t off;
+  if (!ListingOffset(m, m.eval.ScanCursor, off)) return false;
+  std::uint16_t index = f.statement_index[off];
+  if (index == kNoRecord) return false;
+  const FastStatement* s = index != 0 ? &f.statements[index - 1] : Compile(m, off);
+  return s != nullptr && RunStatement(m, *s);
+}
+
+}  // namespace ks700::eval
