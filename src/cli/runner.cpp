@@ -1,10 +1,12 @@
 // The headless run loop of ks700-cli.
 #include "cli/runner.hpp"
 
+#include <cstring>
 #include <memory>
 
 #include "cli/frames.hpp"
 #include "engine/run-state.hpp"
+#include "eval/display-output.hpp"
 #include "input/key-handler.hpp"
 #include "machine/text.hpp"
 #include "store/keyword-table.hpp"
@@ -136,6 +138,10 @@ class Run {
   }
 
   void PrintFrame() {
+    // Equal buffer units show equal cells: most ticks end here.
+    const char16_t* shown = m_.eval.DisplayBuffer + eval::FirstVisibleColumn(m_);
+    if (tick_ != 1 && std::memcmp(shown, last_units_, sizeof last_units_) == 0) return;
+    std::memcpy(last_units_, shown, sizeof last_units_);
     char16_t cells[kLcdColumns];
     VisibleCells(m_, cells);
     bool changed = tick_ == 1;
@@ -173,6 +179,7 @@ class Run {
   long long forced_tick_ = 0;   // after {wait N}: the tick before which the next goes
   std::size_t next_ = 0;
   char16_t last_[kLcdColumns] = {};
+  char16_t last_units_[kLcdColumns] = {};  // the buffer units behind the last check
 };
 
 }  // namespace

@@ -178,6 +178,11 @@ class Compiler {
     return true;
   }
 
+  void MarkConstantTarget(int expression) {
+    const FastOperand& o = s_.operands[s_.first[expression]];
+    s_.constant_target = o.slot < 0 && o.op == 0;
+  }
+
   FastOutcome Capture(int token, int context) const {
     FastOutcome o;
     o.current = cur_;
@@ -247,6 +252,7 @@ class Compiler {
       s_.outcome[1] = Capture(token::kEndOfLine, context::kIf);
       cur_.type = item::kNone;
       if (!Sum(2) || last_->kind != memo::kEnd) return false;
+      MarkConstantTarget(2);
       cur_.type = item::kNone;
       s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
       s_.kind = fast::kIfThen;
@@ -269,6 +275,7 @@ class Compiler {
     Read(keyword, -1);
     cur_.type = item::kNone;
     if (!Sum(0) || last_->kind != memo::kEnd) return false;
+    MarkConstantTarget(0);
     if (kind == fast::kGoto) cur_.type = item::kNone;  // GOSUB leaves the item's type
     s_.kind = kind;
     s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
@@ -286,7 +293,7 @@ class Compiler {
   bool ok_ = true;
 };
 
-const FastStatement* Compile(Machine& m, std::uint32_t pos) {
+FastStatement* Compile(Machine& m, std::uint32_t pos) {
   auto& f = m.fast;
   if (f.statement_count >= f.statement_capacity) {
     f.statement_index[pos] = kNoRecord;
@@ -347,6 +354,28 @@ inline bool Evaluate(const FastStatement& s, int expression, const double* v, do
   return true;
 }
 
+// CompareNumbers, whose six-decimal rounding leaves whole numbers as they are.
+inline bool Whole(double x) {
+  return x >= -9.2e18 && x <= 9.2e18 && static_cast<double>(static_cast<long long>(x)) == x;
+}
+inline int CompareValues(double a, double b) {
+  if (Whole(a) && Whole(b)) return a > b ? 1 : a == b ? 0 : -1;
+  return CompareNumbers(a, b);
+}
+
+// The slot of the line a jump goes to, or -1. GOTO rounds to six decimals before it
+// truncates; GOSUB only truncates.
+inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) {
+  const int page = m.engine.CurrentPage;
+  if (s.constant_target && s.target_page == page) return s.target_line;
+  int index = store::FindLineNumber(m, rounded ? TruncateRounded(value) : TruncateToward0(value));
+  if (s.constant_target) {
+    s.target_page = page;
+    s.target_line = index;
+  }
+  return index;
+}
+
 inline void ApplyPlan(Machine& m, Item& item, const Plan& p, const double* v,
                       const double* results) {
   if (p.slot != Plan::kKeep)
@@ -392,7 +421,7 @@ bool RunNext(Machine& m, const FastStatement& s) {
   e.ForDepth = entry + 1;
   f.counter->number += f.step;
   double counter = f.counter->number;
-  bool finished = CompareNumbers(f.step, 0) == 1 ? counter > f.limit : counter < f.limit;
+  bool finished = CompareValues(f.step, 0) == 1 ? counter > f.limit : counter < f.limit;
   if (finished) {
     --e.ForDepth;
     Finish(m, s.outcome[1], v, nullptr, false);
@@ -416,7 +445,7 @@ bool Holds(int relation, int c) {
   }
 }
 
-bool RunStatement(Machine& m, const FastStatement& s) {
+bool RunStatement(Machine& m, FastStatement& s) {
   double v[kFastOperands];
   double r[kFastExpressions];
   auto& e = m.engine;
@@ -431,13 +460,13 @@ bool RunStatement(Machine& m, const FastStatement& s) {
     case fast::kIfThen: {
       if (!LoadOperands(m, s, v) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1]))
         return false;
-      bool holds = Holds(s.relation, CompareNumbers(r[0], r[1]));
+      bool holds = Holds(s.relation, CompareValues(r[0], r[1]));
       if (s.kind == fast::kIfSemicolon || !holds) {
         Finish(m, s.outcome[holds ? 0 : 1], v, r, false);
         return true;
       }
       if (!Evaluate(s, 2, v, r[2])) return false;
-      int index = store::FindLineNumber(m, TruncateRounded(r[2]));
+      int index = TargetLine(m, s, r[2], true);
       if (index < 0) return false;
       e.CurrentLine = index;
       Finish(m, s.outcome[0], v, r, true);
@@ -448,9 +477,7 @@ bool RunStatement(Machine& m, const FastStatement& s) {
     case fast::kGosub: {
       if (s.kind == fast::kGosub && e.GosubDepth >= kGosubDepthLimit) return false;
       if (!LoadOperands(m, s, v) || !Evaluate(s, 0, v, r[0])) return false;
-      // GOSUB truncates without the six-decimal rounding that GOTO applies.
-      long long n = s.kind == fast::kGoto ? TruncateRounded(r[0]) : TruncateToward0(r[0]);
-      int index = store::FindLineNumber(m, n);
+      int index = TargetLine(m, s, r[0], s.kind == fast::kGoto);
       if (index < 0) return false;
       if (s.kind == fast::kGosub) {
         e.GosubStack[e.GosubDepth] =
@@ -487,7 +514,7 @@ bool RunFastStatement(Machine& m) {
   if (!ListingOffset(m, m.eval.ScanCursor, off)) return false;
   std::uint16_t index = f.statement_index[off];
   if (index == kNoRecord) return false;
-  const FastStatement* s = index != 0 ? &f.statements[index - 1] : Compile(m, off);
+  FastStatement* s = index != 0 ? &f.statements[index - 1] : Compile(m, off);
   return s != nullptr && RunStatement(m, *s);
 }
 

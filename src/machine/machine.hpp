@@ -354,6 +354,9 @@ struct FastStatement {
   std::uint8_t operand_count = 0;
   std::uint8_t first[kFastExpressions] = {};  // each expression's first operand
   std::int32_t relation = 0;                  // IF's comparison token
+  // A jump to a lone constant finds the same line on the same page every time.
+  bool constant_target = false;
+  std::int32_t target_page = -1, target_line = -1;  // the last look-up of it
   FastOutcome outcome[2];                     // [0] the usual end; IF: [0] holds, [1] does not
   FastOperand operands[kFastOperands];
 };
