@@ -5,6 +5,7 @@
 
 #include "eval/scan-memo.hpp"
 #include "eval/values.hpp"
+#include "machine/text.hpp"
 #include "store/listing-loader.hpp"
 
 namespace ks700::eval {
@@ -34,6 +35,7 @@ class Compiler {
  public:
   Compiler(Machine& m, std::uint32_t pos, FastStatement& s) : m_(m), pos_(pos), s_(s) {
     cur_.computed = 0;  // the statement step clears it before every statement
+    cur_.number = Plan::kEntry;
   }
 
   bool Compile() {
@@ -47,7 +49,9 @@ class Compiler {
       s_.outcome[0].value_produced = -1;  // an empty statement produces nothing
       return ok_;
     }
-    if (e->kind == memo::kNumericVariable) return Assign(*e) && ok_;
+    if (e->kind == memo::kNumericVariable || e->kind == memo::kStringVariable ||
+        e->kind == memo::kDollar)
+      return Assign(*e) && ok_;
     if (e->kind != memo::kKeyword) return false;
     bool done = false;
     switch (e->token) {
@@ -76,10 +80,38 @@ class Compiler {
       return 0;
     }
     FastOperand& o = s_.operands[s_.operand_count];
-    o.slot = e.kind == memo::kNumericVariable ? e.slot : -1;
-    o.number = e.kind == memo::kNumericVariable ? 0 : e.number;
-    o.op = 0;
+    o = FastOperand{};
     o.checked = checked ? 1 : 0;
+    switch (e.kind) {
+      case memo::kNumericVariable:
+        o.kind = operand::kVariable;
+        o.slot = e.slot;
+        break;
+      case memo::kStringVariable:
+        o.kind = operand::kTextVariable;
+        o.slot = e.slot;
+        break;
+      case memo::kDollar:
+        o.kind = operand::kDollar;
+        o.slot = kDollarSlot;
+        break;
+      case memo::kStringConstant: {
+        o.kind = operand::kText;
+        if (s_.string_units + e.length + 1 > kFastStringUnits) {
+          ok_ = false;
+          return 0;
+        }
+        o.text = s_.string_units;
+        const char16_t* text = m_.fast.text + e.start + 1;
+        for (int i = 0; i < e.length; ++i) s_.strings[s_.string_units++] = text[i];
+        s_.strings[s_.string_units++] = 0;
+        break;
+      }
+      default:
+        o.kind = operand::kConstant;
+        o.number = e.number;
+        break;
+    }
     return s_.operand_count++;
   }
 
@@ -109,6 +141,22 @@ class Compiler {
         cur_.type = item::kNumericVariable;
         word_ = e.start + 1;
         break;
+      case memo::kStringVariable:
+      case memo::kDollar:
+        cur_.slot = e.slot;
+        cur_.text = static_cast<std::int16_t>(operand);
+        cur_.type = item::kStringVariable;
+        if (e.kind == memo::kDollar) {
+          s_.reads_dollar = true;
+        } else {
+          word_ = e.start + 1;
+        }
+        break;
+      case memo::kStringConstant:
+        cur_.slot = Plan::kNull;
+        cur_.text = static_cast<std::int16_t>(operand);
+        cur_.type = item::kStringConstant;
+        break;
       default: ok_ = false; break;
     }
   }
@@ -119,27 +167,45 @@ class Compiler {
     saved_.type = item::kNone;
   }
 
-  // CopyItem(SavedItem, CurrentItem): every field must be known by now.
-  void CopySaved() {
-    if (cur_.slot == Plan::kKeep || cur_.type == Plan::kKeep || cur_.computed == Plan::kKeep ||
-        cur_.number == Plan::kKeep)
+  // CopyItem: the text goes along only with a string item (the run-time checks keep
+  // string slots out of numeric variables). Every field copied must be known.
+  void Copy(Plan& dst, const Plan& src) {
+    bool string = src.type == item::kStringVariable || src.type == item::kStringConstant;
+    if (src.slot == Plan::kKeep || src.type == Plan::kKeep || src.computed == Plan::kKeep ||
+        src.number == Plan::kKeep || (string && src.text == Plan::kKeep))
       ok_ = false;
-    saved_ = cur_;
+    dst.number = src.number;
+    dst.slot = src.slot;
+    dst.type = src.type;
+    dst.computed = src.computed;
+    if (string) dst.text = src.text;
   }
 
+  void CopySaved() { Copy(saved_, cur_); }
+
   void Produce(const Plan& left, int expression) {
-    cur_ = left;
+    Copy(cur_, left);
     cur_.number = static_cast<std::int16_t>(Plan::kResult + expression);
     cur_.computed = 1;
   }
 
-  // A constant or a plain variable, and the item after it.
-  bool OperandPrimary() {
+  static bool IsText(const ScanMemo& e) {
+    return e.kind == memo::kStringConstant || e.kind == memo::kStringVariable ||
+           e.kind == memo::kDollar;
+  }
+
+  // A constant or a plain variable, and the item after it. Strings only join: any other
+  // operator after one is an error, left to the normal path.
+  bool OperandPrimary(bool text) {
     const ScanMemo* e = Peek();
     if (e == nullptr) return false;
-    bool variable = e->kind == memo::kNumericVariable;
-    if (!variable && e->kind != memo::kNumber && e->kind != memo::kHex) return false;
-    if (!variable && !MagnitudeOk(e->number)) return false;  // always ERR3
+    if (text) {
+      if (!IsText(*e)) return false;
+    } else {
+      bool variable = e->kind == memo::kNumericVariable;
+      if (!variable && e->kind != memo::kNumber && e->kind != memo::kHex) return false;
+      if (!variable && !MagnitudeOk(e->number)) return false;  // always ERR3
+    }
     int i = AddOperand(*e, true);
     StartPrimary();
     Read(*e, i);
@@ -148,32 +214,42 @@ class Compiler {
     if (n == nullptr) return false;
     Read(*n, -1);
     if (IsPowerOperator(token_)) return false;
-    if (n->kind == memo::kToken && (IsSumOperator(token_) || IsProductOperator(token_)))
+    if (n->kind == memo::kToken && (IsSumOperator(token_) || IsProductOperator(token_))) {
+      if (text && token_ != u'+') return false;
       s_.operands[i].op = static_cast<std::uint8_t>(token_);
+    }
     return ok_;
   }
 
-  bool Product(int expression) {
-    if (!OperandPrimary()) return false;
+  bool Product(int expression, bool text) {
+    if (!OperandPrimary(text)) return false;
     if (last_->kind != memo::kToken || !IsProductOperator(token_)) return true;
     Plan left = saved_;
     while (last_->kind == memo::kToken && IsProductOperator(token_)) {
       cur_.type = item::kNone;
-      if (!OperandPrimary()) return false;
+      if (!OperandPrimary(text)) return false;
       Produce(left, expression);
     }
     return true;
   }
 
-  bool Sum(int expression) {
+  bool Sum(int expression, bool text) {
     s_.first[expression] = s_.operand_count;
-    if (!Product(expression)) return false;
+    s_.text[expression] = text;
+    if (!Product(expression, text)) return false;
     if (last_->kind != memo::kToken || !IsSumOperator(token_)) return true;
     Plan left = saved_;
     while (last_->kind == memo::kToken && IsSumOperator(token_)) {
       cur_.type = item::kNone;
-      if (!Product(expression)) return false;
-      Produce(left, expression);
+      if (!Product(expression, text)) return false;
+      if (text) {
+        // The joined text replaces the left item's, which then becomes the result.
+        left.text = static_cast<std::int16_t>(Plan::kResult + expression);
+        Copy(cur_, left);
+        cur_.computed = 1;
+      } else {
+        Produce(left, expression);
+      }
     }
     return true;
   }
@@ -196,9 +272,11 @@ class Compiler {
     return o;
   }
 
-  // V = sum, to the end of the statement.
+  // V = sum, to the end of the statement; V$ = joined strings.
   bool Assign(const ScanMemo& variable) {
-    int v = AddOperand(variable, true);
+    const bool text = IsText(variable);
+    // A string target's slot may hold anything: only its text is read.
+    int v = AddOperand(variable, !text);
     StartPrimary();
     Read(variable, v);
     CopySaved();
@@ -207,8 +285,20 @@ class Compiler {
     Read(*n, -1);
     Plan left = saved_;
     cur_.type = item::kNone;
-    if (!Sum(0) || last_->kind != memo::kEnd) return false;
-    cur_ = left;
+    if (!Sum(0, text) || last_->kind != memo::kEnd) return false;
+    if (text) {
+      // A string constant goes into A$..Z$ cut to 7 characters, into $ to 30; a string
+      // variable's text to 31. A joined text counts as its first operand's kind.
+      s_.store_text = cur_.text;
+      if (cur_.type == item::kStringConstant) {
+        s_.store_chars = variable.kind == memo::kDollar ? kDollarStringChars : kShortStringChars;
+      } else if (cur_.type == item::kStringVariable) {
+        s_.store_chars = kSlotTextUnits - 1;
+      } else {
+        return false;
+      }
+    }
+    Copy(cur_, left);
     cur_.computed = 1;
     s_.kind = fast::kAssign;
     s_.outcome[0] = Capture(token_, context::kNone);
@@ -239,11 +329,16 @@ class Compiler {
   bool If(const ScanMemo& keyword) {
     StartPrimary();
     Read(keyword, -1);
-    if (!Sum(0)) return false;
+    const ScanMemo* first = Peek();
+    if (first == nullptr) return false;
+    const bool text = IsText(*first);
+    if (!Sum(0, text)) return false;
     const int relation = token_;
     if (last_->kind != memo::kToken || !IsRelation(relation)) return false;
+    const Plan left = saved_;
     cur_.type = item::kNone;
-    if (!Sum(1)) return false;
+    if (!Sum(1, text)) return false;
+    if (text && !CompareTexts(left)) return false;
     // A comparison marks its result computed, except the '=' of IF.
     if (relation != u'=') cur_.computed = 1;
     s_.relation = relation;
@@ -251,7 +346,7 @@ class Compiler {
       cur_.type = -1;
       s_.outcome[1] = Capture(token::kEndOfLine, context::kIf);
       cur_.type = item::kNone;
-      if (!Sum(2) || last_->kind != memo::kEnd) return false;
+      if (!Sum(2, false) || last_->kind != memo::kEnd) return false;
       MarkConstantTarget(2);
       cur_.type = item::kNone;
       s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
@@ -269,12 +364,28 @@ class Compiler {
     return false;
   }
 
+  // The texts KindOf finds for the comparison: the left item's own, and the right one's,
+  // or the SavedItem's when the right item lost its slot to the item after it.
+  bool CompareTexts(const Plan& left) {
+    if (left.type == item::kStringVariable && left.slot == Plan::kNull) return false;
+    s_.compare_left = left.text;
+    if (cur_.type == item::kStringConstant) {
+      s_.compare_right = cur_.text;
+    } else if (cur_.slot != Plan::kNull) {
+      s_.compare_right = cur_.text;
+    } else {
+      if (saved_.slot == Plan::kNull) return false;
+      s_.compare_right = saved_.text;
+    }
+    return s_.compare_left != Plan::kKeep && s_.compare_right != Plan::kKeep;
+  }
+
   // GOTO sum or GOSUB sum, to the end of the statement.
   bool Jump(const ScanMemo& keyword, std::uint8_t kind) {
     StartPrimary();
     Read(keyword, -1);
     cur_.type = item::kNone;
-    if (!Sum(0) || last_->kind != memo::kEnd) return false;
+    if (!Sum(0, false) || last_->kind != memo::kEnd) return false;
     MarkConstantTarget(0);
     if (kind == fast::kGoto) cur_.type = item::kNone;  // GOSUB leaves the item's type
     s_.kind = kind;
@@ -312,19 +423,53 @@ FastStatement* Compile(Machine& m, std::uint32_t pos) {
 
 // ---- the runner ----------------------------------------------------------------------
 
-// The operands' values as the primaries read them; false when one is a string slot or
-// fails the magnitude test (the normal path then reports it).
+// The numeric operands' values as the primaries read them; false when a numeric variable
+// is a string slot or a value fails the magnitude test (the normal path reports it).
 inline bool LoadOperands(const Machine& m, const FastStatement& s, double* v) {
   for (int i = 0; i < s.operand_count; ++i) {
     const FastOperand& o = s.operands[i];
-    if (o.slot < 0) {
+    if (o.kind == operand::kConstant) {
       v[i] = o.number;
-      continue;
+    } else if (o.kind == operand::kVariable) {
+      const VariableSlot& slot = m.eval.Variables[o.slot];
+      if (slot.type == 1) return false;
+      v[i] = slot.number;
+      if (o.checked && !MagnitudeOk(v[i])) return false;
     }
-    const VariableSlot& slot = m.eval.Variables[o.slot];
-    if (slot.type == 1) return false;
-    v[i] = slot.number;
-    if (o.checked && !MagnitudeOk(v[i])) return false;
+  }
+  return true;
+}
+
+// The texts of a statement over strings: each operand's, and each join.
+struct Texts {
+  const char16_t* operand[kFastOperands];
+  char16_t joined[kFastExpressions][kItemTextUnits];
+
+  const char16_t* Of(int source) const {
+    return source >= FastItemPlan::kResult ? joined[source - FastItemPlan::kResult]
+                                           : operand[source];
+  }
+};
+
+// False when a string variable joined or compared is not a string slot: KindOf would
+// then find a number.
+inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
+  for (int i = 0; i < s.operand_count; ++i) {
+    const FastOperand& o = s.operands[i];
+    if (o.kind == operand::kText) {
+      t.operand[i] = s.strings + o.text;
+    } else if (o.kind == operand::kTextVariable || o.kind == operand::kDollar) {
+      const VariableSlot& slot = m.eval.Variables[o.slot];
+      if (o.kind == operand::kTextVariable && o.checked && slot.type != 1) return false;
+      t.operand[i] = slot.text;
+    }
+  }
+  for (int e = 0; e < kFastExpressions; ++e) {
+    if (!s.text[e]) continue;
+    int i = s.first[e];
+    if (s.operands[i].op == 0) continue;
+    CopyText(t.joined[e], kItemTextUnits, t.operand[i]);
+    while (s.operands[i].op != 0) AppendText(t.joined[e], kItemTextUnits, t.operand[++i]);
   }
   return true;
 }
@@ -376,23 +521,41 @@ inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) 
   return index;
 }
 
-inline void ApplyPlan(Machine& m, Item& item, const Plan& p, const double* v,
-                      const double* results) {
+struct Values {
+  const double* operand;
+  const double* result;
+  double entry;  // the CurrentItem's number before the statement
+  const Texts* texts;
+};
+
+inline void ApplyPlan(Machine& m, Item& item, const Plan& p, const Values& v) {
   if (p.slot != Plan::kKeep)
     item.slot = p.slot == Plan::kNull ? nullptr : &m.eval.Variables[p.slot];
   if (p.type != Plan::kKeep) item.type = p.type;
   if (p.computed != Plan::kKeep) item.computed = p.computed;
-  if (p.number != Plan::kKeep)
-    item.number = p.number >= Plan::kResult ? results[p.number - Plan::kResult] : v[p.number];
+  if (p.number == Plan::kEntry) {
+    item.number = v.entry;
+  } else if (p.number != Plan::kKeep) {
+    item.number =
+        p.number >= Plan::kResult ? v.result[p.number - Plan::kResult] : v.operand[p.number];
+  }
+  if (p.text != Plan::kKeep) {
+    const char16_t* text = v.texts->Of(p.text);
+    int i = 0;
+    for (; i < kItemTextUnits - 1 && text[i] != 0; ++i) item.text[i] = text[i];
+    item.text[i] = 0;
+  }
 }
 
 // The end state of the statement; the ScanCursor is left to the caller for a jump.
-inline void Finish(Machine& m, const FastOutcome& o, const double* v, const double* results,
-                   bool jumps) {
+inline void Finish(Machine& m, const FastStatement& s, const FastOutcome& o, const double* v,
+                   const double* results, const Texts* texts, bool jumps) {
   auto& ev = m.eval;
   const char16_t* base = m.fast.text;
-  ApplyPlan(m, ev.CurrentItem, o.current, v, results);
-  ApplyPlan(m, ev.SavedItem, o.saved, v, results);
+  const Values values{v, results, ev.CurrentItem.number, texts};
+  ApplyPlan(m, ev.CurrentItem, o.current, values);
+  ApplyPlan(m, ev.SavedItem, o.saved, values);
+  if (s.reads_dollar) ev.Variables[kDollarSlot].type = 1;
   ev.PreviousToken = o.previous == FastOutcome::kEntryToken ? ev.CurrentToken : o.previous;
   ev.CurrentToken = o.token;
   ev.TokenStart = base + o.start;
@@ -424,12 +587,12 @@ bool RunNext(Machine& m, const FastStatement& s) {
   bool finished = CompareValues(f.step, 0) == 1 ? counter > f.limit : counter < f.limit;
   if (finished) {
     --e.ForDepth;
-    Finish(m, s.outcome[1], v, nullptr, false);
+    Finish(m, s, s.outcome[1], v, nullptr, nullptr, false);
     return true;
   }
   e.CurrentLine = f.line;
   e.CurrentPage = f.page;
-  Finish(m, s.outcome[0], v, nullptr, true);
+  Finish(m, s, s.outcome[0], v, nullptr, nullptr, true);
   m.eval.ScanCursor = f.continue_pos;
   return true;
 }
@@ -450,26 +613,44 @@ bool RunStatement(Machine& m, FastStatement& s) {
   double r[kFastExpressions];
   auto& e = m.engine;
   switch (s.kind) {
-    case fast::kAssign:
+    case fast::kAssign: {
+      VariableSlot& target = m.eval.Variables[s.operands[0].slot];
+      if (s.text[0]) {
+        Texts t;
+        if (!LoadTexts(m, s, t)) return false;
+        // The items take their texts before the store changes the target's.
+        Finish(m, s, s.outcome[0], v, r, &t, false);
+        StoreText(target, t.Of(s.store_text), s.store_chars);
+        return true;
+      }
       if (!LoadOperands(m, s, v) || !Evaluate(s, 0, v, r[0])) return false;
-      StoreNumber(m.eval.Variables[s.operands[0].slot], r[0]);
-      Finish(m, s.outcome[0], v, r, false);
+      StoreNumber(target, r[0]);
+      Finish(m, s, s.outcome[0], v, r, nullptr, false);
       return true;
+    }
     case fast::kNext: return RunNext(m, s);
     case fast::kIfSemicolon:
     case fast::kIfThen: {
-      if (!LoadOperands(m, s, v) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1]))
-        return false;
-      bool holds = Holds(s.relation, CompareValues(r[0], r[1]));
+      if (!LoadOperands(m, s, v)) return false;
+      Texts t;
+      int c;
+      if (s.text[0]) {
+        if (!LoadTexts(m, s, t)) return false;
+        c = CompareStrings(t.Of(s.compare_left), t.Of(s.compare_right));
+      } else {
+        if (!Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
+        c = CompareValues(r[0], r[1]);
+      }
+      bool holds = Holds(s.relation, c);
       if (s.kind == fast::kIfSemicolon || !holds) {
-        Finish(m, s.outcome[holds ? 0 : 1], v, r, false);
+        Finish(m, s, s.outcome[holds ? 0 : 1], v, r, &t, false);
         return true;
       }
       if (!Evaluate(s, 2, v, r[2])) return false;
       int index = TargetLine(m, s, r[2], true);
       if (index < 0) return false;
       e.CurrentLine = index;
-      Finish(m, s.outcome[0], v, r, true);
+      Finish(m, s, s.outcome[0], v, r, &t, true);
       m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
       return true;
     }
@@ -485,7 +666,7 @@ bool RunStatement(Machine& m, FastStatement& s) {
         ++e.GosubDepth;
       }
       e.CurrentLine = index;
-      Finish(m, s.outcome[0], v, r, true);
+      Finish(m, s, s.outcome[0], v, r, nullptr, true);
       m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
       return true;
     }
@@ -496,11 +677,11 @@ bool RunStatement(Machine& m, FastStatement& s) {
       --e.GosubDepth;
       e.CurrentLine = g.line;
       e.CurrentPage = g.page;
-      Finish(m, s.outcome[0], nullptr, nullptr, true);  // it leaves no number
+      Finish(m, s, s.outcome[0], nullptr, nullptr, nullptr, true);  // it leaves no number
       m.eval.ScanCursor = g.return_pos;
       return true;
     }
-    case fast::kEmpty: Finish(m, s.outcome[0], nullptr, nullptr, false); return true;
+    case fast::kEmpty: Finish(m, s, s.outcome[0], nullptr, nullptr, nullptr, false); return true;
     default: return false;
   }
 }

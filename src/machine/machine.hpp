@@ -315,22 +315,31 @@ inline constexpr std::uint8_t kNumber = 5, kHex = 6, kNumericVariable = 7;
 inline constexpr std::uint8_t kStringVariable = 8, kDollar = 9, kStringConstant = 10;
 }  // namespace memo
 
-// One primary of a compiled statement: a constant or a plain numeric variable.
+namespace operand {
+inline constexpr std::uint8_t kConstant = 0, kVariable = 1, kText = 2, kTextVariable = 3;
+inline constexpr std::uint8_t kDollar = 4;
+}  // namespace operand
+
+// One primary of a compiled statement: a constant or a plain variable.
 struct FastOperand {
   double number = 0;         // the constant
   std::int16_t slot = -1;    // the variable's slot, -1 for a constant
+  std::uint8_t kind = 0;     // operand::
   std::uint8_t op = 0;       // operator after it in its expression; 0 ends the expression
   std::uint8_t checked = 0;  // its value passes the magnitude test when read
+  std::uint8_t text = 0;     // a string constant's text in the statement's strings
 };
 
-// What a statement leaves in an item. kKeep leaves a field as it was; a number comes
-// from an operand (0 and up) or from an expression's result (kResult + expression).
+// What a statement leaves in an item. kKeep leaves a field as it was; a number or a
+// text comes from an operand (0 and up) or from an expression's result (kResult +
+// expression), a number also from the CurrentItem as it was (kEntry).
 struct FastItemPlan {
-  static constexpr std::int16_t kKeep = -100, kNull = -1, kResult = 64;
+  static constexpr std::int16_t kKeep = -100, kEntry = -3, kNull = -1, kResult = 64;
   std::int16_t slot = kKeep;
   std::int16_t type = kKeep;
   std::int16_t computed = kKeep;
   std::int16_t number = kKeep;
+  std::int16_t text = kKeep;
 };
 
 // How a compiled statement ends: the items, tokens and positions the normal path leaves.
@@ -348,6 +357,7 @@ struct FastOutcome {
 
 inline constexpr int kFastOperands = 12;
 inline constexpr int kFastExpressions = 3;
+inline constexpr int kFastStringUnits = 64;
 
 struct FastStatement {
   std::uint8_t kind = 0;  // fast::kUnknown until compiled
@@ -359,6 +369,15 @@ struct FastStatement {
   std::int32_t target_page = -1, target_line = -1;  // the last look-up of it
   FastOutcome outcome[2];                     // [0] the usual end; IF: [0] holds, [1] does not
   FastOperand operands[kFastOperands];
+  // Statements over strings: which expressions join texts, where a comparison finds its
+  // two texts, what an assignment stores and how much of it, and whether '$' is read.
+  bool text[kFastExpressions] = {};
+  std::int16_t compare_left = 0, compare_right = 0;
+  std::int16_t store_text = 0;
+  std::int16_t store_chars = 0;
+  bool reads_dollar = false;
+  std::uint8_t string_units = 0;
+  char16_t strings[kFastStringUnits] = {};  // the string constants, each with its 0
 };
 
 namespace fast {

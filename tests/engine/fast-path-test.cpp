@@ -198,6 +198,23 @@ const Case kCases[] = {
      u"30 END\n"},
     {"string concatenation",
      u"[P0]\n10 A$=\"\":FOR I=1 TO 40:A$=A$+\"X\":B$=A$:NEXT I\n20 $=A$+A$:C$=$:END\n"},
+    {"string stores and their cuts",
+     u"[P0]\n10 A$=\"ABCDEFGHIJ\":$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\":B$=$:C$=B$+A$\n"
+     u"20 D$=\"XY\"+A$+C$:E$=C$+C$+C$+C$:F$=$+\"1\":$=$+$:G$=$:A$=A$+A$\n"
+     u"30 B=5:H$=B$:K$=Z$:L$=\"\":M$=L$+L$:END\n"},
+    {"string comparisons",
+     u"[P0]\n10 A$=\"AB\":B$=\"AC\":C$=\"a\":FOR I=1 TO 2\n20 IF A$<B$;N=N+1\n"
+     u"30 IF A$+B$=\"AC\";N=N+2\n40 IF A$>=\"AB\" THEN 60\n50 N=N+4\n"
+     u"60 IF C$<>\"A\" THEN 80\n70 N=N+8\n80 IF $=\"\";N=N+16\n90 IF \"!\"<\"#\";N=N+32\n"
+     u"100 IF B$==A$+\"C\" THEN 120\n110 N=N+64\n120 A$=\"B\":NEXT I\n130 END\n"},
+    {"string slot read as a number", u"[P0]\n10 B=1:A$=B$\n"},
+    {"number slot joined", u"[P0]\n10 B=1:A$=B$+\"X\"\n"},
+    {"number slot compared", u"[P0]\n10 B=1:IF B$=\"\" THEN 10\n"},
+    {"string compared with a number", u"[P0]\n10 A$=\"1\":IF A$=1 THEN 10\n"},
+    {"string subtracted", u"[P0]\n10 A$=\"1\":B$=A$-A$\n"},
+    {"long string constants",
+     u"[P0]\n10 A$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUV\"\n"
+     u"20 $=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\"+\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\":B$=$+$+$+$+$\n"},
     {"arrays", u"[P0]\n10 FOR I=0 TO 9:A(I)=I*I:NEXT I\n20 S=A(3)+A(I-1):B$(2)=\"Q\":END\n"},
     {"every comparison",
      u"[P0]\n10 FOR I=1 TO 4:IF I<3;A=A+1\n20 IF I>2;B=B+1\n30 IF I<=2;C=C+1\n"
@@ -285,14 +302,17 @@ TEST(FastPathTest, EveryTickLeavesTheSameMachine) {
   }
 }
 
-// Without this the comparison above could pass with the fast paths never taken.
+// Without this the comparison above could pass with the fast paths never taken: every
+// statement of the benchmark loops is compiled.
 TEST(FastPathTest, TheLoopsRunCompiled) {
-  for (const Case& c : {kCases[0], kCases[1], kCases[2], kCases[3]}) {
+  const std::pair<int, unsigned> kCompiled[] = {{0, 3}, {1, 3}, {2, 3}, {3, 4}, {4, 5}};
+  for (auto [index, statements] : kCompiled) {
+    const Case& c = kCases[index];
     Side slow(false), fast(true);
     int ticks = RunBoth(c, slow, fast);
     EXPECT_GT(ticks, 100) << c.name;
-    EXPECT_NE(fast.m->fast.text, nullptr) << c.name;
-    EXPECT_GE(fast.m->fast.statement_count, 2u) << c.name;
+    ASSERT_NE(fast.m->fast.text, nullptr) << c.name;
+    EXPECT_EQ(fast.m->fast.statement_count, statements) << c.name;
   }
 }
 
