@@ -262,6 +262,7 @@ class Compiler {
   FastOutcome Capture(int token, int context) const {
     FastOutcome o;
     o.current = cur_;
+    if (o.current.number == Plan::kEntry) o.current.number = Plan::kKeep;  // unchanged
     o.saved = saved_;
     o.token = token;
     o.previous = previous_;
@@ -404,6 +405,15 @@ class Compiler {
   bool ok_ = true;
 };
 
+// What the numeric runner relies on: a statement with a text reads only strings in its
+// first expressions, and one without takes no number from the CurrentItem's.
+bool Consistent(const FastStatement& s) {
+  for (const FastOutcome& o : s.outcome)
+    for (const Plan* p : {&o.current, &o.saved})
+      if (!s.text[0] && (p->number == Plan::kEntry || p->text != Plan::kKeep)) return false;
+  return true;
+}
+
 FastStatement* Compile(Machine& m, std::uint32_t pos) {
   auto& f = m.fast;
   if (f.statement_count >= f.statement_capacity) {
@@ -413,7 +423,7 @@ FastStatement* Compile(Machine& m, std::uint32_t pos) {
   FastStatement& s = f.statements[f.statement_count];
   s = FastStatement{};
   Compiler compiler(m, pos, s);
-  if (!compiler.Compile()) {
+  if (!compiler.Compile() || !Consistent(s)) {
     f.statement_index[pos] = kNoRecord;
     return nullptr;
   }
@@ -521,6 +531,9 @@ inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) 
   return index;
 }
 
+// A statement over numbers leaves no text, and no item of it keeps the number the
+// CurrentItem had: the compiler refuses one that would.
+template <bool kText>
 struct Values {
   const double* operand;
   const double* result;
@@ -528,34 +541,45 @@ struct Values {
   const Texts* texts;
 };
 
-inline void ApplyPlan(Machine& m, Item& item, const Plan& p, const Values& v) {
+template <bool kText>
+[[gnu::always_inline]] inline void ApplyPlan(Machine& m, Item& item, const Plan& p,
+                                             const Values<kText>& v) {
   if (p.slot != Plan::kKeep)
     item.slot = p.slot == Plan::kNull ? nullptr : &m.eval.Variables[p.slot];
   if (p.type != Plan::kKeep) item.type = p.type;
   if (p.computed != Plan::kKeep) item.computed = p.computed;
-  if (p.number == Plan::kEntry) {
-    item.number = v.entry;
+  if constexpr (kText) {
+    if (p.number == Plan::kEntry) {
+      item.number = v.entry;
+    } else if (p.number != Plan::kKeep) {
+      item.number =
+          p.number >= Plan::kResult ? v.result[p.number - Plan::kResult] : v.operand[p.number];
+    }
+    if (p.text != Plan::kKeep) {
+      const char16_t* text = v.texts->Of(p.text);
+      int i = 0;
+      for (; i < kItemTextUnits - 1 && text[i] != 0; ++i) item.text[i] = text[i];
+      item.text[i] = 0;
+    }
   } else if (p.number != Plan::kKeep) {
     item.number =
         p.number >= Plan::kResult ? v.result[p.number - Plan::kResult] : v.operand[p.number];
   }
-  if (p.text != Plan::kKeep) {
-    const char16_t* text = v.texts->Of(p.text);
-    int i = 0;
-    for (; i < kItemTextUnits - 1 && text[i] != 0; ++i) item.text[i] = text[i];
-    item.text[i] = 0;
-  }
 }
 
 // The end state of the statement; the ScanCursor is left to the caller for a jump.
-inline void Finish(Machine& m, const FastStatement& s, const FastOutcome& o, const double* v,
-                   const double* results, const Texts* texts, bool jumps) {
+template <bool kText = false>
+[[gnu::always_inline]] inline void Finish(Machine& m, const FastStatement& s, const FastOutcome& o,
+                                          const double* v, const double* results,
+                                          const Texts* texts, bool jumps) {
   auto& ev = m.eval;
   const char16_t* base = m.fast.text;
-  const Values values{v, results, ev.CurrentItem.number, texts};
+  const Values<kText> values{v, results, ev.CurrentItem.number, texts};
   ApplyPlan(m, ev.CurrentItem, o.current, values);
   ApplyPlan(m, ev.SavedItem, o.saved, values);
-  if (s.reads_dollar) ev.Variables[kDollarSlot].type = 1;
+  if constexpr (kText) {
+    if (s.reads_dollar) ev.Variables[kDollarSlot].type = 1;
+  }
   ev.PreviousToken = o.previous == FastOutcome::kEntryToken ? ev.CurrentToken : o.previous;
   ev.CurrentToken = o.token;
   ev.TokenStart = base + o.start;
@@ -608,52 +632,56 @@ bool Holds(int relation, int c) {
   }
 }
 
+// The tail of IF once the comparison is made: the outcome, or the jump after THEN.
+template <bool kText>
+[[gnu::always_inline]] inline bool IfOutcome(Machine& m, FastStatement& s, bool holds, double* v,
+                                             double* r, const Texts* t) {
+  if (s.kind == fast::kIfSemicolon || !holds) {
+    Finish<kText>(m, s, s.outcome[holds ? 0 : 1], v, r, t, false);
+    return true;
+  }
+  if (!Evaluate(s, 2, v, r[2])) return false;
+  int index = TargetLine(m, s, r[2], true);
+  if (index < 0) return false;
+  m.engine.CurrentLine = index;
+  Finish<kText>(m, s, s.outcome[0], v, r, t, true);
+  m.eval.ScanCursor = store::SlotOf(m, m.engine.CurrentPage, index).text;
+  return true;
+}
+
+// Statements over strings, apart so that the numeric ones stay small.
+[[gnu::noinline]] bool RunTextStatement(Machine& m, FastStatement& s) {
+  double v[kFastOperands];
+  double r[kFastExpressions];
+  Texts t;
+  if (!LoadOperands(m, s, v) || !LoadTexts(m, s, t)) return false;
+  if (s.kind == fast::kAssign) {
+    // The items take their texts before the store changes the target's.
+    Finish<true>(m, s, s.outcome[0], v, r, &t, false);
+    StoreText(m.eval.Variables[s.operands[0].slot], t.Of(s.store_text), s.store_chars);
+    return true;
+  }
+  bool holds = Holds(s.relation, CompareStrings(t.Of(s.compare_left), t.Of(s.compare_right)));
+  return IfOutcome<true>(m, s, holds, v, r, &t);
+}
+
 bool RunStatement(Machine& m, FastStatement& s) {
   double v[kFastOperands];
   double r[kFastExpressions];
   auto& e = m.engine;
+  if (s.text[0]) return RunTextStatement(m, s);
   switch (s.kind) {
-    case fast::kAssign: {
-      VariableSlot& target = m.eval.Variables[s.operands[0].slot];
-      if (s.text[0]) {
-        Texts t;
-        if (!LoadTexts(m, s, t)) return false;
-        // The items take their texts before the store changes the target's.
-        Finish(m, s, s.outcome[0], v, r, &t, false);
-        StoreText(target, t.Of(s.store_text), s.store_chars);
-        return true;
-      }
+    case fast::kAssign:
       if (!LoadOperands(m, s, v) || !Evaluate(s, 0, v, r[0])) return false;
-      StoreNumber(target, r[0]);
+      StoreNumber(m.eval.Variables[s.operands[0].slot], r[0]);
       Finish(m, s, s.outcome[0], v, r, nullptr, false);
       return true;
-    }
     case fast::kNext: return RunNext(m, s);
     case fast::kIfSemicolon:
-    case fast::kIfThen: {
-      if (!LoadOperands(m, s, v)) return false;
-      Texts t;
-      int c;
-      if (s.text[0]) {
-        if (!LoadTexts(m, s, t)) return false;
-        c = CompareStrings(t.Of(s.compare_left), t.Of(s.compare_right));
-      } else {
-        if (!Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
-        c = CompareValues(r[0], r[1]);
-      }
-      bool holds = Holds(s.relation, c);
-      if (s.kind == fast::kIfSemicolon || !holds) {
-        Finish(m, s, s.outcome[holds ? 0 : 1], v, r, &t, false);
-        return true;
-      }
-      if (!Evaluate(s, 2, v, r[2])) return false;
-      int index = TargetLine(m, s, r[2], true);
-      if (index < 0) return false;
-      e.CurrentLine = index;
-      Finish(m, s, s.outcome[0], v, r, &t, true);
-      m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
-      return true;
-    }
+    case fast::kIfThen:
+      if (!LoadOperands(m, s, v) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1]))
+        return false;
+      return IfOutcome<false>(m, s, Holds(s.relation, CompareValues(r[0], r[1])), v, r, nullptr);
     case fast::kGoto:
     case fast::kGosub: {
       if (s.kind == fast::kGosub && e.GosubDepth >= kGosubDepthLimit) return false;

@@ -207,6 +207,8 @@ const Case kCases[] = {
      u"30 IF A$+B$=\"AC\";N=N+2\n40 IF A$>=\"AB\" THEN 60\n50 N=N+4\n"
      u"60 IF C$<>\"A\" THEN 80\n70 N=N+8\n80 IF $=\"\";N=N+16\n90 IF \"!\"<\"#\";N=N+32\n"
      u"100 IF B$==A$+\"C\" THEN 120\n110 N=N+64\n120 A$=\"B\":NEXT I\n130 END\n"},
+    {"string comparison with a computed target",
+     u"[P0]\n10 A$=\"X\":IF A$=\"X\" THEN 10+10\n20 B=1:IF A$<>\"X\" THEN 5*2\n30 END\n"},
     {"string slot read as a number", u"[P0]\n10 B=1:A$=B$\n"},
     {"number slot joined", u"[P0]\n10 B=1:A$=B$+\"X\"\n"},
     {"number slot compared", u"[P0]\n10 B=1:IF B$=\"\" THEN 10\n"},
