@@ -140,8 +140,12 @@ class Run {
   void PrintFrame() {
     // Equal buffer units show equal cells: most ticks end here.
     const char16_t* shown = m_.eval.DisplayBuffer + eval::FirstVisibleColumn(m_);
-    if (tick_ != 1 && std::memcmp(shown, last_units_, sizeof last_units_) == 0) return;
-    std::memcpy(last_units_, shown, sizeof last_units_);
+    std::uint64_t units[3];
+    std::memcpy(units, shown, sizeof units);
+    if (tick_ != 1 && ((units[0] ^ last_units_[0]) | (units[1] ^ last_units_[1]) |
+                       (units[2] ^ last_units_[2])) == 0)
+      return;
+    std::memcpy(last_units_, units, sizeof units);
     char16_t cells[kLcdColumns];
     VisibleCells(m_, cells);
     bool changed = tick_ == 1;
@@ -179,7 +183,8 @@ class Run {
   long long forced_tick_ = 0;   // after {wait N}: the tick before which the next goes
   std::size_t next_ = 0;
   char16_t last_[kLcdColumns] = {};
-  char16_t last_units_[kLcdColumns] = {};  // the buffer units behind the last check
+  std::uint64_t last_units_[3] = {};  // the 12 buffer units behind the last check
+  static_assert(sizeof last_units_ == kLcdColumns * sizeof(char16_t));
 };
 
 }  // namespace

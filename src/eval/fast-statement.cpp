@@ -3,6 +3,8 @@
 // the runner then computes the values and writes that end state directly.
 #include "eval/fast-statement.hpp"
 
+#include <utility>
+
 #include "eval/scan-memo.hpp"
 #include "eval/values.hpp"
 #include "machine/text.hpp"
@@ -47,6 +49,7 @@ class Compiler {
       s_.kind = fast::kEmpty;
       s_.outcome[0] = Capture(token_, context::kNone);
       s_.outcome[0].value_produced = -1;  // an empty statement produces nothing
+      s_.outcome[0].plain = false;
       return ok_;
     }
     if (e->kind == memo::kNumericVariable || e->kind == memo::kStringVariable ||
@@ -86,6 +89,7 @@ class Compiler {
       case memo::kNumericVariable:
         o.kind = operand::kVariable;
         o.slot = e.slot;
+        s_.variables[s_.variable_count++] = s_.operand_count;
         break;
       case memo::kStringVariable:
         o.kind = operand::kTextVariable;
@@ -110,6 +114,7 @@ class Compiler {
       default:
         o.kind = operand::kConstant;
         o.number = e.number;
+        s_.values[s_.operand_count] = e.number;
         break;
     }
     return s_.operand_count++;
@@ -259,6 +264,11 @@ class Compiler {
     s_.constant_target = o.slot < 0 && o.op == 0;
   }
 
+  static bool Known(const Plan& p) {
+    return p.slot != Plan::kKeep && p.type != Plan::kKeep && p.computed != Plan::kKeep &&
+           p.number >= 0 && p.text == Plan::kKeep;
+  }
+
   FastOutcome Capture(int token, int context) const {
     FastOutcome o;
     o.current = cur_;
@@ -270,6 +280,8 @@ class Compiler {
     o.next = last_->next;
     o.word = word_;
     o.context = context;
+    o.plain =
+        Known(o.current) && Known(o.saved) && o.previous != FastOutcome::kEntryToken && o.word != 0;
     return o;
   }
 
@@ -435,17 +447,14 @@ FastStatement* Compile(Machine& m, std::uint32_t pos) {
 
 // The numeric operands' values as the primaries read them; false when a numeric variable
 // is a string slot or a value fails the magnitude test (the normal path reports it).
-inline bool LoadOperands(const Machine& m, const FastStatement& s, double* v) {
-  for (int i = 0; i < s.operand_count; ++i) {
+inline bool LoadOperands(const Machine& m, FastStatement& s) {
+  for (int k = 0; k < s.variable_count; ++k) {
+    const int i = s.variables[k];
     const FastOperand& o = s.operands[i];
-    if (o.kind == operand::kConstant) {
-      v[i] = o.number;
-    } else if (o.kind == operand::kVariable) {
-      const VariableSlot& slot = m.eval.Variables[o.slot];
-      if (slot.type == 1) return false;
-      v[i] = slot.number;
-      if (o.checked && !MagnitudeOk(v[i])) return false;
-    }
+    const VariableSlot& slot = m.eval.Variables[o.slot];
+    if (slot.type == 1) return false;
+    s.values[i] = slot.number;
+    if (o.checked && !MagnitudeOk(slot.number)) return false;
   }
   return true;
 }
@@ -485,8 +494,7 @@ inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
 }
 
 // Sum of products, left to right in the order the evaluator's levels take them.
-inline bool Evaluate(const FastStatement& s, int expression, const double* v, double& out) {
-  int i = s.first[expression];
+bool EvaluateChain(const FastStatement& s, int i, const double* v, double& out) {
   double term = v[i];
   double sum = 0;
   int pending = 0;
@@ -509,12 +517,27 @@ inline bool Evaluate(const FastStatement& s, int expression, const double* v, do
   return true;
 }
 
-// CompareNumbers, whose six-decimal rounding leaves whole numbers as they are.
-inline bool Whole(double x) {
-  return x >= -9.2e18 && x <= 9.2e18 && static_cast<double>(static_cast<long long>(x)) == x;
+// Most expressions are a lone operand.
+[[gnu::always_inline]] inline bool Evaluate(const FastStatement& s, int expression, const double* v,
+                                            double& out) {
+  const int i = s.first[expression];
+  if (s.operands[i].op == 0) {
+    out = v[i];
+    return true;
+  }
+  return EvaluateChain(s, i, v, out);
+}
+
+// CompareNumbers compares the six-decimal roundings, which leave whole numbers, and
+// everything from 2^52 on (infinities and NaN too), as they are. Adding and taking away
+// 2^52 rounds a smaller magnitude to a whole number.
+inline bool RoundingKeeps(double x) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  double a = x < 0 ? -x : x;
+  return !(a < kTwo52) || (a + kTwo52) - kTwo52 == a;
 }
 inline int CompareValues(double a, double b) {
-  if (Whole(a) && Whole(b)) return a > b ? 1 : a == b ? 0 : -1;
+  if (RoundingKeeps(a) && RoundingKeeps(b)) return a > b ? 1 : a == b ? 0 : -1;
   return CompareNumbers(a, b);
 }
 
@@ -552,8 +575,7 @@ template <bool kText>
     if (p.number == Plan::kEntry) {
       item.number = v.entry;
     } else if (p.number != Plan::kKeep) {
-      item.number =
-          p.number >= Plan::kResult ? v.result[p.number - Plan::kResult] : v.operand[p.number];
+      item.number = v.operand[p.number];
     }
     if (p.text != Plan::kKeep) {
       const char16_t* text = v.texts->Of(p.text);
@@ -562,8 +584,7 @@ template <bool kText>
       item.text[i] = 0;
     }
   } else if (p.number != Plan::kKeep) {
-    item.number =
-        p.number >= Plan::kResult ? v.result[p.number - Plan::kResult] : v.operand[p.number];
+    item.number = v.operand[p.number];
   }
 }
 
@@ -574,6 +595,23 @@ template <bool kText = false>
                                           const Texts* texts, bool jumps) {
   auto& ev = m.eval;
   const char16_t* base = m.fast.text;
+  if (!kText && o.plain) {
+    // The common end, without the tests for what is kept.
+    for (auto [item, p] : {std::pair{&ev.CurrentItem, &o.current}, {&ev.SavedItem, &o.saved}}) {
+      item->slot = p->slot == Plan::kNull ? nullptr : &ev.Variables[p->slot];
+      item->type = p->type;
+      item->computed = p->computed;
+      item->number = v[p->number];
+    }
+    ev.PreviousToken = o.previous;
+    ev.CurrentToken = o.token;
+    ev.TokenStart = base + o.start;
+    if (!jumps) ev.ScanCursor = base + o.next;
+    ev.word_source = base + (o.word - 1);
+    ev.ValueProduced = o.value_produced;
+    m.engine.StatementContext = o.context;
+    return;
+  }
   const Values<kText> values{v, results, ev.CurrentItem.number, texts};
   ApplyPlan(m, ev.CurrentItem, o.current, values);
   ApplyPlan(m, ev.SavedItem, o.saved, values);
@@ -651,10 +689,10 @@ template <bool kText>
 
 // Statements over strings, apart so that the numeric ones stay small.
 [[gnu::noinline]] bool RunTextStatement(Machine& m, FastStatement& s) {
-  double v[kFastOperands];
-  double r[kFastExpressions];
+  double* v = s.values;
+  double* r = s.values + kFastOperands;
   Texts t;
-  if (!LoadOperands(m, s, v) || !LoadTexts(m, s, t)) return false;
+  if (!LoadOperands(m, s) || !LoadTexts(m, s, t)) return false;
   if (s.kind == fast::kAssign) {
     // The items take their texts before the store changes the target's.
     Finish<true>(m, s, s.outcome[0], v, r, &t, false);
@@ -666,26 +704,25 @@ template <bool kText>
 }
 
 bool RunStatement(Machine& m, FastStatement& s) {
-  double v[kFastOperands];
-  double r[kFastExpressions];
+  double* v = s.values;
+  double* r = s.values + kFastOperands;
   auto& e = m.engine;
   if (s.text[0]) return RunTextStatement(m, s);
   switch (s.kind) {
     case fast::kAssign:
-      if (!LoadOperands(m, s, v) || !Evaluate(s, 0, v, r[0])) return false;
+      if (!LoadOperands(m, s) || !Evaluate(s, 0, v, r[0])) return false;
       StoreNumber(m.eval.Variables[s.operands[0].slot], r[0]);
       Finish(m, s, s.outcome[0], v, r, nullptr, false);
       return true;
     case fast::kNext: return RunNext(m, s);
     case fast::kIfSemicolon:
     case fast::kIfThen:
-      if (!LoadOperands(m, s, v) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1]))
-        return false;
+      if (!LoadOperands(m, s) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
       return IfOutcome<false>(m, s, Holds(s.relation, CompareValues(r[0], r[1])), v, r, nullptr);
     case fast::kGoto:
     case fast::kGosub: {
       if (s.kind == fast::kGosub && e.GosubDepth >= kGosubDepthLimit) return false;
-      if (!LoadOperands(m, s, v) || !Evaluate(s, 0, v, r[0])) return false;
+      if (!LoadOperands(m, s) || !Evaluate(s, 0, v, r[0])) return false;
       int index = TargetLine(m, s, r[0], s.kind == fast::kGoto);
       if (index < 0) return false;
       if (s.kind == fast::kGosub) {

@@ -330,11 +330,15 @@ struct FastOperand {
   std::uint8_t text = 0;     // a string constant's text in the statement's strings
 };
 
+inline constexpr int kFastOperands = 12;
+inline constexpr int kFastExpressions = 3;
+inline constexpr int kFastStringUnits = 64;
+
 // What a statement leaves in an item. kKeep leaves a field as it was; a number or a
 // text comes from an operand (0 and up) or from an expression's result (kResult +
 // expression), a number also from the CurrentItem as it was (kEntry).
 struct FastItemPlan {
-  static constexpr std::int16_t kKeep = -100, kEntry = -3, kNull = -1, kResult = 64;
+  static constexpr std::int16_t kKeep = -100, kEntry = -3, kNull = -1, kResult = kFastOperands;
   std::int16_t slot = kKeep;
   std::int16_t type = kKeep;
   std::int16_t computed = kKeep;
@@ -352,12 +356,10 @@ struct FastOutcome {
   std::uint32_t word = 0;           // offset + 1 of the last word's source, 0 for none
   std::int32_t context = 0;         // StatementContext
   std::int32_t value_produced = 0;  // ValueProduced; -1 leaves it
+  // Every numeric field of both items is set, no text, and nothing kept: the common end.
+  bool plain = false;
   static constexpr std::int32_t kEntryToken = -1000;
 };
-
-inline constexpr int kFastOperands = 12;
-inline constexpr int kFastExpressions = 3;
-inline constexpr int kFastStringUnits = 64;
 
 struct FastStatement {
   std::uint8_t kind = 0;  // fast::kUnknown until compiled
@@ -369,6 +371,11 @@ struct FastStatement {
   std::int32_t target_page = -1, target_line = -1;  // the last look-up of it
   FastOutcome outcome[2];                     // [0] the usual end; IF: [0] holds, [1] does not
   FastOperand operands[kFastOperands];
+  // The operands' values (the constants from the compiler, the numeric variables as each
+  // run reads them; `variables` lists which operands those are), then the expressions'.
+  double values[kFastOperands + kFastExpressions] = {};
+  std::uint8_t variables[kFastOperands] = {};
+  std::uint8_t variable_count = 0;
   // Statements over strings: which expressions join texts, where a comparison finds its
   // two texts, what an assignment stores and how much of it, and whether '$' is read.
   bool text[kFastExpressions] = {};
