@@ -3,6 +3,7 @@
 // the runner then computes the values and writes that end state directly.
 #include "eval/fast-statement.hpp"
 
+#include <cstring>
 #include <utility>
 
 #include "eval/scan-memo.hpp"
@@ -445,6 +446,15 @@ FastStatement* Compile(Machine& m, std::uint32_t pos) {
 
 // ---- the runner ----------------------------------------------------------------------
 
+// The magnitude test, with most values passed on their binary exponent alone: from 2^-328
+// (above 1E-99) to below 2^332 (below 1E100).
+inline bool MagnitudeFits(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
+  return exponent - 695u <= 1354u - 695u || MagnitudeOk(v);
+}
+
 // The numeric operands' values as the primaries read them; false when a numeric variable
 // is a string slot or a value fails the magnitude test (the normal path reports it).
 inline bool LoadOperands(const Machine& m, FastStatement& s) {
@@ -454,7 +464,7 @@ inline bool LoadOperands(const Machine& m, FastStatement& s) {
     const VariableSlot& slot = m.eval.Variables[o.slot];
     if (slot.type == 1) return false;
     s.values[i] = slot.number;
-    if (o.checked && !MagnitudeOk(slot.number)) return false;
+    if (o.checked && !MagnitudeFits(slot.number)) return false;
   }
   return true;
 }
@@ -491,6 +501,17 @@ inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
     while (s.operands[i].op != 0) AppendText(t.joined[e], kItemTextUnits, t.operand[++i]);
   }
   return true;
+}
+
+// CompareStrings after the common start: equal units collate equal, so only the first
+// difference needs the collation table.
+inline int CompareTexts(const char16_t* a, const char16_t* b) {
+  int i = 0;
+  while (a[i] == b[i]) {
+    if (a[i] == 0) return 0;
+    ++i;
+  }
+  return CompareStrings(a + i, b + i);
 }
 
 // Sum of products, left to right in the order the evaluator's levels take them.
@@ -699,7 +720,7 @@ template <bool kText>
     StoreText(m.eval.Variables[s.operands[0].slot], t.Of(s.store_text), s.store_chars);
     return true;
   }
-  bool holds = Holds(s.relation, CompareStrings(t.Of(s.compare_left), t.Of(s.compare_right)));
+  bool holds = Holds(s.relation, CompareTexts(t.Of(s.compare_left), t.Of(s.compare_right)));
   return IfOutcome<true>(m, s, holds, v, r, &t);
 }
 

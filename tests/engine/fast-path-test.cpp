@@ -209,6 +209,9 @@ const Case kCases[] = {
      u"100 IF B$==A$+\"C\" THEN 120\n110 N=N+64\n120 A$=\"B\":NEXT I\n130 END\n"},
     {"string comparison with a computed target",
      u"[P0]\n10 A$=\"X\":IF A$=\"X\" THEN 10+10\n20 B=1:IF A$<>\"X\" THEN 5*2\n30 END\n"},
+    {"collation",
+     u"[P0]\n10 A$=\"A`B\":B$=\"A'B\":IF A$=B$;N=N+1\n20 IF A$<B$+\"C\";N=N+2\n"
+     u"30 IF \"AB\"<\"A\";N=N+4\n40 IF \"A+\">\"A*\";N=N+8\n50 IF \"\"<\"A\";N=N+16\n60 END\n"},
     {"string slot read as a number", u"[P0]\n10 B=1:A$=B$\n"},
     {"number slot joined", u"[P0]\n10 B=1:A$=B$+\"X\"\n"},
     {"number slot compared", u"[P0]\n10 B=1:IF B$=\"\" THEN 10\n"},
@@ -245,6 +248,8 @@ const Case kCases[] = {
     {"division by zero", u"[P0]\n10 A=5:B=0:C=A/B\n"},
     {"division by zero in a comparison", u"[P0]\n10 A=0:IF 1/A<1 THEN 10\n"},
     {"magnitude of a variable", u"[P0]\n10 A=10^50:A=A*A*A\n20 B=1\n30 C=A+1\n"},
+    {"magnitude of a tiny variable", u"[P0]\n10 A=10^-50:A=A*A*A\n20 B=1\n30 C=A+1\n"},
+    {"magnitudes at the bounds", u"[P0]\n10 A=10^99*9.99999:B=A+1:C=10^-99:D=C*1:E=C/10:F=E+1\n"},
     {"magnitude in a comparison", u"[P0]\n10 A=10^60:A=A*A\n20 IF A>1 THEN 10\n"},
     {"magnitude of the target", u"[P0]\n10 A=10^60:A=A*A\n20 A=1\n"},
     {"overlong constant",
