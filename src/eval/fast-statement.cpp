@@ -87,11 +87,22 @@ class Compiler {
     o = FastOperand{};
     o.checked = checked ? 1 : 0;
     switch (e.kind) {
-      case memo::kNumericVariable:
+      case memo::kNumericVariable: {
         o.kind = operand::kVariable;
         o.slot = e.slot;
+        // Nothing is stored before the statement ends: a second reading of a slot finds
+        // the value, and passes the tests, of the first.
+        for (int k = 0; k < s_.variable_count; ++k) {
+          const FastOperand& earlier = s_.operands[s_.variables[k]];
+          if (earlier.slot == o.slot && (earlier.checked || !checked)) {
+            s_.copy_to[s_.copy_count] = s_.operand_count;
+            s_.copy_from[s_.copy_count++] = s_.variables[k];
+            return s_.operand_count++;
+          }
+        }
         s_.variables[s_.variable_count++] = s_.operand_count;
         break;
+      }
       case memo::kStringVariable:
         o.kind = operand::kTextVariable;
         o.slot = e.slot;
@@ -466,6 +477,7 @@ inline bool LoadOperands(const Machine& m, FastStatement& s) {
     s.values[i] = slot.number;
     if (o.checked && !MagnitudeFits(slot.number)) return false;
   }
+  for (int k = 0; k < s.copy_count; ++k) s.values[s.copy_to[k]] = s.values[s.copy_from[k]];
   return true;
 }
 
@@ -542,11 +554,23 @@ bool EvaluateChain(const FastStatement& s, int i, const double* v, double& out) 
 [[gnu::always_inline]] inline bool Evaluate(const FastStatement& s, int expression, const double* v,
                                             double& out) {
   const int i = s.first[expression];
-  if (s.operands[i].op == 0) {
+  const int op = s.operands[i].op;
+  if (op == 0) {
     out = v[i];
     return true;
   }
-  return EvaluateChain(s, i, v, out);
+  if (s.operands[i + 1].op != 0) return EvaluateChain(s, i, v, out);
+  // Two operands: the chain's arithmetic for one operator.
+  const double right = v[i + 1];
+  switch (op) {
+    case u'+': out = v[i] + right; return true;
+    case u'-': out = v[i] - right; return true;
+    case u'*': out = v[i] * right; return true;
+    default:
+      if (right == 0) return false;
+      out = v[i] / right;
+      return true;
+  }
 }
 
 // CompareNumbers compares the six-decimal roundings, which leave whole numbers, and

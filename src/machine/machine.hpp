@@ -376,6 +376,9 @@ struct FastStatement {
   double values[kFastOperands + kFastExpressions] = {};
   std::uint8_t variables[kFastOperands] = {};
   std::uint8_t variable_count = 0;
+  // A variable read again in the statement has the value of its first reading.
+  std::uint8_t copy_to[kFastOperands] = {}, copy_from[kFastOperands] = {};
+  std::uint8_t copy_count = 0;
   // Statements over strings: which expressions join texts, where a comparison finds its
   // two texts, what an assignment stores and how much of it, and whether '$' is read.
   bool text[kFastExpressions] = {};
