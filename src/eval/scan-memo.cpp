@@ -129,20 +129,24 @@ void DropFastPaths(Machine& m) {
 }
 
 int LearnItem(Machine& m, std::uint32_t pos) {
-  std::uint8_t slot = 0;
-  std::uint8_t kind = ClassifyItem(m, m.eval.ScanCursor, &slot);
+  ScanMemo& e = m.fast.scan[pos];
+  std::uint8_t kind = ClassifyItem(m, m.eval.ScanCursor, &e);
+  if (kind == memo::kSubscript) {
+    // Known from the text alone; its reading evaluates, so it is read through the memo.
+    e.kind = kind;
+    return NextItem(m);
+  }
   int token = ReadItem(m);
-  Record(m, m.fast.scan[pos], kind, token);
+  Record(m, e, kind, token);
   return token;
 }
 
 const ScanMemo* PeekItem(Machine& m, std::uint32_t pos) {
   ScanMemo& e = m.fast.scan[pos];
   if (e.kind == memo::kUnknown) {
-    std::uint8_t slot = 0;
-    std::uint8_t kind = ClassifyItem(m, m.fast.text + pos, &slot);
-    if (kind == memo::kOther) {
-      e.kind = memo::kOther;
+    std::uint8_t kind = ClassifyItem(m, m.fast.text + pos, &e);
+    if (kind == memo::kOther || kind == memo::kSubscript) {
+      e.kind = kind;
     } else {
       ScanState kept(m);
       m.eval.ScanCursor = m.fast.text + pos;

@@ -387,6 +387,12 @@ inline int Replay(Machine& m, const ScanMemo& e) {
   ev.TokenStart = base + e.start;
   ev.ScanCursor = base + e.next;
   Item& item = ev.CurrentItem;
+  if (e.kind == memo::kSubscript) {
+    // The name as ReadName leaves it; the subscript as ReadVariable reads it.
+    item.slot = nullptr;
+    ev.word_source = ev.TokenStart;
+    return ReadVariable(m, e.slot, e.length != 0, base + e.next);
+  }
   switch (e.kind) {
     case memo::kEnd: break;
     case memo::kToken: item.slot = nullptr; break;
@@ -497,8 +503,15 @@ void MaterialiseWord(Machine& m) {
   word[n] = 0;
 }
 
-std::uint8_t ClassifyItem(const Machine& m, TextPos at, std::uint8_t* slot) {
+std::uint8_t ClassifyItem(const Machine& m, TextPos at, ScanMemo* subscript) {
   TextPos p = SkipBlanks(at);
+  auto subscripted = [&](int letter, TextPos bracket, bool is_string) {
+    subscript->start = static_cast<std::uint32_t>(p - m.fast.text);
+    subscript->next = static_cast<std::uint32_t>(bracket - m.fast.text);
+    subscript->slot = static_cast<std::uint8_t>(letter);
+    subscript->length = is_string ? 1 : 0;
+    return memo::kSubscript;
+  };
   char16_t c = *p;
   switch (c) {
     case 0:
@@ -516,8 +529,8 @@ std::uint8_t ClassifyItem(const Machine& m, TextPos at, std::uint8_t* slot) {
   }
   char16_t lower = (c >= u'A' && c <= u'Z') ? c + 32 : c;
   if (lower >= u'a' && lower <= u'z') {
-    *slot = static_cast<std::uint8_t>(lower - u'a');
-    if (!ContinuesName(p[1])) return p[1] == u'(' ? memo::kOther : memo::kNumericVariable;
+    if (!ContinuesName(p[1]))
+      return p[1] == u'(' ? subscripted(lower - u'a', p + 1, false) : memo::kNumericVariable;
     char16_t word[kMaxNameChars + 1];
     std::uint32_t hash = 0;
     int n = 0;
@@ -537,14 +550,14 @@ std::uint8_t ClassifyItem(const Machine& m, TextPos at, std::uint8_t* slot) {
     // A name cut at the limit reads on as another item; leave it to the normal path.
     if (n >= kMaxNameChars) return memo::kOther;
     if (word[1] == u'$') {
-      if (*q == u'(') return memo::kOther;  // a subscript is evaluated
+      if (*q == u'(') return subscripted(word[0] - u'a', q, word[n - 1] == u'$');
       return word[n - 1] == u'$' ? memo::kStringVariable : memo::kNumericVariable;
     }
     int code = store::LookupKeyword(m, static_cast<std::int32_t>(hash), word);
     return code == 0 ? memo::kOther : memo::kKeyword;
   }
   switch (c) {
-    case u'$': *slot = kDollarSlot; return memo::kDollar;
+    case u'$': return memo::kDollar;
     case u'"':
       for (TextPos q = p + 1; *q != u'"' && *q != u'\n' && *q != 0; ++q)
         if (*q == u'\\') return memo::kOther;

@@ -13,8 +13,9 @@ int ReadItem(Machine& m);
 // Writes the WordBuffer from the word_source a replayed item left, if any.
 void MaterialiseWord(Machine& m);
 // The memo kind of the item at `at`, from the text alone (memo::kOther when reading it
-// can evaluate, fail or cut); `slot` receives a variable's letter.
-std::uint8_t ClassifyItem(const Machine& m, TextPos at, std::uint8_t* slot);
+// can fail or cut). For memo::kSubscript it also fills `subscript`'s start, next, slot
+// and length, as offsets into the memo's text.
+std::uint8_t ClassifyItem(const Machine& m, TextPos at, ScanMemo* subscript);
 TextPos SkipBlanks(TextPos p);
 bool IsNameChar(char16_t c);
 int ReadStringConstant(Machine& m);

@@ -304,7 +304,7 @@ struct ScanMemo {
   std::uint32_t next = 0;   // the ScanCursor the item leaves
   std::int32_t token = 0;
   std::uint8_t kind = 0;     // memo::kUnknown until the position is first read
-  std::uint8_t slot = 0;     // variable slot of a variable item
+  std::uint8_t slot = 0;     // variable slot of a variable item, the letter of a subscript
   std::uint16_t length = 0;  // units of a string constant's text
   double number = 0;
 };
@@ -313,6 +313,9 @@ namespace memo {
 inline constexpr std::uint8_t kUnknown = 0, kOther = 1, kEnd = 2, kToken = 3, kKeyword = 4;
 inline constexpr std::uint8_t kNumber = 5, kHex = 6, kNumericVariable = 7;
 inline constexpr std::uint8_t kStringVariable = 8, kDollar = 9, kStringConstant = 10;
+// A subscripted variable, kept up to its '(': `next` is that position, `slot` the letter,
+// `length` 1 for a string; the subscript is evaluated at every reading.
+inline constexpr std::uint8_t kSubscript = 11;
 }  // namespace memo
 
 namespace operand {

@@ -221,6 +221,11 @@ const Case kCases[] = {
      u"[P0]\n10 A$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUV\"\n"
      u"20 $=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\"+\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\":B$=$+$+$+$+$\n"},
     {"arrays", u"[P0]\n10 FOR I=0 TO 9:A(I)=I*I:NEXT I\n20 S=A(3)+A(I-1):B$(2)=\"Q\":END\n"},
+    {"subscripts",
+     u"[P0]\n10 FOR I=0 TO 5:Z(I)=I:B$(I)=\"Q\":NEXT I:A=Z(2)+Z(Z(3))*Z(1+1)\n"
+     u"20 C$=B$(2)+B$(3):D=A(1)(2):E=Z(3:F=Z(2.9999999)\n30 G=Z(-1)\n"},
+    {"subscript beyond the table", u"[P0]\n10 I=200\n20 A=Z(I):I=I+1:GOTO 20\n"},
+    {"subscript of a string", u"[P0]\n10 A=Z(\"X\")\n"},
     {"every comparison",
      u"[P0]\n10 FOR I=1 TO 4:IF I<3;A=A+1\n20 IF I>2;B=B+1\n30 IF I<=2;C=C+1\n"
      u"40 IF I>=3;D=D+1\n50 IF I<>2;E=E+1\n60 IF I!=2;F=F+1\n70 IF I==2;G=G+1\n"
