@@ -54,7 +54,7 @@ class Compiler {
       return ok_;
     }
     if (e->kind == memo::kNumericVariable || e->kind == memo::kStringVariable ||
-        e->kind == memo::kDollar)
+        e->kind == memo::kDollar || IsElement(*e))
       return Assign(*e) && ok_;
     if (e->kind != memo::kKeyword) return false;
     bool done = false;
@@ -110,6 +110,15 @@ class Compiler {
       case memo::kDollar:
         o.kind = operand::kDollar;
         o.slot = kDollarSlot;
+        break;
+      case memo::kSubscript:
+        if (s_.element_count >= kFastElements) {
+          ok_ = false;
+          return 0;
+        }
+        o.kind = operand::kElement;
+        o.slot = e.slot;
+        s_.elements[s_.element_count++] = s_.operand_count;
         break;
       case memo::kStringConstant: {
         o.kind = operand::kText;
@@ -219,13 +228,17 @@ class Compiler {
     if (text) {
       if (!IsText(*e)) return false;
     } else {
-      bool variable = e->kind == memo::kNumericVariable;
+      bool variable = e->kind == memo::kNumericVariable || IsElement(*e);
       if (!variable && e->kind != memo::kNumber && e->kind != memo::kHex) return false;
       if (!variable && !MagnitudeOk(e->number)) return false;  // always ERR3
     }
     int i = AddOperand(*e, true);
     StartPrimary();
-    Read(*e, i);
+    if (e->kind == memo::kSubscript) {
+      if (!Element(*e, i)) return false;
+    } else {
+      Read(*e, i);
+    }
     CopySaved();
     const ScanMemo* n = Peek();
     if (n == nullptr) return false;
@@ -234,7 +247,31 @@ class Compiler {
     if (n->kind == memo::kToken && (IsSumOperator(token_) || IsProductOperator(token_))) {
       if (text && token_ != u'+') return false;
       s_.operands[i].op = static_cast<std::uint8_t>(token_);
+      s_.operands[i].next = s_.operand_count;  // the next operand added is the right one
     }
+    return ok_;
+  }
+
+  static bool IsElement(const ScanMemo& e) { return e.kind == memo::kSubscript && e.length == 0; }
+
+  // A subscripted numeric variable as ReadVariable reads it: the name sets no token, the
+  // subscript is read through its ')', and the item takes the element's slot and value.
+  bool Element(const ScanMemo& e, int i) {
+    previous_ = token_;
+    last_ = &e;
+    cur_.slot = Plan::kNull;
+    word_ = e.start + 1;
+    pos_ = e.next + 1;
+    const int x = next_expression_++;
+    if (x >= kFastExpressions) return false;
+    s_.operands[i].expression = static_cast<std::uint8_t>(x);
+    if (!Sum(x, false) || last_->kind != memo::kToken || token_ != u')') return false;
+    int k = 0;
+    while (s_.elements[k] != i) ++k;
+    cur_.slot = static_cast<std::int16_t>(Plan::kElement + k);
+    cur_.number = static_cast<std::int16_t>(i);
+    cur_.type = item::kNumericVariable;
+    token_ = token::kNumericVariable;
     return ok_;
   }
 
@@ -273,7 +310,7 @@ class Compiler {
 
   void MarkConstantTarget(int expression) {
     const FastOperand& o = s_.operands[s_.first[expression]];
-    s_.constant_target = o.slot < 0 && o.op == 0;
+    s_.constant_target = o.kind == operand::kConstant && o.op == 0;
   }
 
   static bool Known(const Plan& p) {
@@ -303,7 +340,11 @@ class Compiler {
     // A string target's slot may hold anything: only its text is read.
     int v = AddOperand(variable, !text);
     StartPrimary();
-    Read(variable, v);
+    if (variable.kind == memo::kSubscript) {
+      if (!Element(variable, v)) return false;
+    } else {
+      Read(variable, v);
+    }
     CopySaved();
     const ScanMemo* n = Peek();
     if (n == nullptr || n->kind != memo::kToken || n->token != u'=') return false;
@@ -426,6 +467,7 @@ class Compiler {
   std::int32_t previous_ = FastOutcome::kEntryToken;
   std::uint32_t word_ = 0;
   const ScanMemo* last_ = nullptr;
+  int next_expression_ = 3;  // the statement's own expressions come first
   bool ok_ = true;
 };
 
@@ -510,7 +552,10 @@ inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
     int i = s.first[e];
     if (s.operands[i].op == 0) continue;
     CopyText(t.joined[e], kItemTextUnits, t.operand[i]);
-    while (s.operands[i].op != 0) AppendText(t.joined[e], kItemTextUnits, t.operand[++i]);
+    while (s.operands[i].op != 0) {
+      i = s.operands[i].next;
+      AppendText(t.joined[e], kItemTextUnits, t.operand[i]);
+    }
   }
   return true;
 }
@@ -532,7 +577,8 @@ bool EvaluateChain(const FastStatement& s, int i, const double* v, double& out) 
   double sum = 0;
   int pending = 0;
   for (int op; (op = s.operands[i].op) != 0;) {
-    double right = v[++i];
+    i = s.operands[i].next;
+    double right = v[i];
     switch (op) {
       case u'*': term *= right; break;
       case u'/':
@@ -559,9 +605,10 @@ bool EvaluateChain(const FastStatement& s, int i, const double* v, double& out) 
     out = v[i];
     return true;
   }
-  if (s.operands[i + 1].op != 0) return EvaluateChain(s, i, v, out);
+  const int j = s.operands[i].next;
+  if (s.operands[j].op != 0) return EvaluateChain(s, i, v, out);
   // Two operands: the chain's arithmetic for one operator.
-  const double right = v[i + 1];
+  const double right = v[j];
   switch (op) {
     case u'+': out = v[i] + right; return true;
     case u'-': out = v[i] - right; return true;
@@ -601,6 +648,35 @@ inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) 
 
 // A statement over numbers leaves no text, and no item of it keeps the number the
 // CurrentItem had: the compiler refuses one that would.
+// The elements' slots and values, innermost subscript first: an element's subscript
+// holds only elements added after it.
+inline bool LoadElements(Machine& m, FastStatement& s) {
+  for (int k = s.element_count - 1; k >= 0; --k) {
+    const int i = s.elements[k];
+    const FastOperand& o = s.operands[i];
+    double& subscript = s.values[kFastOperands + o.expression];
+    if (!Evaluate(s, o.expression, s.values, subscript)) return false;
+    const long long index = o.slot + TruncateRounded(subscript);
+    if (index < 0 || index > kLastArraySlot) return false;
+    s.element_slot[k] = static_cast<std::int16_t>(index);
+    const VariableSlot& slot = m.eval.Variables[index];
+    if (slot.type == 1) return false;
+    s.values[i] = slot.number;
+    if (o.checked && !MagnitudeFits(slot.number)) return false;
+  }
+  return true;
+}
+
+inline bool LoadValues(Machine& m, FastStatement& s) {
+  return LoadOperands(m, s) && (s.element_count == 0 || LoadElements(m, s));
+}
+
+inline VariableSlot* PlanSlot(Machine& m, const FastStatement& s, int code) {
+  if (code == Plan::kNull) return nullptr;
+  if (code >= Plan::kElement) return &m.eval.Variables[s.element_slot[code - Plan::kElement]];
+  return &m.eval.Variables[code];
+}
+
 template <bool kText>
 struct Values {
   const double* operand;
@@ -610,10 +686,9 @@ struct Values {
 };
 
 template <bool kText>
-[[gnu::always_inline]] inline void ApplyPlan(Machine& m, Item& item, const Plan& p,
-                                             const Values<kText>& v) {
-  if (p.slot != Plan::kKeep)
-    item.slot = p.slot == Plan::kNull ? nullptr : &m.eval.Variables[p.slot];
+[[gnu::always_inline]] inline void ApplyPlan(Machine& m, const FastStatement& s, Item& item,
+                                             const Plan& p, const Values<kText>& v) {
+  if (p.slot != Plan::kKeep) item.slot = PlanSlot(m, s, p.slot);
   if (p.type != Plan::kKeep) item.type = p.type;
   if (p.computed != Plan::kKeep) item.computed = p.computed;
   if constexpr (kText) {
@@ -643,7 +718,7 @@ template <bool kText = false>
   if (!kText && o.plain) {
     // The common end, without the tests for what is kept.
     for (auto [item, p] : {std::pair{&ev.CurrentItem, &o.current}, {&ev.SavedItem, &o.saved}}) {
-      item->slot = p->slot == Plan::kNull ? nullptr : &ev.Variables[p->slot];
+      item->slot = PlanSlot(m, s, p->slot);
       item->type = p->type;
       item->computed = p->computed;
       item->number = v[p->number];
@@ -658,8 +733,8 @@ template <bool kText = false>
     return;
   }
   const Values<kText> values{v, results, ev.CurrentItem.number, texts};
-  ApplyPlan(m, ev.CurrentItem, o.current, values);
-  ApplyPlan(m, ev.SavedItem, o.saved, values);
+  ApplyPlan(m, s, ev.CurrentItem, o.current, values);
+  ApplyPlan(m, s, ev.SavedItem, o.saved, values);
   if constexpr (kText) {
     if (s.reads_dollar) ev.Variables[kDollarSlot].type = 1;
   }
@@ -737,7 +812,7 @@ template <bool kText>
   double* v = s.values;
   double* r = s.values + kFastOperands;
   Texts t;
-  if (!LoadOperands(m, s) || !LoadTexts(m, s, t)) return false;
+  if (!LoadValues(m, s) || !LoadTexts(m, s, t)) return false;
   if (s.kind == fast::kAssign) {
     // The items take their texts before the store changes the target's.
     Finish<true>(m, s, s.outcome[0], v, r, &t, false);
@@ -755,19 +830,22 @@ bool RunStatement(Machine& m, FastStatement& s) {
   if (s.text[0]) return RunTextStatement(m, s);
   switch (s.kind) {
     case fast::kAssign:
-      if (!LoadOperands(m, s) || !Evaluate(s, 0, v, r[0])) return false;
-      StoreNumber(m.eval.Variables[s.operands[0].slot], r[0]);
+      if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0])) return false;
+      StoreNumber(
+          *PlanSlot(m, s,
+                    s.operands[0].kind == operand::kElement ? Plan::kElement : s.operands[0].slot),
+          r[0]);
       Finish(m, s, s.outcome[0], v, r, nullptr, false);
       return true;
     case fast::kNext: return RunNext(m, s);
     case fast::kIfSemicolon:
     case fast::kIfThen:
-      if (!LoadOperands(m, s) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
+      if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
       return IfOutcome<false>(m, s, Holds(s.relation, CompareValues(r[0], r[1])), v, r, nullptr);
     case fast::kGoto:
     case fast::kGosub: {
       if (s.kind == fast::kGosub && e.GosubDepth >= kGosubDepthLimit) return false;
-      if (!LoadOperands(m, s) || !Evaluate(s, 0, v, r[0])) return false;
+      if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0])) return false;
       int index = TargetLine(m, s, r[0], s.kind == fast::kGoto);
       if (index < 0) return false;
       if (s.kind == fast::kGosub) {

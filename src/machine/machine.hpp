@@ -320,28 +320,33 @@ inline constexpr std::uint8_t kSubscript = 11;
 
 namespace operand {
 inline constexpr std::uint8_t kConstant = 0, kVariable = 1, kText = 2, kTextVariable = 3;
-inline constexpr std::uint8_t kDollar = 4;
+inline constexpr std::uint8_t kDollar = 4, kElement = 5;
 }  // namespace operand
 
 // One primary of a compiled statement: a constant or a plain variable.
 struct FastOperand {
   double number = 0;         // the constant
-  std::int16_t slot = -1;    // the variable's slot, -1 for a constant
+  std::int16_t slot = -1;    // the variable's slot, an element's letter, -1 for a constant
   std::uint8_t kind = 0;     // operand::
   std::uint8_t op = 0;       // operator after it in its expression; 0 ends the expression
+  std::uint8_t next = 0;     // the operand after that operator
+  std::uint8_t expression = 0;  // an element's subscript
   std::uint8_t checked = 0;  // its value passes the magnitude test when read
   std::uint8_t text = 0;     // a string constant's text in the statement's strings
 };
 
-inline constexpr int kFastOperands = 12;
-inline constexpr int kFastExpressions = 3;
+inline constexpr int kFastOperands = 16;
+inline constexpr int kFastExpressions = 8;  // three of the statement, then subscripts
+inline constexpr int kFastElements = 4;
 inline constexpr int kFastStringUnits = 64;
 
 // What a statement leaves in an item. kKeep leaves a field as it was; a number or a
 // text comes from an operand (0 and up) or from an expression's result (kResult +
-// expression), a number also from the CurrentItem as it was (kEntry).
+// expression), a number also from the CurrentItem as it was (kEntry). A slot is a
+// variable's, or the one an element's subscript finds (kElement + element).
 struct FastItemPlan {
   static constexpr std::int16_t kKeep = -100, kEntry = -3, kNull = -1, kResult = kFastOperands;
+  static constexpr std::int16_t kElement = 1000;
   std::int16_t slot = kKeep;
   std::int16_t type = kKeep;
   std::int16_t computed = kKeep;
@@ -382,6 +387,10 @@ struct FastStatement {
   // A variable read again in the statement has the value of its first reading.
   std::uint8_t copy_to[kFastOperands] = {}, copy_from[kFastOperands] = {};
   std::uint8_t copy_count = 0;
+  // Subscripted variables: their operands, and the slots the subscripts found this run.
+  std::uint8_t elements[kFastElements] = {};
+  std::uint8_t element_count = 0;
+  std::int16_t element_slot[kFastElements] = {};
   // Statements over strings: which expressions join texts, where a comparison finds its
   // two texts, what an assignment stores and how much of it, and whether '$' is read.
   bool text[kFastExpressions] = {};

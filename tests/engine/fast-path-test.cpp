@@ -196,6 +196,9 @@ const Case kCases[] = {
     {"string ops",
      u"[P0]\n10 FOR I=1 TO 40:A$=\"AB\":B$=A$+\"CD\":IF B$=\"ABCD\";C=C+1\n20 NEXT I\n"
      u"30 END\n"},
+    {"array loop",
+     u"[P0]\n10 FOR I=0 TO 9:Z(I)=I*2:NEXT I\n20 FOR K=1 TO 6:FOR I=0 TO 9:S=S+Z(I):NEXT I:"
+     u"NEXT K\n30 END\n"},
     {"string concatenation",
      u"[P0]\n10 A$=\"\":FOR I=1 TO 40:A$=A$+\"X\":B$=A$:NEXT I\n20 $=A$+A$:C$=$:END\n"},
     {"string stores and their cuts",
@@ -224,6 +227,11 @@ const Case kCases[] = {
     {"subscripts",
      u"[P0]\n10 FOR I=0 TO 5:Z(I)=I:B$(I)=\"Q\":NEXT I:A=Z(2)+Z(Z(3))*Z(1+1)\n"
      u"20 C$=B$(2)+B$(3):D=A(1)(2):E=Z(3:F=Z(2.9999999)\n30 G=Z(-1)\n"},
+    {"elements in every place",
+     u"[P0]\n10 Z(1)=30:Z(2)=2:A$=\"S\":Y(Z(2)+5)=Z(1)/Z(2)+Z(Z(2)-1)\n20 IF Z(2)<Z(1) THEN Z(1)\n"
+     u"30 C=Z(&H2)\n40 B=Z(-25)\n"},
+    {"element divided by zero", u"[P0]\n10 A=Z(1/Z(5))\n"},
+    {"element beyond the magnitude", u"[P0]\n10 Z(3)=10^60:Z(3)=Z(3)*Z(3):A=Z(3)+1\n"},
     {"subscript beyond the table", u"[P0]\n10 I=200\n20 A=Z(I):I=I+1:GOTO 20\n"},
     {"subscript of a string", u"[P0]\n10 A=Z(\"X\")\n"},
     {"every comparison",
@@ -317,7 +325,7 @@ TEST(FastPathTest, EveryTickLeavesTheSameMachine) {
 // Without this the comparison above could pass with the fast paths never taken: every
 // statement of the benchmark loops is compiled.
 TEST(FastPathTest, TheLoopsRunCompiled) {
-  const std::pair<int, unsigned> kCompiled[] = {{0, 3}, {1, 3}, {2, 3}, {3, 4}, {4, 5}};
+  const std::pair<int, unsigned> kCompiled[] = {{0, 3}, {1, 3}, {2, 3}, {3, 4}, {4, 5}, {5, 5}};
   for (auto [index, statements] : kCompiled) {
     const Case& c = kCases[index];
     Side slow(false), fast(true);
