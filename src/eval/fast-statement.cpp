@@ -523,10 +523,13 @@ inline bool LoadOperands(const Machine& m, FastStatement& s) {
   return true;
 }
 
+// Only the statement's own expressions join strings; subscripts are numbers.
+constexpr int kTextExpressions = 3;
+
 // The texts of a statement over strings: each operand's, and each join.
 struct Texts {
   const char16_t* operand[kFastOperands];
-  char16_t joined[kFastExpressions][kItemTextUnits];
+  char16_t joined[kTextExpressions][kItemTextUnits];
 
   const char16_t* Of(int source) const {
     return source >= FastItemPlan::kResult ? joined[source - FastItemPlan::kResult]
@@ -547,7 +550,7 @@ inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
       t.operand[i] = slot.text;
     }
   }
-  for (int e = 0; e < kFastExpressions; ++e) {
+  for (int e = 0; e < kTextExpressions; ++e) {
     if (!s.text[e]) continue;
     int i = s.first[e];
     if (s.operands[i].op == 0) continue;

@@ -13,7 +13,9 @@ namespace {
 
 // Larger listings run on the normal path alone rather than hold tables this size.
 constexpr std::size_t kMaxMemoUnits = std::size_t{1} << 20;
-constexpr std::uint32_t kMaxStatements = 0xFFFE;  // index 0xFFFF marks "normal path"
+// A statement takes a few units at least; past the pool's end statements take the
+// normal path. (Index 0xFFFF marks "normal path" too.)
+constexpr std::size_t kMaxStatements = 16384;
 
 // Keeps what the scanner did at `pos` when it matches the kind the text promised.
 void Record(Machine& m, ScanMemo& e, std::uint8_t kind, int token) {
@@ -97,7 +99,7 @@ bool EnsureFastTables(Machine& m) {
     return false;
   }
   const std::size_t size = text.size();
-  std::size_t capacity = size / 4 + 16;
+  std::size_t capacity = size / 6 + 16;
   if (capacity > kMaxStatements) capacity = kMaxStatements;
   f.scan.reset(new (std::nothrow) ScanMemo[size]());
   f.statement_index.reset(new (std::nothrow) std::uint16_t[size]());
