@@ -220,8 +220,8 @@ class Compiler {
            e.kind == memo::kDollar;
   }
 
-  // A constant or a plain variable, and the item after it. Strings only join: any other
-  // operator after one is an error, left to the normal path.
+  // A constant or a variable, plain or (numeric) subscripted, and the item after it.
+  // Strings only join: any other operator after one is an error, left to the normal path.
   bool OperandPrimary(bool text) {
     const ScanMemo* e = Peek();
     if (e == nullptr) return false;
@@ -233,6 +233,7 @@ class Compiler {
       if (!variable && !MagnitudeOk(e->number)) return false;  // always ERR3
     }
     int i = AddOperand(*e, true);
+    if (!ok_) return false;
     StartPrimary();
     if (e->kind == memo::kSubscript) {
       if (!Element(*e, i)) return false;
@@ -267,7 +268,8 @@ class Compiler {
     s_.operands[i].expression = static_cast<std::uint8_t>(x);
     if (!Sum(x, false) || last_->kind != memo::kToken || token_ != u')') return false;
     int k = 0;
-    while (s_.elements[k] != i) ++k;
+    while (k < s_.element_count && s_.elements[k] != i) ++k;
+    if (k == s_.element_count) return false;
     cur_.slot = static_cast<std::int16_t>(Plan::kElement + k);
     cur_.number = static_cast<std::int16_t>(i);
     cur_.type = item::kNumericVariable;
@@ -339,6 +341,7 @@ class Compiler {
     const bool text = IsText(variable);
     // A string target's slot may hold anything: only its text is read.
     int v = AddOperand(variable, !text);
+    if (!ok_) return false;
     StartPrimary();
     if (variable.kind == memo::kSubscript) {
       if (!Element(variable, v)) return false;
@@ -379,6 +382,7 @@ class Compiler {
     if (n == nullptr) return false;
     if (n->kind == memo::kNumericVariable) {
       int v = AddOperand(*n, false);
+      if (!ok_) return false;
       Read(*n, v);
       n = Peek();
       if (n == nullptr) return false;
@@ -471,8 +475,8 @@ class Compiler {
   bool ok_ = true;
 };
 
-// What the numeric runner relies on: a statement with a text reads only strings in its
-// first expressions, and one without takes no number from the CurrentItem's.
+// What the numeric runner relies on: a statement without strings leaves no text in an
+// item and takes no number from the CurrentItem as it was.
 bool Consistent(const FastStatement& s) {
   for (const FastOutcome& o : s.outcome)
     for (const Plan* p : {&o.current, &o.saved})

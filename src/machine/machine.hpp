@@ -305,7 +305,7 @@ struct ScanMemo {
   std::int32_t token = 0;
   std::uint8_t kind = 0;     // memo::kUnknown until the position is first read
   std::uint8_t slot = 0;     // variable slot of a variable item, the letter of a subscript
-  std::uint16_t length = 0;  // units of a string constant's text
+  std::uint16_t length = 0;  // units of a string constant's text (kSubscript: see there)
   double number = 0;
 };
 
@@ -323,7 +323,8 @@ inline constexpr std::uint8_t kConstant = 0, kVariable = 1, kText = 2, kTextVari
 inline constexpr std::uint8_t kDollar = 4, kElement = 5;
 }  // namespace operand
 
-// One primary of a compiled statement: a constant or a plain variable.
+// One primary of a compiled statement: a number or string constant, a plain variable, '$'
+// or a subscripted numeric variable (an element).
 struct FastOperand {
   double number = 0;         // the constant
   std::int16_t slot = -1;    // the variable's slot, an element's letter, -1 for a constant
@@ -369,8 +370,10 @@ struct FastOutcome {
   static constexpr std::int32_t kEntryToken = -1000;
 };
 
+// A statement compiled from the listing text: its operands and expressions, and the ends
+// it can have.
 struct FastStatement {
-  std::uint8_t kind = 0;  // fast::kUnknown until compiled
+  std::uint8_t kind = 0;  // fast:: shape
   std::uint8_t operand_count = 0;
   std::uint8_t first[kFastExpressions] = {};  // each expression's first operand
   std::int32_t relation = 0;                  // IF's comparison token
@@ -403,7 +406,7 @@ struct FastStatement {
 };
 
 namespace fast {
-inline constexpr std::uint8_t kUnknown = 0, kNone = 1, kAssign = 2, kNext = 3;
+inline constexpr std::uint8_t kAssign = 2, kNext = 3;
 inline constexpr std::uint8_t kIfThen = 4, kIfSemicolon = 5, kGoto = 6, kGosub = 7;
 inline constexpr std::uint8_t kReturn = 8, kEmpty = 9;
 }  // namespace fast

@@ -309,6 +309,10 @@ const Case kCases[] = {
     {"lower case", u"[P0]\n10 for i=1 to 3:s=s+i:next i\n20 if s=6 then 40\n30 a=1\n40 end\n"},
     {"trailing items", u"[P0]\n10 A=1)\n20 END\n"},
     {"many operands", u"[P0]\n10 A=1+2+3+4+5+6+7+8+9+10+11+12+13+14+15:B=A*2/3-1+A/7*3\n"},
+    {"beyond the compiled sizes",
+     u"[P0]\n10 A=1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18+19+20\n"
+     u"20 B=Z(1)+Z(2)+Z(3)+Z(4)+Z(5):C=Z(Z(Z(Z(Z(Z(0))))))\n"
+     u"30 D$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\"+\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\"+\"ABCDEFGHIJKLMN\"\n"},
     {"clear item after", u"[P0]\n10 A=B:B=A+1:C=B*B:D=C-A*B+C/B:E=D\n20 IF E<>D THEN 10\n"},
     {"break keyword", u"[P0]\n10 A=1:BREAK:B=2\n20 END\n"},
     {"run again", u"[P0]\n10 A=A+1:IF A<3 THEN RUN\n20 END\n"},
