@@ -340,6 +340,51 @@ TEST(FastPathTest, TheLoopsRunCompiled) {
   }
 }
 
+// Typed lines run from the CommandBuffer, never from the tables, but can jump into the
+// program and return into the typed line; both machines get the same keys.
+TEST(FastPathTest, TypedLinesLeaveTheSameMachine) {
+  const char16_t* listing =
+      u"[P0]\n100 A=A+1\n110 RETURN\n200 D=D+1:IF D<3 THEN 200\n210 END\n"
+      u"300 E=5:GOSUB 100:PRINT E\n310 END\n";
+  const char16_t* lines[] = {u"GOSUB 100:B=2",
+                             u"A*3+B",
+                             u"GOTO 200",
+                             u"RUN 300",
+                             u"FOR I=1 TO 3:N=N+I:NEXT I",
+                             u"C=A/0",
+                             u"GOSUB 100:GOSUB 100",
+                             u"X$=\"AB\":Y$=X$+X$:IF Y$=\"ABAB\";B=7"};
+  Side slow(false), fast(true);
+  for (Side* s : {&slow, &fast}) {
+    ASSERT_EQ(store::LoadListingText(*s->m, listing), 1);
+    engine::EnterReady(*s->m);
+  }
+  std::size_t next = 0;
+  for (int tick = 0; tick < 2000; ++tick) {
+    const Machine& a = *slow.m;
+    const bool at_prompt = a.engine.RunState == run::kCommandLine && a.input.Edit.text[0] == 0;
+    if (at_prompt && next == std::size(lines)) break;
+    for (Side* s : {&slow, &fast}) {
+      auto& in = s->m->input;
+      if (a.engine.ErrorCode != 0 || a.engine.RunState == run::kHalted) {
+        in.HeldKey = engine::kVkHome;  // Home leaves an error or an end for the command line
+      } else if (at_prompt) {
+        CopyText(in.Edit.text, kEditLineUnits + 1, lines[next]);
+        in.EnterPressed = 1;
+      } else if (engine::WaitsForKey(a)) {
+        in.EnterPressed = 1;
+      }
+    }
+    if (at_prompt && a.engine.ErrorCode == 0) ++next;
+    for (Side* s : {&slow, &fast}) engine::EngineTick(*s->m);
+    std::string d = FirstDifference(*slow.m, *fast.m);
+    ASSERT_EQ(d, "") << "after tick " << tick + 1 << ", typing line " << next;
+  }
+  EXPECT_EQ(next, std::size(lines));
+  EXPECT_EQ(fast.m->eval.Variables[0].number, 4);  // A: line 100 ran four times
+  EXPECT_GE(fast.m->fast.statement_count, 4u);     // A=A+1, RETURN, D=D+1, IF
+}
+
 // A reload drops the tables with the text; the word a replayed item left survives it.
 TEST(FastPathTest, AReloadDropsTheTablesAndKeepsTheWord) {
   Side slow(false), fast(true);
