@@ -558,13 +558,28 @@ inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
     if (!s.text[e]) continue;
     int i = s.first[e];
     if (s.operands[i].op == 0) continue;
-    CopyText(t.joined[e], kItemTextUnits, t.operand[i]);
-    while (s.operands[i].op != 0) {
-      i = s.operands[i].next;
-      AppendText(t.joined[e], kItemTextUnits, t.operand[i]);
+    // CopyText and AppendText in one pass: the join is cut at 127 units.
+    char16_t* joined = t.joined[e];
+    int n = 0;
+    for (;; i = s.operands[i].next) {
+      for (const char16_t* p = t.operand[i]; *p != 0 && n < kItemTextUnits - 1; ++p)
+        joined[n++] = *p;
+      if (s.operands[i].op == 0) break;
     }
+    joined[n] = 0;
   }
   return true;
+}
+
+// StoreText: the text cut to max_chars, every unit after it 0.
+inline void StoreSlotText(VariableSlot& slot, const char16_t* text, int max_chars) {
+  if (max_chars > kSlotTextUnits - 1) max_chars = kSlotTextUnits - 1;
+  char16_t units[kSlotTextUnits] = {};
+  for (int i = 0; i < max_chars && text[i] != 0; ++i) units[i] = text[i];
+  std::memcpy(slot.text, units, sizeof units);
+  slot.number = 0;
+  slot.type = 1;
+  slot.type_copy = 1;
 }
 
 // CompareStrings after the common start: equal units collate equal, so only the first
@@ -823,7 +838,7 @@ template <bool kText>
   if (s.kind == fast::kAssign) {
     // The items take their texts before the store changes the target's.
     Finish<true>(m, s, s.outcome[0], v, r, &t, false);
-    StoreText(m.eval.Variables[s.operands[0].slot], t.Of(s.store_text), s.store_chars);
+    StoreSlotText(m.eval.Variables[s.operands[0].slot], t.Of(s.store_text), s.store_chars);
     return true;
   }
   bool holds = Holds(s.relation, CompareTexts(t.Of(s.compare_left), t.Of(s.compare_right)));
