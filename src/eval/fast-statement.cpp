@@ -3,6 +3,7 @@
 // the runner then computes the values and writes that end state directly.
 #include "eval/fast-statement.hpp"
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -514,7 +515,7 @@ inline bool MagnitudeFits(double v) {
 
 // The numeric operands' values as the primaries read them; false when a numeric variable
 // is a string slot or a value fails the magnitude test (the normal path reports it).
-inline bool LoadOperands(const Machine& m, FastStatement& s) {
+[[gnu::always_inline]] inline bool LoadOperands(const Machine& m, FastStatement& s) {
   for (int k = 0; k < s.variable_count; ++k) {
     const int i = s.variables[k];
     const FastOperand& o = s.operands[i];
@@ -647,7 +648,7 @@ bool EvaluateChain(const FastStatement& s, int i, const double* v, double& out) 
 // 2^52 rounds a smaller magnitude to a whole number.
 inline bool RoundingKeeps(double x) {
   constexpr double kTwo52 = 4503599627370496.0;
-  double a = x < 0 ? -x : x;
+  const double a = std::fabs(x);
   return !(a < kTwo52) || (a + kTwo52) - kTwo52 == a;
 }
 inline int CompareValues(double a, double b) {
@@ -672,7 +673,7 @@ inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) 
 // CurrentItem had: the compiler refuses one that would.
 // The elements' slots and values, innermost subscript first: an element's subscript
 // holds only elements added after it.
-inline bool LoadElements(Machine& m, FastStatement& s) {
+[[gnu::noinline]] bool LoadElements(Machine& m, FastStatement& s) {
   for (int k = s.element_count - 1; k >= 0; --k) {
     const int i = s.elements[k];
     const FastOperand& o = s.operands[i];
@@ -689,14 +690,14 @@ inline bool LoadElements(Machine& m, FastStatement& s) {
   return true;
 }
 
-inline bool LoadValues(Machine& m, FastStatement& s) {
+[[gnu::always_inline]] inline bool LoadValues(Machine& m, FastStatement& s) {
   return LoadOperands(m, s) && (s.element_count == 0 || LoadElements(m, s));
 }
 
 inline VariableSlot* PlanSlot(Machine& m, const FastStatement& s, int code) {
+  if (static_cast<unsigned>(code) < kVariableSlots) return &m.eval.Variables[code];
   if (code == Plan::kNull) return nullptr;
-  if (code >= Plan::kElement) return &m.eval.Variables[s.element_slot[code - Plan::kElement]];
-  return &m.eval.Variables[code];
+  return &m.eval.Variables[s.element_slot[code - Plan::kElement]];
 }
 
 template <bool kText>
