@@ -28,6 +28,15 @@ constexpr Program kPrograms[] = {
     {"string ops",
      u"[P0]\n10 FOR I=1 TO 200000:A$=\"AB\":B$=A$+\"CD\":IF B$=\"ABCD\";C=C+1\n20 NEXT I\n"
      u"30 END\n"},
+    {"string building",
+     u"[P0]\n10 FOR I=1 TO 40000:A$=\"\":FOR J=1 TO 10:A$=A$+\"XY\":NEXT J:B$=A$\n20 NEXT I\n"
+     u"30 END\n"},
+    {"if comparisons",
+     u"[P0]\n10 FOR I=1 TO 300000:IF I*3>I+I+5;A=A+1\n20 IF I<>A THEN 40\n30 B=B+1\n"
+     u"40 NEXT I\n50 END\n"},
+    {"arrays",
+     u"[P0]\n10 FOR I=0 TO 150:Z(I)=I*2:NEXT I\n20 FOR K=1 TO 1000:FOR I=0 TO 150:"
+     u"S=S+Z(I):NEXT I:NEXT K\n30 END\n"},
 };
 
 }  // namespace
@@ -50,7 +59,7 @@ int main() {
     }
     auto ns =
         std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-14s %10lld ticks %8.1f ms %6.1f ns/tick%s\n", p.name, ticks, ns / 1e6,
+    std::printf("%-16s %10lld ticks %8.1f ms %6.1f ns/tick%s\n", p.name, ticks, ns / 1e6,
                 ns / ticks, m->engine.ErrorCode ? "  (error)" : "");
   }
   return 0;

@@ -1,10 +1,12 @@
 // The headless run loop of ks700-cli.
 #include "cli/runner.hpp"
 
+#include <cstring>
 #include <memory>
 
 #include "cli/frames.hpp"
 #include "engine/run-state.hpp"
+#include "eval/display-output.hpp"
 #include "input/key-handler.hpp"
 #include "machine/text.hpp"
 #include "store/keyword-table.hpp"
@@ -166,6 +168,14 @@ class Run {
   }
 
   void PrintFrame() {
+    // Equal buffer units show equal cells: most ticks end here.
+    const char16_t* shown = m_.eval.DisplayBuffer + eval::FirstVisibleColumn(m_);
+    std::uint64_t units[3];
+    std::memcpy(units, shown, sizeof units);
+    if (tick_ != 1 && ((units[0] ^ last_units_[0]) | (units[1] ^ last_units_[1]) |
+                       (units[2] ^ last_units_[2])) == 0)
+      return;
+    std::memcpy(last_units_, units, sizeof units);
     char16_t cells[kLcdColumns];
     VisibleCells(m_, cells);
     bool changed = tick_ == 1;
@@ -210,6 +220,8 @@ class Run {
   long long forced_tick_ = 0;   // after {wait N}: the tick before which the next goes
   std::size_t next_ = 0;
   char16_t last_[kLcdColumns] = {};
+  std::uint64_t last_units_[3] = {};  // the 12 buffer units behind the last check
+  static_assert(sizeof last_units_ == kLcdColumns * sizeof(char16_t));
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/input-statement.hpp"
 #include "eval/display-output.hpp"
 #include "eval/evaluator.hpp"
+#include "eval/fast-statement.hpp"
 #include "eval/print.hpp"
 #include "input/line-editor.hpp"
 #include "machine/text.hpp"
@@ -186,7 +187,7 @@ void StatementStep(Machine& m) {
     return;
   }
   m.eval.CurrentItem.computed = 0;
-  eval::EvaluateRelation(m);
+  if (!m.fast_paths || !eval::RunFastStatement(m)) eval::EvaluateRelation(m);
   // After an error the failing statement stays current, so that a resume runs it again.
   if (m.eval.CurrentToken != token::kEndOfLine || ErrorPending(m)) return;
   if (input::InCommandBuffer(m, m.eval.ScanCursor)) {

@@ -6,6 +6,7 @@
 
 #include "engine/errors.hpp"
 #include "eval/evaluator.hpp"
+#include "eval/scan-memo.hpp"
 #include "eval/values.hpp"
 #include "store/keyword-table.hpp"
 
@@ -330,8 +331,9 @@ int ReadStringConstant(Machine& m) {
   return 0;
 }
 
-int NextItem(Machine& m) {
+int ReadItem(Machine& m) {
   auto& ev = m.eval;
+  if (ev.word_source != nullptr) MaterialiseWord(m);
   ev.PreviousToken = ev.CurrentToken;
   TextPos p = SkipBlanks(ev.ScanCursor);
   ev.TokenStart = p;
@@ -372,6 +374,196 @@ int NextItem(Machine& m) {
     case u'<':
     case u'>': return ReadPair(m, c);
     default: return ev.CurrentToken = c;
+  }
+}
+
+namespace {
+
+// Does what ReadItem does for a memo entry, reading the variables as they stand now.
+inline int Replay(Machine& m, const ScanMemo& e) {
+  auto& ev = m.eval;
+  const char16_t* base = m.fast.text;
+  ev.PreviousToken = ev.CurrentToken;
+  ev.TokenStart = base + e.start;
+  ev.ScanCursor = base + e.next;
+  Item& item = ev.CurrentItem;
+  if (e.kind == memo::kSubscript) {
+    // The name as ReadName leaves it; the subscript as ReadVariable reads it.
+    item.slot = nullptr;
+    ev.word_source = ev.TokenStart;
+    return ReadVariable(m, e.slot, e.length != 0, base + e.next);
+  }
+  switch (e.kind) {
+    case memo::kEnd: break;
+    case memo::kToken: item.slot = nullptr; break;
+    case memo::kKeyword:
+      item.slot = nullptr;
+      ev.word_source = ev.TokenStart;
+      break;
+    case memo::kNumber:
+      item.slot = nullptr;
+      item.number = e.number;
+      item.type = item::kNumber;
+      ev.word_source = ev.TokenStart;
+      break;
+    case memo::kHex:
+      item.slot = nullptr;
+      item.number = e.number;
+      item.type = item::kNumber;
+      break;
+    case memo::kNumericVariable: {
+      VariableSlot& slot = ev.Variables[e.slot];
+      item.slot = &slot;
+      item.number = slot.number;
+      item.type = item::kNumericVariable;
+      ev.word_source = ev.TokenStart;
+      break;
+    }
+    case memo::kDollar:
+    case memo::kStringVariable: {
+      VariableSlot& slot = ev.Variables[e.slot];
+      if (e.kind == memo::kDollar) {
+        slot.type = 1;
+      } else {
+        ev.word_source = ev.TokenStart;
+      }
+      item.slot = &slot;
+      int i = 0;
+      for (; i < kSlotTextUnits - 1 && slot.text[i] != 0; ++i) item.text[i] = slot.text[i];
+      item.text[i] = 0;
+      item.type = item::kStringVariable;
+      break;
+    }
+    case memo::kStringConstant: {
+      item.slot = nullptr;
+      const char16_t* text = ev.TokenStart + 1;
+      for (int i = 0; i < e.length; ++i) item.text[i] = text[i];
+      item.text[e.length] = 0;
+      item.type = item::kStringConstant;
+      break;
+    }
+    default: break;
+  }
+  return ev.CurrentToken = e.token;
+}
+
+}  // namespace
+
+int NextItem(Machine& m) {
+  if (m.fast_paths && !m.eval.collecting_data) {
+    if (m.fast.text == nullptr && !EnsureFastTables(m)) return ReadItem(m);
+    std::uint32_t off;
+    if (ListingOffset(m, m.eval.ScanCursor, off)) {
+      const ScanMemo& e = m.fast.scan[off];
+      if (e.kind >= memo::kEnd) return Replay(m, e);
+      if (e.kind == memo::kUnknown) return LearnItem(m, off);
+    }
+  }
+  return ReadItem(m);
+}
+
+void MaterialiseWord(Machine& m) {
+  auto& ev = m.eval;
+  TextPos s = ev.word_source;
+  if (s == nullptr) return;
+  ev.word_source = nullptr;
+  char16_t* word = ev.WordBuffer;
+  int n = 0;
+  if (IsDigit(*s) || *s == u'.') {
+    int dots = 0;
+    word[n++] = u'0';
+    for (TextPos p = s;; ++p) {
+      char16_t c = *p;
+      if (c == u'.') {
+        ++dots;
+      } else if (!IsDigit(c)) {
+        break;
+      }
+      if (n < kWordBufferUnits - 2) word[n++] = c;
+    }
+    if (dots == 1) word[n++] = u'0';
+    word[n] = 0;
+    return;
+  }
+  char16_t first = (*s >= u'A' && *s <= u'Z') ? *s + 32 : *s;
+  if (!ContinuesName(s[1])) {
+    word[0] = first;
+    word[1] = 0;
+    return;
+  }
+  for (TextPos p = s; n < kMaxNameChars; ++p) {
+    char16_t c = *p;
+    if (c >= u'A' && c <= u'Z') {
+      c += 32;
+    } else if (!((c >= u'a' && c <= u'z') || c == u'_' || c == u'$' || c == u'#')) {
+      break;
+    }
+    word[n++] = c;
+  }
+  word[n] = 0;
+}
+
+std::uint8_t ClassifyItem(const Machine& m, TextPos at, ScanMemo* subscript) {
+  TextPos p = SkipBlanks(at);
+  auto subscripted = [&](int letter, TextPos bracket, bool is_string) {
+    subscript->start = static_cast<std::uint32_t>(p - m.fast.text);
+    subscript->next = static_cast<std::uint32_t>(bracket - m.fast.text);
+    subscript->slot = static_cast<std::uint8_t>(letter);
+    subscript->length = is_string ? 1 : 0;
+    return memo::kSubscript;
+  };
+  char16_t c = *p;
+  switch (c) {
+    case 0:
+    case u'\n':
+    case 27:
+    case u':': return memo::kEnd;
+    default: break;
+  }
+  if (IsDigit(c) || c == u'.') {
+    int dots = 0, length = 0;
+    for (; IsDigit(*p) || *p == u'.'; ++p, ++length)
+      if (*p == u'.') ++dots;
+    // Two dots and overlong constants are errors: those take the normal path.
+    return (dots < 2 && length < kWordBufferUnits / 2) ? memo::kNumber : memo::kOther;
+  }
+  char16_t lower = (c >= u'A' && c <= u'Z') ? c + 32 : c;
+  if (lower >= u'a' && lower <= u'z') {
+    if (!ContinuesName(p[1]))
+      return p[1] == u'(' ? subscripted(lower - u'a', p + 1, false) : memo::kNumericVariable;
+    char16_t word[kMaxNameChars + 1];
+    std::uint32_t hash = 0;
+    int n = 0;
+    TextPos q = p;
+    while (n < kMaxNameChars) {
+      char16_t w = *q;
+      if (w >= u'A' && w <= u'Z') {
+        w += 32;
+      } else if (!((w >= u'a' && w <= u'z') || w == u'_' || w == u'$' || w == u'#')) {
+        break;
+      }
+      word[n++] = w;
+      hash = (hash * 7u) ^ w;
+      ++q;
+    }
+    word[n] = 0;
+    // A name cut at the limit reads on as another item; leave it to the normal path.
+    if (n >= kMaxNameChars) return memo::kOther;
+    if (word[1] == u'$') {
+      if (*q == u'(') return subscripted(word[0] - u'a', q, word[n - 1] == u'$');
+      return word[n - 1] == u'$' ? memo::kStringVariable : memo::kNumericVariable;
+    }
+    int code = store::LookupKeyword(m, static_cast<std::int32_t>(hash), word);
+    return code == 0 ? memo::kOther : memo::kKeyword;
+  }
+  switch (c) {
+    case u'$': return memo::kDollar;
+    case u'"':
+      for (TextPos q = p + 1; *q != u'"' && *q != u'\n' && *q != 0; ++q)
+        if (*q == u'\\') return memo::kOther;
+      return memo::kStringConstant;
+    case u'&': return (p[1] == u'H' || p[1] == u'h') ? memo::kHex : memo::kOther;
+    default: return memo::kToken;
   }
 }
 

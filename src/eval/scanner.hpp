@@ -8,6 +8,14 @@
 namespace ks700::eval {
 
 int NextItem(Machine& m);
+// NextItem without the memo: the scanner proper.
+int ReadItem(Machine& m);
+// Writes the WordBuffer from the word_source a replayed item left, if any.
+void MaterialiseWord(Machine& m);
+// The memo kind of the item at `at`, from the text alone (memo::kOther when reading it
+// can fail or cut). For memo::kSubscript it also fills `subscript`'s start, next, slot
+// and length, as offsets into the memo's text.
+std::uint8_t ClassifyItem(const Machine& m, TextPos at, ScanMemo* subscript);
 TextPos SkipBlanks(TextPos p);
 bool IsNameChar(char16_t c);
 int ReadStringConstant(Machine& m);

@@ -10,30 +10,6 @@
 
 namespace ks700::eval {
 
-int KindOf(const Machine& m, const Item& item, const char16_t** text) {
-  if (text) *text = nullptr;
-  switch (item.type) {
-    case item::kNumber: return kKindNumber;
-    case item::kStringConstant:
-      if (text) *text = item.text;
-      return kKindString;
-    case item::kNumericVariable:
-    case item::kStringVariable: {
-      const Item* owner = &item;
-      const VariableSlot* slot = item.slot;
-      if (slot == nullptr) {
-        owner = &m.eval.SavedItem;
-        slot = owner->slot;
-      }
-      if (slot == nullptr) return kKindNone;
-      int kind = slot->type == 1 ? kKindString : kKindNumber;
-      if (kind == kKindString && text) *text = owner->text;
-      return kind;
-    }
-    default: return kKindNone;
-  }
-}
-
 void InitVariables(Machine& m) {
   for (int i = 0; i < kVariableSlots; ++i) {
     VariableSlot& s = m.eval.Variables[i];
@@ -56,24 +32,6 @@ void ClearVariables(Machine& m) {
     s.type = -1;
     for (auto& c : s.text) c = 0;
   }
-}
-
-void CopyItem(Item& dst, const Item& src) {
-  // Only a string's text is ever read from a copy; the text a number item carries is
-  // left behind, which keeps the per-primary copy short.
-  const bool string_text = src.type == item::kStringConstant ||
-                           src.type == item::kStringVariable ||
-                           (src.type == item::kNumericVariable && src.slot && src.slot->type == 1);
-  if (string_text) {
-    int i = 0;
-    for (; i < kItemTextUnits - 1 && src.text[i] != 0; ++i) dst.text[i] = src.text[i];
-    dst.text[i] = 0;
-  }
-  dst.number = src.number;
-  dst.slot = src.slot;
-  dst.type = src.type;
-  dst.computed = src.computed;
-  dst.spare = src.spare;
 }
 
 void ClearItem(Item& item) {

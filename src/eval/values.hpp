@@ -9,14 +9,52 @@ namespace ks700::eval {
 inline constexpr int kKindNone = -1, kKindNumber = 0, kKindString = 1;
 
 // Kind of an item: 0 number, 1 string, -1 neither. `text` receives the item's text
-// when the kind is string (nullptr otherwise).
-int KindOf(const Machine& m, const Item& item, const char16_t** text = nullptr);
+// when the kind is string (nullptr otherwise). Inline: every operator asks it.
+inline int KindOf(const Machine& m, const Item& item, const char16_t** text = nullptr) {
+  if (text) *text = nullptr;
+  switch (item.type) {
+    case item::kNumber: return kKindNumber;
+    case item::kStringConstant:
+      if (text) *text = item.text;
+      return kKindString;
+    case item::kNumericVariable:
+    case item::kStringVariable: {
+      const Item* owner = &item;
+      const VariableSlot* slot = item.slot;
+      if (slot == nullptr) {
+        owner = &m.eval.SavedItem;
+        slot = owner->slot;
+      }
+      if (slot == nullptr) return kKindNone;
+      int kind = slot->type == 1 ? kKindString : kKindNumber;
+      if (kind == kKindString && text) *text = owner->text;
+      return kind;
+    }
+    default: return kKindNone;
+  }
+}
 
 void InitVariables(Machine& m);
 void ClearVariables(Machine& m);
 
-// Copies a record field by field; the text only up to its terminator.
-void CopyItem(Item& dst, const Item& src);
+// Copies a record field by field; the text only up to its terminator. Inline: every
+// primary copies its item.
+inline void CopyItem(Item& dst, const Item& src) {
+  // Only a string's text is ever read from a copy; the text a number item carries is
+  // left behind, which keeps the per-primary copy short.
+  const bool string_text = src.type == item::kStringConstant || src.type == item::kStringVariable ||
+                           (src.type == item::kNumericVariable && src.slot && src.slot->type == 1);
+  if (string_text) {
+    int i = 0;
+    for (; i < kItemTextUnits - 1 && src.text[i] != 0; ++i) dst.text[i] = src.text[i];
+    dst.text[i] = 0;
+  }
+  dst.number = src.number;
+  dst.slot = src.slot;
+  dst.type = src.type;
+  dst.computed = src.computed;
+  dst.spare = src.spare;
+}
 void ClearItem(Item& item);  // type none, number 0, no slot
 
 // The double that "%f" prints for x, read back: six-decimal rounding.

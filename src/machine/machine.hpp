@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "machine/host.hpp"
@@ -206,6 +207,9 @@ struct EvalState {
   std::int32_t PreviousToken = 0;
   TextPos TokenStart = nullptr;
   char16_t WordBuffer[kWordBufferUnits] = {};
+  // A replayed item leaves its word here instead: the WordBuffer is written from this
+  // listing position when something reads it (eval::MaterialiseWord).
+  TextPos word_source = nullptr;
   std::int32_t ValueProduced = 0;
 
   char16_t DisplayBuffer[kDisplayUnits] = {};
@@ -294,6 +298,134 @@ struct Settings {
   std::uint32_t BackgroundColour = 0xB0C86E;
 };
 
+// ---- fast paths over the listing text ------------------------------------------------
+// The listing text never changes while it is loaded, so what NextItem does at a position
+// of it, and the shape of a statement that starts there, can be kept and replayed.
+// Both tables belong to the loaded text and go with it. Offsets count from the start of
+// the ListingText.
+struct ScanMemo {
+  std::uint32_t start = 0;  // the TokenStart the item leaves
+  std::uint32_t next = 0;   // the ScanCursor the item leaves
+  std::int32_t token = 0;
+  std::uint8_t kind = 0;     // memo::kUnknown until the position is first read
+  std::uint8_t slot = 0;     // variable slot of a variable item, the letter of a subscript
+  std::uint16_t length = 0;  // units of a string constant's text (kSubscript: see there)
+  double number = 0;
+};
+
+namespace memo {
+inline constexpr std::uint8_t kUnknown = 0, kOther = 1, kEnd = 2, kToken = 3, kKeyword = 4;
+inline constexpr std::uint8_t kNumber = 5, kHex = 6, kNumericVariable = 7;
+inline constexpr std::uint8_t kStringVariable = 8, kDollar = 9, kStringConstant = 10;
+// A subscripted variable, kept up to its '(': `next` is that position, `slot` the letter,
+// `length` 1 for a string; the subscript is evaluated at every reading.
+inline constexpr std::uint8_t kSubscript = 11;
+}  // namespace memo
+
+namespace operand {
+inline constexpr std::uint8_t kConstant = 0, kVariable = 1, kText = 2, kTextVariable = 3;
+inline constexpr std::uint8_t kDollar = 4, kElement = 5;
+}  // namespace operand
+
+// One primary of a compiled statement: a number or string constant, a plain variable, '$'
+// or a subscripted numeric variable (an element).
+struct FastOperand {
+  double number = 0;         // the constant
+  std::int16_t slot = -1;    // the variable's slot, an element's letter, -1 for a constant
+  std::uint8_t kind = 0;     // operand::
+  std::uint8_t op = 0;       // operator after it in its expression; 0 ends the expression
+  std::uint8_t next = 0;     // the operand after that operator
+  std::uint8_t expression = 0;  // an element's subscript
+  std::uint8_t checked = 0;  // its value passes the magnitude test when read
+  std::uint8_t text = 0;     // a string constant's text in the statement's strings
+};
+
+inline constexpr int kFastOperands = 16;
+inline constexpr int kFastExpressions = 8;  // three of the statement, then subscripts
+inline constexpr int kFastElements = 4;
+inline constexpr int kFastStringUnits = 64;
+
+// What a statement leaves in an item. kKeep leaves a field as it was; a number or a
+// text comes from an operand (0 and up) or from an expression's result (kResult +
+// expression), a number also from the CurrentItem as it was (kEntry). A slot is a
+// variable's, or the one an element's subscript finds (kElement + element).
+struct FastItemPlan {
+  static constexpr std::int16_t kKeep = -100, kEntry = -3, kNull = -1, kResult = kFastOperands;
+  static constexpr std::int16_t kElement = 1000;
+  std::int16_t slot = kKeep;
+  std::int16_t type = kKeep;
+  std::int16_t computed = kKeep;
+  std::int16_t number = kKeep;
+  std::int16_t text = kKeep;
+};
+
+// How a compiled statement ends: the items, tokens and positions the normal path leaves.
+struct FastOutcome {
+  FastItemPlan current, saved;
+  std::int32_t token = 0;           // CurrentToken
+  std::int32_t previous = 0;        // PreviousToken; kEntryToken: the CurrentToken at entry
+  std::uint32_t start = 0;          // TokenStart
+  std::uint32_t next = 0;           // ScanCursor, when the statement does not jump
+  std::uint32_t word = 0;           // offset + 1 of the last word's source, 0 for none
+  std::int32_t context = 0;         // StatementContext
+  std::int32_t value_produced = 0;  // ValueProduced; -1 leaves it
+  // Every numeric field of both items is set, no text, and nothing kept: the common end.
+  bool plain = false;
+  static constexpr std::int32_t kEntryToken = -1000;
+};
+
+// A statement compiled from the listing text: its operands and expressions, and the ends
+// it can have.
+struct FastStatement {
+  std::uint8_t kind = 0;  // fast:: shape
+  std::uint8_t operand_count = 0;
+  std::uint8_t first[kFastExpressions] = {};  // each expression's first operand
+  std::int32_t relation = 0;                  // IF's comparison token
+  // A jump to a lone constant finds the same line on the same page every time.
+  bool constant_target = false;
+  std::int32_t target_page = -1, target_line = -1;  // the last look-up of it
+  FastOutcome outcome[2];                     // [0] the usual end; IF: [0] holds, [1] does not
+  FastOperand operands[kFastOperands];
+  // The operands' values (the constants from the compiler, the numeric variables as each
+  // run reads them; `variables` lists which operands those are), then the expressions'.
+  double values[kFastOperands + kFastExpressions] = {};
+  std::uint8_t variables[kFastOperands] = {};
+  std::uint8_t variable_count = 0;
+  // A variable read again in the statement has the value of its first reading.
+  std::uint8_t copy_to[kFastOperands] = {}, copy_from[kFastOperands] = {};
+  std::uint8_t copy_count = 0;
+  // Subscripted variables: their operands, and the slots the subscripts found this run.
+  std::uint8_t elements[kFastElements] = {};
+  std::uint8_t element_count = 0;
+  std::int16_t element_slot[kFastElements] = {};
+  // Statements over strings: which expressions join texts, where a comparison finds its
+  // two texts, what an assignment stores and how much of it, and whether '$' is read.
+  bool text[kFastExpressions] = {};
+  std::int16_t compare_left = 0, compare_right = 0;
+  std::int16_t store_text = 0;
+  std::int16_t store_chars = 0;
+  bool reads_dollar = false;
+  std::uint8_t string_units = 0;
+  char16_t strings[kFastStringUnits] = {};  // the string constants, each with its 0
+};
+
+namespace fast {
+inline constexpr std::uint8_t kAssign = 2, kNext = 3;
+inline constexpr std::uint8_t kIfThen = 4, kIfSemicolon = 5, kGoto = 6, kGosub = 7;
+inline constexpr std::uint8_t kReturn = 8, kEmpty = 9;
+}  // namespace fast
+
+struct FastPathState {
+  const char16_t* text = nullptr;    // the ListingText the tables were built for
+  std::uint32_t size = 0;            // its units
+  bool unavailable = false;          // too large, or no memory: the normal path only
+  std::unique_ptr<ScanMemo[]> scan;  // one per unit of the text
+  std::unique_ptr<std::uint16_t[]> statement_index;  // one per unit: record + 1, 0 none
+  std::unique_ptr<FastStatement[]> statements;
+  std::uint32_t statement_capacity = 0;
+  std::uint32_t statement_count = 0;
+};
+
 struct Machine {
   explicit Machine(Host& h);
   Machine(const Machine&) = delete;
@@ -306,6 +438,10 @@ struct Machine {
   EvalState eval;
   BuiltinState builtins;
   InputState input;
+  // The memoised scanner and the compiled statements; off, every statement takes the
+  // normal path (the tests compare both).
+  bool fast_paths = true;
+  FastPathState fast;
 };
 
 }  // namespace ks700

@@ -6,6 +6,7 @@
 #include "builtins/data.hpp"
 #include "engine/errors.hpp"
 #include "engine/run-state.hpp"
+#include "eval/scan-memo.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::store {
@@ -223,6 +224,7 @@ void ParseListing(Machine& m) {
 void ReleaseListing(Machine& m) {
   // Positions into the command buffer stay valid; every other one goes with the text.
   ClearEngineReferences(m);
+  eval::DropFastPaths(m);
   m.store.ListingText.clear();
   m.store.ListingText.shrink_to_fit();
   m.store.listing_loaded = false;

@@ -1,0 +1,913 @@
+// Compiled statements: the compiler follows once what the evaluator does to the items,
+// tokens and positions over a statement's text, with the operands' values left open;
+// the runner then computes the values and writes that end state directly.
+#include "eval/fast-statement.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "eval/scan-memo.hpp"
+#include "eval/values.hpp"
+#include "machine/text.hpp"
+#include "store/listing-loader.hpp"
+
+namespace ks700::eval {
+
+namespace {
+
+using Plan = FastItemPlan;
+constexpr std::uint16_t kNoRecord = 0xFFFF;
+
+bool IsSumOperator(int t) {
+  return t == u'+' || t == u'-';
+}
+bool IsProductOperator(int t) {
+  return t == u'*' || t == u'/';
+}
+bool IsPowerOperator(int t) {
+  return t == u'^' || t == token::kEx || t == token::kEm;
+}
+bool IsRelation(int t) {
+  return t == u'=' || t == u'<' || t == u'>' || t == token::kNotEqual ||
+         t == token::kGreaterEqual || t == token::kLessEqual || t == token::kEqualEqual;
+}
+
+// ---- the compiler --------------------------------------------------------------------
+
+class Compiler {
+ public:
+  Compiler(Machine& m, std::uint32_t pos, FastStatement& s) : m_(m), pos_(pos), s_(s) {
+    cur_.computed = 0;  // the statement step clears it before every statement
+    cur_.number = Plan::kEntry;
+  }
+
+  bool Compile() {
+    const ScanMemo* e = Peek();
+    if (e == nullptr) return false;
+    if (e->kind == memo::kEnd) {
+      StartPrimary();
+      Read(*e, -1);
+      s_.kind = fast::kEmpty;
+      s_.outcome[0] = Capture(token_, context::kNone);
+      s_.outcome[0].value_produced = -1;  // an empty statement produces nothing
+      s_.outcome[0].plain = false;
+      return ok_;
+    }
+    if (e->kind == memo::kNumericVariable || e->kind == memo::kStringVariable ||
+        e->kind == memo::kDollar || IsElement(*e))
+      return Assign(*e) && ok_;
+    if (e->kind != memo::kKeyword) return false;
+    bool done = false;
+    switch (e->token) {
+      case token::kNext: done = Next(*e); break;
+      case token::kIf: done = If(*e); break;
+      case token::kGoto: done = Jump(*e, fast::kGoto); break;
+      case token::kGosub: done = Jump(*e, fast::kGosub); break;
+      case token::kReturn:
+        StartPrimary();
+        Read(*e, -1);
+        s_.kind = fast::kReturn;
+        s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
+        done = true;
+        break;
+      default: break;
+    }
+    return done && ok_;
+  }
+
+ private:
+  const ScanMemo* Peek() { return PeekItem(m_, pos_); }
+
+  int AddOperand(const ScanMemo& e, bool checked) {
+    if (s_.operand_count >= kFastOperands) {
+      ok_ = false;
+      return 0;
+    }
+    FastOperand& o = s_.operands[s_.operand_count];
+    o = FastOperand{};
+    o.checked = checked ? 1 : 0;
+    switch (e.kind) {
+      case memo::kNumericVariable: {
+        o.kind = operand::kVariable;
+        o.slot = e.slot;
+        // Nothing is stored before the statement ends: a second reading of a slot finds
+        // the value, and passes the tests, of the first.
+        for (int k = 0; k < s_.variable_count; ++k) {
+          const FastOperand& earlier = s_.operands[s_.variables[k]];
+          if (earlier.slot == o.slot && (earlier.checked || !checked)) {
+            s_.copy_to[s_.copy_count] = s_.operand_count;
+            s_.copy_from[s_.copy_count++] = s_.variables[k];
+            return s_.operand_count++;
+          }
+        }
+        s_.variables[s_.variable_count++] = s_.operand_count;
+        break;
+      }
+      case memo::kStringVariable:
+        o.kind = operand::kTextVariable;
+        o.slot = e.slot;
+        break;
+      case memo::kDollar:
+        o.kind = operand::kDollar;
+        o.slot = kDollarSlot;
+        break;
+      case memo::kSubscript:
+        if (s_.element_count >= kFastElements) {
+          ok_ = false;
+          return 0;
+        }
+        o.kind = operand::kElement;
+        o.slot = e.slot;
+        s_.elements[s_.element_count++] = s_.operand_count;
+        break;
+      case memo::kStringConstant: {
+        o.kind = operand::kText;
+        if (s_.string_units + e.length + 1 > kFastStringUnits) {
+          ok_ = false;
+          return 0;
+        }
+        o.text = s_.string_units;
+        const char16_t* text = m_.fast.text + e.start + 1;
+        for (int i = 0; i < e.length; ++i) s_.strings[s_.string_units++] = text[i];
+        s_.strings[s_.string_units++] = 0;
+        break;
+      }
+      default:
+        o.kind = operand::kConstant;
+        o.number = e.number;
+        s_.values[s_.operand_count] = e.number;
+        break;
+    }
+    return s_.operand_count++;
+  }
+
+  // What NextItem does with the entry: the CurrentItem, the tokens and the word.
+  void Read(const ScanMemo& e, int operand) {
+    previous_ = token_;
+    token_ = e.token;
+    last_ = &e;
+    pos_ = e.next;
+    switch (e.kind) {
+      case memo::kEnd: break;
+      case memo::kToken: cur_.slot = Plan::kNull; break;
+      case memo::kKeyword:
+        cur_.slot = Plan::kNull;
+        word_ = e.start + 1;
+        break;
+      case memo::kNumber:
+      case memo::kHex:
+        cur_.slot = Plan::kNull;
+        cur_.number = static_cast<std::int16_t>(operand);
+        cur_.type = item::kNumber;
+        if (e.kind == memo::kNumber) word_ = e.start + 1;
+        break;
+      case memo::kNumericVariable:
+        cur_.slot = e.slot;
+        cur_.number = static_cast<std::int16_t>(operand);
+        cur_.type = item::kNumericVariable;
+        word_ = e.start + 1;
+        break;
+      case memo::kStringVariable:
+      case memo::kDollar:
+        cur_.slot = e.slot;
+        cur_.text = static_cast<std::int16_t>(operand);
+        cur_.type = item::kStringVariable;
+        if (e.kind == memo::kDollar) {
+          s_.reads_dollar = true;
+        } else {
+          word_ = e.start + 1;
+        }
+        break;
+      case memo::kStringConstant:
+        cur_.slot = Plan::kNull;
+        cur_.text = static_cast<std::int16_t>(operand);
+        cur_.type = item::kStringConstant;
+        break;
+      default: ok_ = false; break;
+    }
+  }
+
+  // EvaluatePrimary's start: the SavedItem holds no item.
+  void StartPrimary() {
+    saved_.slot = Plan::kNull;
+    saved_.type = item::kNone;
+  }
+
+  // CopyItem: the text goes along only with a string item (the run-time checks keep
+  // string slots out of numeric variables). Every field copied must be known.
+  void Copy(Plan& dst, const Plan& src) {
+    bool string = src.type == item::kStringVariable || src.type == item::kStringConstant;
+    if (src.slot == Plan::kKeep || src.type == Plan::kKeep || src.computed == Plan::kKeep ||
+        src.number == Plan::kKeep || (string && src.text == Plan::kKeep))
+      ok_ = false;
+    dst.number = src.number;
+    dst.slot = src.slot;
+    dst.type = src.type;
+    dst.computed = src.computed;
+    if (string) dst.text = src.text;
+  }
+
+  void CopySaved() { Copy(saved_, cur_); }
+
+  void Produce(const Plan& left, int expression) {
+    Copy(cur_, left);
+    cur_.number = static_cast<std::int16_t>(Plan::kResult + expression);
+    cur_.computed = 1;
+  }
+
+  static bool IsText(const ScanMemo& e) {
+    return e.kind == memo::kStringConstant || e.kind == memo::kStringVariable ||
+           e.kind == memo::kDollar;
+  }
+
+  // A constant or a variable, plain or (numeric) subscripted, and the item after it.
+  // Strings only join: any other operator after one is an error, left to the normal path.
+  bool OperandPrimary(bool text) {
+    const ScanMemo* e = Peek();
+    if (e == nullptr) return false;
+    if (text) {
+      if (!IsText(*e)) return false;
+    } else {
+      bool variable = e->kind == memo::kNumericVariable || IsElement(*e);
+      if (!variable && e->kind != memo::kNumber && e->kind != memo::kHex) return false;
+      if (!variable && !MagnitudeOk(e->number)) return false;  // always ERR3
+    }
+    int i = AddOperand(*e, true);
+    if (!ok_) return false;
+    StartPrimary();
+    if (e->kind == memo::kSubscript) {
+      if (!Element(*e, i)) return false;
+    } else {
+      Read(*e, i);
+    }
+    CopySaved();
+    const ScanMemo* n = Peek();
+    if (n == nullptr) return false;
+    Read(*n, -1);
+    if (IsPowerOperator(token_)) return false;
+    if (n->kind == memo::kToken && (IsSumOperator(token_) || IsProductOperator(token_))) {
+      if (text && token_ != u'+') return false;
+      s_.operands[i].op = static_cast<std::uint8_t>(token_);
+      s_.operands[i].next = s_.operand_count;  // the next operand added is the right one
+    }
+    return ok_;
+  }
+
+  static bool IsElement(const ScanMemo& e) { return e.kind == memo::kSubscript && e.length == 0; }
+
+  // A subscripted numeric variable as ReadVariable reads it: the name sets no token, the
+  // subscript is read through its ')', and the item takes the element's slot and value.
+  bool Element(const ScanMemo& e, int i) {
+    previous_ = token_;
+    last_ = &e;
+    cur_.slot = Plan::kNull;
+    word_ = e.start + 1;
+    pos_ = e.next + 1;
+    const int x = next_expression_++;
+    if (x >= kFastExpressions) return false;
+    s_.operands[i].expression = static_cast<std::uint8_t>(x);
+    if (!Sum(x, false) || last_->kind != memo::kToken || token_ != u')') return false;
+    int k = 0;
+    while (k < s_.element_count && s_.elements[k] != i) ++k;
+    if (k == s_.element_count) return false;
+    cur_.slot = static_cast<std::int16_t>(Plan::kElement + k);
+    cur_.number = static_cast<std::int16_t>(i);
+    cur_.type = item::kNumericVariable;
+    token_ = token::kNumericVariable;
+    return ok_;
+  }
+
+  bool Product(int expression, bool text) {
+    if (!OperandPrimary(text)) return false;
+    if (last_->kind != memo::kToken || !IsProductOperator(token_)) return true;
+    Plan left = saved_;
+    while (last_->kind == memo::kToken && IsProductOperator(token_)) {
+      cur_.type = item::kNone;
+      if (!OperandPrimary(text)) return false;
+      Produce(left, expression);
+    }
+    return true;
+  }
+
+  bool Sum(int expression, bool text) {
+    s_.first[expression] = s_.operand_count;
+    s_.text[expression] = text;
+    if (!Product(expression, text)) return false;
+    if (last_->kind != memo::kToken || !IsSumOperator(token_)) return true;
+    Plan left = saved_;
+    while (last_->kind == memo::kToken && IsSumOperator(token_)) {
+      cur_.type = item::kNone;
+      if (!Product(expression, text)) return false;
+      if (text) {
+        // The joined text replaces the left item's, which then becomes the result.
+        left.text = static_cast<std::int16_t>(Plan::kResult + expression);
+        Copy(cur_, left);
+        cur_.computed = 1;
+      } else {
+        Produce(left, expression);
+      }
+    }
+    return true;
+  }
+
+  void MarkConstantTarget(int expression) {
+    const FastOperand& o = s_.operands[s_.first[expression]];
+    s_.constant_target = o.kind == operand::kConstant && o.op == 0;
+  }
+
+  static bool Known(const Plan& p) {
+    return p.slot != Plan::kKeep && p.type != Plan::kKeep && p.computed != Plan::kKeep &&
+           p.number >= 0 && p.text == Plan::kKeep;
+  }
+
+  FastOutcome Capture(int token, int context) const {
+    FastOutcome o;
+    o.current = cur_;
+    if (o.current.number == Plan::kEntry) o.current.number = Plan::kKeep;  // unchanged
+    o.saved = saved_;
+    o.token = token;
+    o.previous = previous_;
+    o.start = last_->start;
+    o.next = last_->next;
+    o.word = word_;
+    o.context = context;
+    o.plain =
+        Known(o.current) && Known(o.saved) && o.previous != FastOutcome::kEntryToken && o.word != 0;
+    return o;
+  }
+
+  // V = sum, to the end of the statement; V$ = joined strings.
+  bool Assign(const ScanMemo& variable) {
+    const bool text = IsText(variable);
+    // A string target's slot may hold anything: only its text is read.
+    int v = AddOperand(variable, !text);
+    if (!ok_) return false;
+    StartPrimary();
+    if (variable.kind == memo::kSubscript) {
+      if (!Element(variable, v)) return false;
+    } else {
+      Read(variable, v);
+    }
+    CopySaved();
+    const ScanMemo* n = Peek();
+    if (n == nullptr || n->kind != memo::kToken || n->token != u'=') return false;
+    Read(*n, -1);
+    Plan left = saved_;
+    cur_.type = item::kNone;
+    if (!Sum(0, text) || last_->kind != memo::kEnd) return false;
+    if (text) {
+      // A string constant goes into A$..Z$ cut to 7 characters, into $ to 30; a string
+      // variable's text to 31. A joined text counts as its first operand's kind.
+      s_.store_text = cur_.text;
+      if (cur_.type == item::kStringConstant) {
+        s_.store_chars = variable.kind == memo::kDollar ? kDollarStringChars : kShortStringChars;
+      } else if (cur_.type == item::kStringVariable) {
+        s_.store_chars = kSlotTextUnits - 1;
+      } else {
+        return false;
+      }
+    }
+    Copy(cur_, left);
+    cur_.computed = 1;
+    s_.kind = fast::kAssign;
+    s_.outcome[0] = Capture(token_, context::kNone);
+    return true;
+  }
+
+  // NEXT, with or without its counter. [0] loops back, [1] ends the loop.
+  bool Next(const ScanMemo& keyword) {
+    StartPrimary();
+    Read(keyword, -1);
+    const ScanMemo* n = Peek();
+    if (n == nullptr) return false;
+    if (n->kind == memo::kNumericVariable) {
+      int v = AddOperand(*n, false);
+      if (!ok_) return false;
+      Read(*n, v);
+      n = Peek();
+      if (n == nullptr) return false;
+    }
+    if (n->kind != memo::kEnd) return false;
+    Read(*n, -1);
+    s_.kind = fast::kNext;
+    s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
+    s_.outcome[1] = Capture(token_, context::kNone);
+    return true;
+  }
+
+  // IF sum relation sum THEN sum, or IF sum relation sum ;  [0] holds, [1] does not.
+  bool If(const ScanMemo& keyword) {
+    StartPrimary();
+    Read(keyword, -1);
+    const ScanMemo* first = Peek();
+    if (first == nullptr) return false;
+    const bool text = IsText(*first);
+    if (!Sum(0, text)) return false;
+    const int relation = token_;
+    if (last_->kind != memo::kToken || !IsRelation(relation)) return false;
+    const Plan left = saved_;
+    cur_.type = item::kNone;
+    if (!Sum(1, text)) return false;
+    if (text && !CompareTexts(left)) return false;
+    // A comparison marks its result computed, except the '=' of IF.
+    if (relation != u'=') cur_.computed = 1;
+    s_.relation = relation;
+    if (last_->kind == memo::kKeyword && token_ == token::kThen) {
+      cur_.type = -1;
+      s_.outcome[1] = Capture(token::kEndOfLine, context::kIf);
+      cur_.type = item::kNone;
+      if (!Sum(2, false) || last_->kind != memo::kEnd) return false;
+      MarkConstantTarget(2);
+      cur_.type = item::kNone;
+      s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
+      s_.kind = fast::kIfThen;
+      return true;
+    }
+    if (last_->kind == memo::kToken && token_ == u';') {
+      cur_.type = -2;
+      s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
+      cur_.type = -1;
+      s_.outcome[1] = Capture(token::kEndOfLine, context::kNone);
+      s_.kind = fast::kIfSemicolon;
+      return true;
+    }
+    return false;
+  }
+
+  // The texts KindOf finds for the comparison: the left item's own, and the right one's,
+  // or the SavedItem's when the right item lost its slot to the item after it.
+  bool CompareTexts(const Plan& left) {
+    if (left.type == item::kStringVariable && left.slot == Plan::kNull) return false;
+    s_.compare_left = left.text;
+    if (cur_.type == item::kStringConstant) {
+      s_.compare_right = cur_.text;
+    } else if (cur_.slot != Plan::kNull) {
+      s_.compare_right = cur_.text;
+    } else {
+      if (saved_.slot == Plan::kNull) return false;
+      s_.compare_right = saved_.text;
+    }
+    return s_.compare_left != Plan::kKeep && s_.compare_right != Plan::kKeep;
+  }
+
+  // GOTO sum or GOSUB sum, to the end of the statement.
+  bool Jump(const ScanMemo& keyword, std::uint8_t kind) {
+    StartPrimary();
+    Read(keyword, -1);
+    cur_.type = item::kNone;
+    if (!Sum(0, false) || last_->kind != memo::kEnd) return false;
+    MarkConstantTarget(0);
+    if (kind == fast::kGoto) cur_.type = item::kNone;  // GOSUB leaves the item's type
+    s_.kind = kind;
+    s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
+    return true;
+  }
+
+  Machine& m_;
+  std::uint32_t pos_;
+  FastStatement& s_;
+  Plan cur_, saved_;
+  std::int32_t token_ = FastOutcome::kEntryToken;
+  std::int32_t previous_ = FastOutcome::kEntryToken;
+  std::uint32_t word_ = 0;
+  const ScanMemo* last_ = nullptr;
+  int next_expression_ = 3;  // the statement's own expressions come first
+  bool ok_ = true;
+};
+
+// What the numeric runner relies on: a statement without strings leaves no text in an
+// item and takes no number from the CurrentItem as it was.
+bool Consistent(const FastStatement& s) {
+  for (const FastOutcome& o : s.outcome)
+    for (const Plan* p : {&o.current, &o.saved})
+      if (!s.text[0] && (p->number == Plan::kEntry || p->text != Plan::kKeep)) return false;
+  return true;
+}
+
+FastStatement* Compile(Machine& m, std::uint32_t pos) {
+  auto& f = m.fast;
+  if (f.statement_count >= f.statement_capacity) {
+    f.statement_index[pos] = kNoRecord;
+    return nullptr;
+  }
+  FastStatement& s = f.statements[f.statement_count];
+  s = FastStatement{};
+  Compiler compiler(m, pos, s);
+  if (!compiler.Compile() || !Consistent(s)) {
+    f.statement_index[pos] = kNoRecord;
+    return nullptr;
+  }
+  f.statement_index[pos] = static_cast<std::uint16_t>(++f.statement_count);
+  return &s;
+}
+
+// ---- the runner ----------------------------------------------------------------------
+
+// The magnitude test, with most values passed on their binary exponent alone: from 2^-328
+// (above 1E-99) to below 2^332 (below 1E100).
+inline bool MagnitudeFits(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
+  return exponent - 695u <= 1354u - 695u || MagnitudeOk(v);
+}
+
+// The numeric operands' values as the primaries read them; false when a numeric variable
+// is a string slot or a value fails the magnitude test (the normal path reports it).
+[[gnu::always_inline]] inline bool LoadOperands(const Machine& m, FastStatement& s) {
+  for (int k = 0; k < s.variable_count; ++k) {
+    const int i = s.variables[k];
+    const FastOperand& o = s.operands[i];
+    const VariableSlot& slot = m.eval.Variables[o.slot];
+    if (slot.type == 1) return false;
+    s.values[i] = slot.number;
+    if (o.checked && !MagnitudeFits(slot.number)) return false;
+  }
+  for (int k = 0; k < s.copy_count; ++k) s.values[s.copy_to[k]] = s.values[s.copy_from[k]];
+  return true;
+}
+
+// Only the statement's own expressions join strings; subscripts are numbers.
+constexpr int kTextExpressions = 3;
+
+// The texts of a statement over strings: each operand's, and each join.
+struct Texts {
+  const char16_t* operand[kFastOperands];
+  char16_t joined[kTextExpressions][kItemTextUnits];
+
+  const char16_t* Of(int source) const {
+    return source >= FastItemPlan::kResult ? joined[source - FastItemPlan::kResult]
+                                           : operand[source];
+  }
+};
+
+// False when a string variable joined or compared is not a string slot: KindOf would
+// then find a number.
+inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
+  for (int i = 0; i < s.operand_count; ++i) {
+    const FastOperand& o = s.operands[i];
+    if (o.kind == operand::kText) {
+      t.operand[i] = s.strings + o.text;
+    } else if (o.kind == operand::kTextVariable || o.kind == operand::kDollar) {
+      const VariableSlot& slot = m.eval.Variables[o.slot];
+      if (o.kind == operand::kTextVariable && o.checked && slot.type != 1) return false;
+      t.operand[i] = slot.text;
+    }
+  }
+  for (int e = 0; e < kTextExpressions; ++e) {
+    if (!s.text[e]) continue;
+    int i = s.first[e];
+    if (s.operands[i].op == 0) continue;
+    // CopyText and AppendText in one pass: the join is cut at 127 units.
+    char16_t* joined = t.joined[e];
+    int n = 0;
+    for (;; i = s.operands[i].next) {
+      for (const char16_t* p = t.operand[i]; *p != 0 && n < kItemTextUnits - 1; ++p)
+        joined[n++] = *p;
+      if (s.operands[i].op == 0) break;
+    }
+    joined[n] = 0;
+  }
+  return true;
+}
+
+// StoreText: the text cut to max_chars, every unit after it 0.
+inline void StoreSlotText(VariableSlot& slot, const char16_t* text, int max_chars) {
+  if (max_chars > kSlotTextUnits - 1) max_chars = kSlotTextUnits - 1;
+  char16_t units[kSlotTextUnits] = {};
+  for (int i = 0; i < max_chars && text[i] != 0; ++i) units[i] = text[i];
+  std::memcpy(slot.text, units, sizeof units);
+  slot.number = 0;
+  slot.type = 1;
+  slot.type_copy = 1;
+}
+
+// CompareStrings after the common start: equal units collate equal, so only the first
+// difference needs the collation table.
+inline int CompareTexts(const char16_t* a, const char16_t* b) {
+  int i = 0;
+  while (a[i] == b[i]) {
+    if (a[i] == 0) return 0;
+    ++i;
+  }
+  return CompareStrings(a + i, b + i);
+}
+
+// Sum of products, left to right in the order the evaluator's levels take them.
+bool EvaluateChain(const FastStatement& s, int i, const double* v, double& out) {
+  double term = v[i];
+  double sum = 0;
+  int pending = 0;
+  for (int op; (op = s.operands[i].op) != 0;) {
+    i = s.operands[i].next;
+    double right = v[i];
+    switch (op) {
+      case u'*': term *= right; break;
+      case u'/':
+        if (right == 0) return false;
+        term /= right;
+        break;
+      default:
+        sum = pending == 0 ? term : pending == u'+' ? sum + term : sum - term;
+        pending = op;
+        term = right;
+        break;
+    }
+  }
+  out = pending == 0 ? term : pending == u'+' ? sum + term : sum - term;
+  return true;
+}
+
+// Most expressions are a lone operand.
+[[gnu::always_inline]] inline bool Evaluate(const FastStatement& s, int expression, const double* v,
+                                            double& out) {
+  const int i = s.first[expression];
+  const int op = s.operands[i].op;
+  if (op == 0) {
+    out = v[i];
+    return true;
+  }
+  const int j = s.operands[i].next;
+  if (s.operands[j].op != 0) return EvaluateChain(s, i, v, out);
+  // Two operands: the chain's arithmetic for one operator.
+  const double right = v[j];
+  switch (op) {
+    case u'+': out = v[i] + right; return true;
+    case u'-': out = v[i] - right; return true;
+    case u'*': out = v[i] * right; return true;
+    default:
+      if (right == 0) return false;
+      out = v[i] / right;
+      return true;
+  }
+}
+
+// CompareNumbers compares the six-decimal roundings, which leave whole numbers, and
+// everything from 2^52 on (infinities and NaN too), as they are. Adding and taking away
+// 2^52 rounds a smaller magnitude to a whole number.
+inline bool RoundingKeeps(double x) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  const double a = std::fabs(x);
+  return !(a < kTwo52) || (a + kTwo52) - kTwo52 == a;
+}
+inline int CompareValues(double a, double b) {
+  if (RoundingKeeps(a) && RoundingKeeps(b)) return a > b ? 1 : a == b ? 0 : -1;
+  return CompareNumbers(a, b);
+}
+
+// The slot of the line a jump goes to, or -1. GOTO rounds to six decimals before it
+// truncates; GOSUB only truncates.
+inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) {
+  const int page = m.engine.CurrentPage;
+  if (s.constant_target && s.target_page == page) return s.target_line;
+  int index = store::FindLineNumber(m, rounded ? TruncateRounded(value) : TruncateToward0(value));
+  if (s.constant_target) {
+    s.target_page = page;
+    s.target_line = index;
+  }
+  return index;
+}
+
+// A statement over numbers leaves no text, and no item of it keeps the number the
+// CurrentItem had: the compiler refuses one that would.
+// The elements' slots and values, innermost subscript first: an element's subscript
+// holds only elements added after it.
+[[gnu::noinline]] bool LoadElements(Machine& m, FastStatement& s) {
+  for (int k = s.element_count - 1; k >= 0; --k) {
+    const int i = s.elements[k];
+    const FastOperand& o = s.operands[i];
+    double& subscript = s.values[kFastOperands + o.expression];
+    if (!Evaluate(s, o.expression, s.values, subscript)) return false;
+    const long long index = o.slot + TruncateRounded(subscript);
+    if (index < 0 || index > kLastArraySlot) return false;
+    s.element_slot[k] = static_cast<std::int16_t>(index);
+    const VariableSlot& slot = m.eval.Variables[index];
+    if (slot.type == 1) return false;
+    s.values[i] = slot.number;
+    if (o.checked && !MagnitudeFits(slot.number)) return false;
+  }
+  return true;
+}
+
+[[gnu::always_inline]] inline bool LoadValues(Machine& m, FastStatement& s) {
+  return LoadOperands(m, s) && (s.element_count == 0 || LoadElements(m, s));
+}
+
+inline VariableSlot* PlanSlot(Machine& m, const FastStatement& s, int code) {
+  if (static_cast<unsigned>(code) < kVariableSlots) return &m.eval.Variables[code];
+  if (code == Plan::kNull) return nullptr;
+  return &m.eval.Variables[s.element_slot[code - Plan::kElement]];
+}
+
+template <bool kText>
+struct Values {
+  const double* operand;
+  const double* result;
+  double entry;  // the CurrentItem's number before the statement
+  const Texts* texts;
+};
+
+template <bool kText>
+[[gnu::always_inline]] inline void ApplyPlan(Machine& m, const FastStatement& s, Item& item,
+                                             const Plan& p, const Values<kText>& v) {
+  if (p.slot != Plan::kKeep) item.slot = PlanSlot(m, s, p.slot);
+  if (p.type != Plan::kKeep) item.type = p.type;
+  if (p.computed != Plan::kKeep) item.computed = p.computed;
+  if constexpr (kText) {
+    if (p.number == Plan::kEntry) {
+      item.number = v.entry;
+    } else if (p.number != Plan::kKeep) {
+      item.number = v.operand[p.number];
+    }
+    if (p.text != Plan::kKeep) {
+      const char16_t* text = v.texts->Of(p.text);
+      int i = 0;
+      for (; i < kItemTextUnits - 1 && text[i] != 0; ++i) item.text[i] = text[i];
+      item.text[i] = 0;
+    }
+  } else if (p.number != Plan::kKeep) {
+    item.number = v.operand[p.number];
+  }
+}
+
+// The end state of the statement; the ScanCursor is left to the caller for a jump.
+template <bool kText = false>
+[[gnu::always_inline]] inline void Finish(Machine& m, const FastStatement& s, const FastOutcome& o,
+                                          const double* v, const double* results,
+                                          const Texts* texts, bool jumps) {
+  auto& ev = m.eval;
+  const char16_t* base = m.fast.text;
+  if (!kText && o.plain) {
+    // The common end, without the tests for what is kept.
+    for (auto [item, p] : {std::pair{&ev.CurrentItem, &o.current}, {&ev.SavedItem, &o.saved}}) {
+      item->slot = PlanSlot(m, s, p->slot);
+      item->type = p->type;
+      item->computed = p->computed;
+      item->number = v[p->number];
+    }
+    ev.PreviousToken = o.previous;
+    ev.CurrentToken = o.token;
+    ev.TokenStart = base + o.start;
+    if (!jumps) ev.ScanCursor = base + o.next;
+    ev.word_source = base + (o.word - 1);
+    ev.ValueProduced = o.value_produced;
+    m.engine.StatementContext = o.context;
+    return;
+  }
+  const Values<kText> values{v, results, ev.CurrentItem.number, texts};
+  ApplyPlan(m, s, ev.CurrentItem, o.current, values);
+  ApplyPlan(m, s, ev.SavedItem, o.saved, values);
+  if constexpr (kText) {
+    if (s.reads_dollar) ev.Variables[kDollarSlot].type = 1;
+  }
+  ev.PreviousToken = o.previous == FastOutcome::kEntryToken ? ev.CurrentToken : o.previous;
+  ev.CurrentToken = o.token;
+  ev.TokenStart = base + o.start;
+  if (!jumps) ev.ScanCursor = base + o.next;
+  if (o.word != 0) ev.word_source = base + (o.word - 1);
+  if (o.value_produced >= 0) ev.ValueProduced = o.value_produced;
+  m.engine.StatementContext = o.context;
+}
+
+bool RunNext(Machine& m, const FastStatement& s) {
+  auto& e = m.engine;
+  if (e.ForDepth == 0) return false;
+  int entry = e.ForDepth - 1;
+  double v[1] = {0};
+  if (s.operand_count == 1) {
+    const VariableSlot* slot = &m.eval.Variables[s.operands[0].slot];
+    if (slot->type == 1) return false;
+    entry = -1;
+    for (int i = 0; i < e.ForDepth; ++i)
+      if (e.ForStack[i].counter == slot) entry = i;
+    if (entry < 0) return false;
+    v[0] = slot->number;
+  }
+  ForEntry& f = e.ForStack[entry];
+  if (f.page != e.CurrentPage) return false;
+  e.ForDepth = entry + 1;
+  f.counter->number += f.step;
+  double counter = f.counter->number;
+  bool finished = CompareValues(f.step, 0) == 1 ? counter > f.limit : counter < f.limit;
+  if (finished) {
+    --e.ForDepth;
+    Finish(m, s, s.outcome[1], v, nullptr, nullptr, false);
+    return true;
+  }
+  e.CurrentLine = f.line;
+  e.CurrentPage = f.page;
+  Finish(m, s, s.outcome[0], v, nullptr, nullptr, true);
+  m.eval.ScanCursor = f.continue_pos;
+  return true;
+}
+
+bool Holds(int relation, int c) {
+  switch (relation) {
+    case u'<': return c < 0;
+    case u'>': return c > 0;
+    case token::kLessEqual: return c <= 0;
+    case token::kGreaterEqual: return c >= 0;
+    case token::kNotEqual: return c != 0;
+    default: return c == 0;
+  }
+}
+
+// The tail of IF once the comparison is made: the outcome, or the jump after THEN.
+template <bool kText>
+[[gnu::always_inline]] inline bool IfOutcome(Machine& m, FastStatement& s, bool holds, double* v,
+                                             double* r, const Texts* t) {
+  if (s.kind == fast::kIfSemicolon || !holds) {
+    Finish<kText>(m, s, s.outcome[holds ? 0 : 1], v, r, t, false);
+    return true;
+  }
+  if (!Evaluate(s, 2, v, r[2])) return false;
+  int index = TargetLine(m, s, r[2], true);
+  if (index < 0) return false;
+  m.engine.CurrentLine = index;
+  Finish<kText>(m, s, s.outcome[0], v, r, t, true);
+  m.eval.ScanCursor = store::SlotOf(m, m.engine.CurrentPage, index).text;
+  return true;
+}
+
+// Statements over strings, apart so that the numeric ones stay small.
+[[gnu::noinline]] bool RunTextStatement(Machine& m, FastStatement& s) {
+  double* v = s.values;
+  double* r = s.values + kFastOperands;
+  Texts t;
+  if (!LoadValues(m, s) || !LoadTexts(m, s, t)) return false;
+  if (s.kind == fast::kAssign) {
+    // The items take their texts before the store changes the target's.
+    Finish<true>(m, s, s.outcome[0], v, r, &t, false);
+    StoreSlotText(m.eval.Variables[s.operands[0].slot], t.Of(s.store_text), s.store_chars);
+    return true;
+  }
+  bool holds = Holds(s.relation, CompareTexts(t.Of(s.compare_left), t.Of(s.compare_right)));
+  return IfOutcome<true>(m, s, holds, v, r, &t);
+}
+
+bool RunStatement(Machine& m, FastStatement& s) {
+  double* v = s.values;
+  double* r = s.values + kFastOperands;
+  auto& e = m.engine;
+  if (s.text[0]) return RunTextStatement(m, s);
+  switch (s.kind) {
+    case fast::kAssign:
+      if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0])) return false;
+      StoreNumber(
+          *PlanSlot(m, s,
+                    s.operands[0].kind == operand::kElement ? Plan::kElement : s.operands[0].slot),
+          r[0]);
+      Finish(m, s, s.outcome[0], v, r, nullptr, false);
+      return true;
+    case fast::kNext: return RunNext(m, s);
+    case fast::kIfSemicolon:
+    case fast::kIfThen:
+      if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
+      return IfOutcome<false>(m, s, Holds(s.relation, CompareValues(r[0], r[1])), v, r, nullptr);
+    case fast::kGoto:
+    case fast::kGosub: {
+      if (s.kind == fast::kGosub && e.GosubDepth >= kGosubDepthLimit) return false;
+      if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0])) return false;
+      int index = TargetLine(m, s, r[0], s.kind == fast::kGoto);
+      if (index < 0) return false;
+      if (s.kind == fast::kGosub) {
+        e.GosubStack[e.GosubDepth] =
+            GosubEntry{e.CurrentPage, e.CurrentLine, m.fast.text + s.outcome[0].next};
+        ++e.GosubDepth;
+      }
+      e.CurrentLine = index;
+      Finish(m, s, s.outcome[0], v, r, nullptr, true);
+      m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
+      return true;
+    }
+    case fast::kReturn: {
+      if (e.GosubDepth == 0) return false;
+      const GosubEntry& g = e.GosubStack[e.GosubDepth - 1];
+      if (g.return_pos == nullptr) return false;
+      --e.GosubDepth;
+      e.CurrentLine = g.line;
+      e.CurrentPage = g.page;
+      Finish(m, s, s.outcome[0], nullptr, nullptr, nullptr, true);  // it leaves no number
+      m.eval.ScanCursor = g.return_pos;
+      return true;
+    }
+    case fast::kEmpty: Finish(m, s, s.outcome[0], nullptr, nullptr, nullptr, false); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool RunFastStatement(Machine& m) {
+  auto& f = m.fast;
+  if (f.text == nullptr && !EnsureFastTables(m)) return false;
+  std::uint32_t off;
+  if (!ListingOffset(m, m.eval.ScanCursor, off)) return false;
+  std::uint16_t index = f.statement_index[off];
+  if (index == kNoRecord) return false;
+  FastStatement* s = index != 0 ? &f.statements[index - 1] : Compile(m, off);
+  return s != nullptr && RunStatement(m, *s);
+}
+
+}  // namespace ks700::eval

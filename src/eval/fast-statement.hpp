@@ -1,0 +1,16 @@
+// Compiled statements: the commonest statement shapes of a listing (assignments of numbers
+// and joined strings, NEXT, IF with a comparison, GOTO, GOSUB, RETURN, an empty statement)
+// over constants and plain or subscripted variables are compiled at their first run and
+// then run without the scanner, leaving what the normal path leaves.
+#pragma once
+
+#include "machine/machine.hpp"
+
+namespace ks700::eval {
+
+// Runs the statement at the ScanCursor as EvaluateRelation would, when it has a compiled
+// form and nothing about it is irregular this time; false leaves the machine untouched
+// for the normal path (which then raises any error there is).
+bool RunFastStatement(Machine& m);
+
+}  // namespace ks700::eval

@@ -1,0 +1,402 @@
+// The memoised scanner and the compiled statements against the normal path: each program
+// runs tick by tick on two fresh machines, one with the fast paths off, and after every
+// tick everything a statement can leave behind must be the same on both.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/run-state.hpp"
+#include "eval/scanner.hpp"
+#include "machine/text.hpp"
+#include "store/keyword-table.hpp"
+#include "store/listing-loader.hpp"
+#include "support/fake-host.hpp"
+
+namespace ks700::test {
+namespace {
+
+struct Side {
+  explicit Side(bool fast) : m(std::make_unique<Machine>(host)) {
+    m->fast_paths = fast;
+    store::BuildKeywordTable(*m);
+  }
+  FakeHost host;
+  std::unique_ptr<Machine> m;
+};
+
+// A position as the buffer it lies in and its offset there, so that two machines compare.
+std::string Where(const Machine& m, TextPos p) {
+  if (p == nullptr) return "none";
+  auto in = [p](const char16_t* begin, std::size_t size) {
+    auto a = reinterpret_cast<std::uintptr_t>(p), b = reinterpret_cast<std::uintptr_t>(begin);
+    return a >= b && a < b + size * sizeof(char16_t);
+  };
+  const auto& text = m.store.ListingText;
+  if (in(text.data(), text.size())) return "listing+" + std::to_string(p - text.data());
+  if (in(m.input.CommandBuffer, kCommandBufferUnits))
+    return "command+" + std::to_string(p - m.input.CommandBuffer);
+  if (in(m.input.AnswerBuffer, kCommandBufferUnits))
+    return "answer+" + std::to_string(p - m.input.AnswerBuffer);
+  return "elsewhere";
+}
+
+std::string Number(double v) {
+  if (std::isnan(v)) return "nan";
+  std::ostringstream s;
+  s.precision(17);
+  s << v;
+  return s.str();
+}
+
+int SlotIndex(const Machine& m, const VariableSlot* slot) {
+  return slot == nullptr ? -1 : static_cast<int>(slot - m.eval.Variables);
+}
+
+std::string ItemText(const Machine& m, const Item& item) {
+  std::ostringstream s;
+  s << "number " << Number(item.number) << " slot " << SlotIndex(m, item.slot) << " type "
+    << item.type << " computed " << item.computed << " spare " << item.spare;
+  bool text = item.type == item::kStringVariable || item.type == item::kStringConstant ||
+              (item.type == item::kNumericVariable && item.slot && item.slot->type == 1);
+  if (text) s << " text \"" << ToUtf8(View(item.text)) << "\"";
+  return s.str();
+}
+
+// The WordBuffer as a reader would find it; the machine keeps its pending word.
+std::u16string Word(Machine& m) {
+  char16_t kept[kWordBufferUnits];
+  std::memcpy(kept, m.eval.WordBuffer, sizeof kept);
+  TextPos source = m.eval.word_source;
+  eval::MaterialiseWord(m);
+  std::u16string word(View(m.eval.WordBuffer));
+  std::memcpy(m.eval.WordBuffer, kept, sizeof kept);
+  m.eval.word_source = source;
+  return word;
+}
+
+// Everything compared, one named line each; the first differing line names the fault.
+std::vector<std::pair<std::string, std::string>> State(Machine& m) {
+  const auto& e = m.engine;
+  const auto& ev = m.eval;
+  std::vector<std::pair<std::string, std::string>> s;
+  auto add = [&s](std::string name, std::string value) { s.emplace_back(name, value); };
+  add("RunState", std::to_string(e.RunState));
+  add("PreviousState", std::to_string(e.PreviousState));
+  add("BaseState", std::to_string(e.BaseState));
+  add("StateAfterScroll", std::to_string(e.StateAfterScroll));
+  add("StatementContext", std::to_string(e.StatementContext));
+  add("CurrentPage/Line", std::to_string(e.CurrentPage) + "/" + std::to_string(e.CurrentLine));
+  add("ResumePoint", Where(m, e.ResumePoint));
+  add("WaitCounter", std::to_string(e.WaitCounter));
+  add("ErrorCode", std::to_string(e.ErrorCode));
+  add("ErrorDetail", ToUtf8(View(e.ErrorDetail)));
+  add("DisplayBuffer", ToUtf8(std::u16string_view(ev.DisplayBuffer, kDisplayColumns)));
+  add("DisplayColumn", std::to_string(ev.DisplayColumn));
+  add("CurrentToken", std::to_string(ev.CurrentToken));
+  add("PreviousToken", std::to_string(ev.PreviousToken));
+  add("ScanCursor", Where(m, ev.ScanCursor));
+  add("TokenStart", Where(m, ev.TokenStart));
+  add("CurrentItem", ItemText(m, ev.CurrentItem));
+  add("SavedItem", ItemText(m, ev.SavedItem));
+  add("ValueProduced", std::to_string(ev.ValueProduced));
+  add("WordBuffer", ToUtf8(Word(m)));
+  // The table as it stands in memory (its records hold no pointers); a difference is
+  // then told slot by slot.
+  add("Variables", std::string(reinterpret_cast<const char*>(ev.Variables), sizeof ev.Variables));
+  add("GosubDepth", std::to_string(e.GosubDepth));
+  for (int i = 0; i < kGosubEntries; ++i) {
+    const GosubEntry& g = e.GosubStack[i];
+    add("GosubStack[" + std::to_string(i) + "]",
+        std::to_string(g.page) + "/" + std::to_string(g.line) + " " + Where(m, g.return_pos));
+  }
+  add("ForDepth", std::to_string(e.ForDepth));
+  for (int i = 0; i < kForEntries; ++i) {
+    const ForEntry& f = e.ForStack[i];
+    add("ForStack[" + std::to_string(i) + "]",
+        std::to_string(SlotIndex(m, f.counter)) + " " + Number(f.step) + " " + Number(f.limit) +
+            " " + std::to_string(f.page) + "/" + std::to_string(f.line) + " " +
+            Where(m, f.continue_pos));
+  }
+  return s;
+}
+
+std::string SlotText(const VariableSlot& v) {
+  return std::to_string(v.type) + "/" + std::to_string(v.type_copy) + " " + Number(v.number) +
+         " \"" + ToUtf8(std::u16string_view(v.text, kSlotTextUnits)) + "\"";
+}
+
+// The first difference, or "" when the two states agree.
+std::string FirstDifference(Machine& slow, Machine& fast) {
+  auto a = State(slow), b = State(fast);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].second == b[i].second) continue;
+    std::string name = a[i].first, left = a[i].second, right = b[i].second;
+    if (name == "Variables") {
+      for (int k = 0; k < kVariableSlots; ++k) {
+        left = SlotText(slow.eval.Variables[k]);
+        right = SlotText(fast.eval.Variables[k]);
+        if (left != right) {
+          name += "[" + std::to_string(k) + "]";
+          break;
+        }
+      }
+    }
+    return name + ": normal path \"" + left + "\", fast path \"" + right + "\"";
+  }
+  return "";
+}
+
+bool Done(const Machine& m) {
+  int rs = m.engine.RunState;
+  return rs == run::kHalted || rs == run::kCommandLine || rs == run::kCommandError ||
+         rs == run::kPageSelect || m.engine.ErrorCode != 0;
+}
+
+struct Case {
+  const char* name;
+  const char16_t* listing;
+  int page = 0;
+};
+
+// Runs a case on both machines; returns the number of ticks, and fails at the first tick
+// after which the machines differ. Waiting machines get Enter, as a user would press it.
+int RunBoth(const Case& c, Side& slow, Side& fast, int tick_limit = 20000) {
+  for (Side* s : {&slow, &fast}) {
+    EXPECT_EQ(store::LoadListingText(*s->m, c.listing), 1)
+        << c.name << ": " << ToUtf8(View(s->m->store.LoadMessage));
+    s->m->engine.SelectedPage = c.page;
+    engine::StartRun(*s->m);
+  }
+  std::string d = FirstDifference(*slow.m, *fast.m);
+  EXPECT_EQ(d, "") << c.name << " after RUN";
+  int tick = 0;
+  for (; tick < tick_limit && d.empty() && !Done(*slow.m); ++tick) {
+    bool press = engine::WaitsForKey(*slow.m);
+    for (Side* s : {&slow, &fast}) {
+      if (press) s->m->input.EnterPressed = 1;
+      engine::EngineTick(*s->m);
+    }
+    d = FirstDifference(*slow.m, *fast.m);
+    EXPECT_EQ(d, "") << c.name << " after tick " << tick + 1;
+  }
+  EXPECT_TRUE(Done(*slow.m)) << c.name << " did not end within " << tick_limit << " ticks";
+  return tick;
+}
+
+const Case kCases[] = {
+    // The benchmark loops, shorter.
+    {"for-next sum", u"[P0]\n10 S=0:FOR I=1 TO 300:S=S+I*2:NEXT I\n20 END\n"},
+    {"goto-if loop", u"[P0]\n10 I=0\n20 I=I+1:IF I<300 THEN 20\n30 END\n"},
+    {"nested loops", u"[P0]\n10 FOR I=1 TO 20:FOR J=1 TO 15:A=I*J-A/2:NEXT J:NEXT I\n20 END\n"},
+    {"gosub calls", u"[P0]\n10 FOR I=1 TO 50:GOSUB 100:NEXT I\n20 END\n100 A=A+1:RETURN\n"},
+    {"string ops",
+     u"[P0]\n10 FOR I=1 TO 40:A$=\"AB\":B$=A$+\"CD\":IF B$=\"ABCD\";C=C+1\n20 NEXT I\n"
+     u"30 END\n"},
+    {"array loop",
+     u"[P0]\n10 FOR I=0 TO 9:Z(I)=I*2:NEXT I\n20 FOR K=1 TO 6:FOR I=0 TO 9:S=S+Z(I):NEXT I:"
+     u"NEXT K\n30 END\n"},
+    {"string concatenation",
+     u"[P0]\n10 A$=\"\":FOR I=1 TO 40:A$=A$+\"X\":B$=A$:NEXT I\n20 $=A$+A$:C$=$:END\n"},
+    {"string stores and their cuts",
+     u"[P0]\n10 A$=\"ABCDEFGHIJ\":$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\":B$=$:C$=B$+A$\n"
+     u"20 D$=\"XY\"+A$+C$:E$=C$+C$+C$+C$:F$=$+\"1\":$=$+$:G$=$:A$=A$+A$\n"
+     u"30 B=5:H$=B$:K$=Z$:L$=\"\":M$=L$+L$:END\n"},
+    {"string comparisons",
+     u"[P0]\n10 A$=\"AB\":B$=\"AC\":C$=\"a\":FOR I=1 TO 2\n20 IF A$<B$;N=N+1\n"
+     u"30 IF A$+B$=\"AC\";N=N+2\n40 IF A$>=\"AB\" THEN 60\n50 N=N+4\n"
+     u"60 IF C$<>\"A\" THEN 80\n70 N=N+8\n80 IF $=\"\";N=N+16\n90 IF \"!\"<\"#\";N=N+32\n"
+     u"100 IF B$==A$+\"C\" THEN 120\n110 N=N+64\n120 A$=\"B\":NEXT I\n130 END\n"},
+    {"string comparison with a computed target",
+     u"[P0]\n10 A$=\"X\":IF A$=\"X\" THEN 10+10\n20 B=1:IF A$<>\"X\" THEN 5*2\n30 END\n"},
+    {"collation",
+     u"[P0]\n10 A$=\"A`B\":B$=\"A'B\":IF A$=B$;N=N+1\n20 IF A$<B$+\"C\";N=N+2\n"
+     u"30 IF \"AB\"<\"A\";N=N+4\n40 IF \"A+\">\"A*\";N=N+8\n50 IF \"\"<\"A\";N=N+16\n60 END\n"},
+    {"string slot read as a number", u"[P0]\n10 B=1:A$=B$\n"},
+    {"number slot joined", u"[P0]\n10 B=1:A$=B$+\"X\"\n"},
+    {"number slot compared", u"[P0]\n10 B=1:IF B$=\"\" THEN 10\n"},
+    {"string compared with a number", u"[P0]\n10 A$=\"1\":IF A$=1 THEN 10\n"},
+    {"string subtracted", u"[P0]\n10 A$=\"1\":B$=A$-A$\n"},
+    {"long string constants",
+     u"[P0]\n10 A$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUV\"\n"
+     u"20 $=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\"+\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\":B$=$+$+$+$+$\n"},
+    {"arrays", u"[P0]\n10 FOR I=0 TO 9:A(I)=I*I:NEXT I\n20 S=A(3)+A(I-1):B$(2)=\"Q\":END\n"},
+    {"subscripts",
+     u"[P0]\n10 FOR I=0 TO 5:Z(I)=I:B$(I)=\"Q\":NEXT I:A=Z(2)+Z(Z(3))*Z(1+1)\n"
+     u"20 C$=B$(2)+B$(3):D=A(1)(2):E=Z(3:F=Z(2.9999999)\n30 G=Z(-1)\n"},
+    {"elements in every place",
+     u"[P0]\n10 Z(1)=30:Z(2)=2:A$=\"S\":Y(Z(2)+5)=Z(1)/Z(2)+Z(Z(2)-1)\n20 IF Z(2)<Z(1) THEN Z(1)\n"
+     u"30 C=Z(&H2)\n40 B=Z(-25)\n"},
+    {"element divided by zero", u"[P0]\n10 A=Z(1/Z(5))\n"},
+    {"element beyond the magnitude", u"[P0]\n10 Z(3)=10^60:Z(3)=Z(3)*Z(3):A=Z(3)+1\n"},
+    {"subscript beyond the table", u"[P0]\n10 I=200\n20 A=Z(I):I=I+1:GOTO 20\n"},
+    {"subscript of a string", u"[P0]\n10 A=Z(\"X\")\n"},
+    {"every comparison",
+     u"[P0]\n10 FOR I=1 TO 4:IF I<3;A=A+1\n20 IF I>2;B=B+1\n30 IF I<=2;C=C+1\n"
+     u"40 IF I>=3;D=D+1\n50 IF I<>2;E=E+1\n60 IF I!=2;F=F+1\n70 IF I==2;G=G+1\n"
+     u"80 IF I=2;H=H+1\n90 IF I*2-1=I+I-1 THEN 110\n100 K=K+1\n110 NEXT I:END\n"},
+    {"comparison of expressions",
+     u"[P0]\n10 A=3:B=4\n20 IF A*B-2>=A+B+3 THEN 40\n30 C=1\n40 IF A/B<B/A THEN 60\n50 D=1\n"
+     u"60 IF &H10=16 THEN 80\n70 E=1\n80 END\n"},
+    {"six-decimal rounding",
+     u"[P0]\n10 FOR I=0 TO 1 STEP 0.1:A=A+1:NEXT I\n20 B=0.1+0.2:IF B=0.3 THEN 40\n"
+     u"30 C=1\n40 IF B==0.3;D=1\n50 END\n"},
+    {"step down", u"[P0]\n10 FOR I=10 TO 1 STEP -3:A=A+I:NEXT\n20 FOR J=1 TO 0:B=1:NEXT J\n"},
+    {"for and next of several loops",
+     u"[P0]\n10 FOR I=1 TO 3:FOR J=1 TO 3:FOR K=1 TO 2:N=N+1:NEXT I\n20 FOR I=1 TO 2:"
+     u"FOR I=1 TO 3:M=M+1:NEXT I:END\n"},
+    {"gosub nesting",
+     u"[P0]\n10 GOSUB 100:A=A+1:GOSUB 200\n20 END\n100 B=B+1:GOSUB 200\n"
+     u"110 RETURN\n200 C=C+1:RETURN\n"},
+    {"gosub at a line end",
+     u"[P0]\n10 GOSUB 100\n20 GOSUB 100:GOSUB 100\n30 END\n"
+     u"100 A=A+1\n110 RETURN\n"},
+    {"gosub too deep", u"[P0]\n10 A=A+1:GOSUB 10\n"},
+    {"return without gosub", u"[P0]\n10 A=1:RETURN\n"},
+    {"next without for", u"[P0]\n10 A=1:NEXT A\n"},
+    {"next of another counter", u"[P0]\n10 FOR I=1 TO 2:NEXT J\n"},
+    {"division by zero", u"[P0]\n10 A=5:B=0:C=A/B\n"},
+    {"division by zero in a comparison", u"[P0]\n10 A=0:IF 1/A<1 THEN 10\n"},
+    {"magnitude of a variable", u"[P0]\n10 A=10^50:A=A*A*A\n20 B=1\n30 C=A+1\n"},
+    {"magnitude of a tiny variable", u"[P0]\n10 A=10^-50:A=A*A*A\n20 B=1\n30 C=A+1\n"},
+    {"magnitudes at the bounds", u"[P0]\n10 A=10^99*9.99999:B=A+1:C=10^-99:D=C*1:E=C/10:F=E+1\n"},
+    {"magnitude in a comparison", u"[P0]\n10 A=10^60:A=A*A\n20 IF A>1 THEN 10\n"},
+    {"magnitude of the target", u"[P0]\n10 A=10^60:A=A*A\n20 A=1\n"},
+    {"overlong constant",
+     u"[P0]\n10 A=1000000000000000000000000000000000000000000000000000000000000000000000"
+     u"0000000000000000000000000000000000000\n"},
+    {"string slot in a sum", u"[P0]\n10 A$=\"X\":B=A+1\n"},
+    {"string slot assigned a number", u"[P0]\n10 A$=\"X\":A=2:B=A+1\n"},
+    {"string slot compared", u"[P0]\n10 A$=\"X\":IF A=1 THEN 10\n20 END\n"},
+    {"string counter", u"[P0]\n10 FOR I=1 TO 3:I$=\"A\":NEXT I\n"},
+    {"string counter without its name",
+     u"[P0]\n10 FOR I=1 TO 3:I$=\"A\":N=N+1:IF N>4 THEN 30\n20 NEXT\n30 END\n"},
+    {"number into a string variable", u"[P0]\n10 A$=1\n"},
+    {"string into a number variable", u"[P0]\n10 A=\"X\"\n"},
+    {"number assigned", u"[P0]\n10 1=2\n"},
+    {"unknown word", u"[P0]\n10 A=1:FOO=2\n"},
+    {"hexadecimal without H", u"[P0]\n10 A=12\n20 &G\n"},
+    {"hexadecimal without H after a name", u"[P0]\n10 A=12:BC$=&G\n"},
+    {"two decimal points", u"[P0]\n10 A=.5:B=5.:C=1.2.3\n"},
+    {"missing line", u"[P0]\n10 GOTO 15\n"},
+    {"missing line after THEN", u"[P0]\n10 A=1:IF A=1 THEN 99\n"},
+    {"missing line of GOSUB", u"[P0]\n10 GOSUB 5+5*2\n20 END\n"},
+    {"computed jumps", u"[P0]\n10 A=2:GOTO A*10\n20 END\n30 GOSUB A*20+0.5\n40 END\n"},
+    {"jump rounding", u"[P0]\n10 GOTO 19.9999999\n20 A=1:GOSUB 39.9999999\n30 END\n40 END\n"},
+    {"pages", u"[P0]\n10 A=1:GOTO #1\n[P1]\n10 B=2:GOSUB #2\n20 C=3:END\n[P2]\n10 D=4:RETURN\n"},
+    {"unused page", u"[P0]\n10 GOTO #5\n"},
+    {"print waits", u"[P0]\n10 FOR I=1 TO 3:PRINT I;\"X\";I*2:NEXT I\n20 PRINT \"END\"\n"},
+    {"print scroll", u"[P0]\n10 PRINT \"ABCDEFGHIJKLMNOPQRSTUVWXYZ\";A\n20 A=A+1:IF A<3 THEN 10\n"},
+    {"stop and go on", u"[P0]\n10 A=1:STOP:B=2\n20 END\n"},
+    {"if with then and a statement", u"[P0]\n10 A=1:IF A=1 THEN PRINT \"Y\"\n20 END\n"},
+    {"if without a comparison", u"[P0]\n10 A=2:IF A THEN 30\n20 B=1\n30 IF A-2;C=1\n40 END\n"},
+    {"if with strings", u"[P0]\n10 A$=\"B\":IF A$>\"A\" THEN 30\n20 B=1\n30 IF \"X\"=\"X\";C=1\n"},
+    {"signs and brackets",
+     u"[P0]\n10 A=-3:B=+4:C=(A+B)*2:D=-(A*B):E=A*-B:F=(A)\n20 G=2^3^2:H=3EX2:K=1EM2:END\n"},
+    {"functions",
+     u"[P0]\n10 A=SIN 30+COS 60:B=INT 2.5+ABS -3:C=LEN \"ABC\":D=RAN#\n"
+     u"20 E=SQR 16*2:END\n"},
+    {"let and the dollar", u"[P0]\n10 LET A=5:$=\"HELLO\":A$=$:B$=\"\\PI\"\n20 VAC:B=A\n"},
+    {"escapes and long strings",
+     u"[P0]\n10 A$=\"\\PI\\CS\\\\\\\"\":B$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\":C$=B$+B$+B$\n"},
+    {"empty statements", u"[P0]\n10 A=1::B=2:\n20 :C=3\n30 \n40 END\n"},
+    {"blanks, tabs and carriage returns",
+     u"[P0]\r\n10  A = 1 :\tB=A + 2\r\n20 FOR I = 1 TO 3 : C = C + I : NEXT I \r\n"
+     u"30 IF C < 10 THEN 20\r\n40 GOSUB 60\r\n50 END\r\n60 D=D+1\r\n70 RETURN\r\n"},
+    {"lower case", u"[P0]\n10 for i=1 to 3:s=s+i:next i\n20 if s=6 then 40\n30 a=1\n40 end\n"},
+    {"trailing items", u"[P0]\n10 A=1)\n20 END\n"},
+    {"many operands", u"[P0]\n10 A=1+2+3+4+5+6+7+8+9+10+11+12+13+14+15:B=A*2/3-1+A/7*3\n"},
+    {"beyond the compiled sizes",
+     u"[P0]\n10 A=1+2+3+4+5+6+7+8+9+10+11+12+13+14+15+16+17+18+19+20\n"
+     u"20 B=Z(1)+Z(2)+Z(3)+Z(4)+Z(5):C=Z(Z(Z(Z(Z(Z(0))))))\n"
+     u"30 D$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\"+\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\"+\"ABCDEFGHIJKLMN\"\n"},
+    {"clear item after", u"[P0]\n10 A=B:B=A+1:C=B*B:D=C-A*B+C/B:E=D\n20 IF E<>D THEN 10\n"},
+    {"break keyword", u"[P0]\n10 A=1:BREAK:B=2\n20 END\n"},
+    {"run again", u"[P0]\n10 A=A+1:IF A<3 THEN RUN\n20 END\n"},
+};
+
+TEST(FastPathTest, EveryTickLeavesTheSameMachine) {
+  for (const Case& c : kCases) {
+    Side slow(false), fast(true);
+    RunBoth(c, slow, fast);
+    EXPECT_EQ(slow.m->fast.text, nullptr) << c.name;
+  }
+}
+
+// Without this the comparison above could pass with the fast paths never taken: every
+// statement of the benchmark loops is compiled.
+TEST(FastPathTest, TheLoopsRunCompiled) {
+  const std::pair<int, unsigned> kCompiled[] = {{0, 3}, {1, 3}, {2, 3}, {3, 4}, {4, 5}, {5, 5}};
+  for (auto [index, statements] : kCompiled) {
+    const Case& c = kCases[index];
+    Side slow(false), fast(true);
+    int ticks = RunBoth(c, slow, fast);
+    EXPECT_GT(ticks, 100) << c.name;
+    ASSERT_NE(fast.m->fast.text, nullptr) << c.name;
+    EXPECT_EQ(fast.m->fast.statement_count, statements) << c.name;
+  }
+}
+
+// Typed lines run from the CommandBuffer, never from the tables, but can jump into the
+// program and return into the typed line; both machines get the same keys.
+TEST(FastPathTest, TypedLinesLeaveTheSameMachine) {
+  const char16_t* listing =
+      u"[P0]\n100 A=A+1\n110 RETURN\n200 D=D+1:IF D<3 THEN 200\n210 END\n"
+      u"300 E=5:GOSUB 100:PRINT E\n310 END\n";
+  const char16_t* lines[] = {u"GOSUB 100:B=2",
+                             u"A*3+B",
+                             u"GOTO 200",
+                             u"RUN 300",
+                             u"FOR I=1 TO 3:N=N+I:NEXT I",
+                             u"C=A/0",
+                             u"GOSUB 100:GOSUB 100",
+                             u"X$=\"AB\":Y$=X$+X$:IF Y$=\"ABAB\";B=7"};
+  Side slow(false), fast(true);
+  for (Side* s : {&slow, &fast}) {
+    ASSERT_EQ(store::LoadListingText(*s->m, listing), 1);
+    engine::EnterReady(*s->m);
+  }
+  std::size_t next = 0;
+  for (int tick = 0; tick < 2000; ++tick) {
+    const Machine& a = *slow.m;
+    const bool at_prompt = a.engine.RunState == run::kCommandLine && a.input.Edit.text[0] == 0;
+    if (at_prompt && next == std::size(lines)) break;
+    for (Side* s : {&slow, &fast}) {
+      auto& in = s->m->input;
+      if (a.engine.ErrorCode != 0 || a.engine.RunState == run::kHalted) {
+        in.HeldKey = engine::kVkHome;  // Home leaves an error or an end for the command line
+      } else if (at_prompt) {
+        CopyText(in.Edit.text, kEditLineUnits + 1, lines[next]);
+        in.EnterPressed = 1;
+      } else if (engine::WaitsForKey(a)) {
+        in.EnterPressed = 1;
+      }
+    }
+    if (at_prompt && a.engine.ErrorCode == 0) ++next;
+    for (Side* s : {&slow, &fast}) engine::EngineTick(*s->m);
+    std::string d = FirstDifference(*slow.m, *fast.m);
+    ASSERT_EQ(d, "") << "after tick " << tick + 1 << ", typing line " << next;
+  }
+  EXPECT_EQ(next, std::size(lines));
+  EXPECT_EQ(fast.m->eval.Variables[0].number, 4);  // A: line 100 ran four times
+  EXPECT_GE(fast.m->fast.statement_count, 4u);     // A=A+1, RETURN, D=D+1, IF
+}
+
+// A reload drops the tables with the text; the word a replayed item left survives it.
+TEST(FastPathTest, AReloadDropsTheTablesAndKeepsTheWord) {
+  Side slow(false), fast(true);
+  RunBoth({"first", u"[P0]\n10 A=12:B=A+1\n20 END\n"}, slow, fast);
+  ASSERT_NE(fast.m->fast.text, nullptr);
+  for (Side* s : {&slow, &fast}) ASSERT_EQ(store::LoadListingText(*s->m, u"[P0]\n10 &G\n"), 1);
+  EXPECT_EQ(fast.m->fast.text, nullptr);
+  EXPECT_EQ(fast.m->eval.word_source, nullptr);
+  EXPECT_EQ(View(fast.m->eval.WordBuffer), View(slow.m->eval.WordBuffer));
+  RunBoth({"second", u"[P0]\n10 &G\n"}, slow, fast);
+  EXPECT_EQ(fast.m->engine.ErrorCode, error::kSyntax);
+}
+
+}  // namespace
+}  // namespace ks700::test
