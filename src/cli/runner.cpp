@@ -72,8 +72,10 @@ class Run {
     host_.clipboard = o_.clipboard;
     host_.screen = &screen_;
     screen_.Start();
-    if (o_.command_line) engine::EnterReady(m_);
-    else engine::StartRun(m_);
+    if (o_.command_line)
+      engine::EnterReady(m_);
+    else
+      engine::StartRun(m_);
     int status = Loop();
     if (!o_.snap_path.empty() && !screen_.WriteSnap(o_.snap_path, err)) return 5;
     return status;

@@ -21,8 +21,8 @@ using eval::ClearDisplay;
 namespace {
 
 int ResumedContext(int saved) {
-  bool input = saved == context::kInput || saved == context::kInputPrompt ||
-               saved == context::kInputError;
+  bool input =
+      saved == context::kInput || saved == context::kInputPrompt || saved == context::kInputError;
   return input ? context::kInputAgain : saved;
 }
 
@@ -89,11 +89,7 @@ void StoppedStep(Machine& m) {
     e.StatementContext = ResumedContext(e.ResumeContext);
   } else if (m.input.HeldKey == kVkHome) {
     e.stopped_while_scrolling = false;
-    e.StatementContext = context::kBackToCommand;
-    ClearDisplay(m);
-    e.PreviousState = e.RunState;
-    e.RunState = run::kCommandLine;
-    m.eval.DisplayColumn = 0;
+    OpenCommandLine(m);
   }
 }
 
@@ -115,13 +111,8 @@ void PageSelectStep(Machine& m) {
 }
 
 void FinishedStep(Machine& m) {
-  auto& e = m.engine;
-  e.StatementContext = context::kBackToCommand;
-  ClearDisplay(m);
-  e.PreviousState = e.RunState;
-  e.RunState = run::kCommandLine;
-  e.BaseState = run::kCommandLine;
-  m.eval.DisplayColumn = 0;
+  OpenCommandLine(m);
+  m.engine.BaseState = run::kCommandLine;
   m.input.EnterPressed = 0;
 }
 
@@ -250,12 +241,16 @@ void RunningStep(Machine& m) {
   switch (e.StatementContext) {
     case context::kPrint:
       e.WaitCounter = 0;
-      if (m.eval.ScanCursor == nullptr) LeaveForCommandLine(m);
-      else eval::PrintStatement(m);
+      if (m.eval.ScanCursor == nullptr)
+        LeaveForCommandLine(m);
+      else
+        eval::PrintStatement(m);
       break;
     case context::kInput:
-      if (m.eval.ScanCursor == nullptr) LeaveForCommandLine(m);
-      else InputStep(m);
+      if (m.eval.ScanCursor == nullptr)
+        LeaveForCommandLine(m);
+      else
+        InputStep(m);
       RefreshTraceAfterStep(m);
       break;
     case context::kPrintScroll:
@@ -327,15 +322,10 @@ int EngineTick(Machine& m) {
   } else {
     ++in.BlinkCounter;
   }
-  if (e.RunState != run::kCommandError && e.ErrorCode != 0 &&
-      e.ErrorCode != error::kInputValue) {
+  if (e.RunState != run::kCommandError && e.ErrorCode != 0 && e.ErrorCode != error::kInputValue) {
     if (HomeOrUp(m)) {
-      e.StatementContext = context::kBackToCommand;
-      ClearDisplay(m);
       e.ErrorCode = 0;
-      e.PreviousState = e.RunState;
-      e.RunState = run::kCommandLine;
-      m.eval.DisplayColumn = 0;
+      OpenCommandLine(m);
       in.EnterPressed = 0;
     }
     // Keys pressed while the error is shown are released as usual, so none of them

@@ -24,13 +24,13 @@ namespace ks700::eval {
 namespace {
 
 enum class Kind : std::uint8_t {
-  kNone,             // unexpected item
-  kNumber,           // numeric function: its result, magnitude tested
-  kString,           // string function: returns 0
-  kStatement,        // no value
-  kCsr,              // leaves the CSR item; reads no next item
-  kKey,              // KEY$: a string, then the next item is read here
-  kItemNumber,       // DEG: the CurrentItem's number after the handler, tested
+  kNone,        // unexpected item
+  kNumber,      // numeric function: its result, magnitude tested
+  kString,      // string function: returns 0
+  kStatement,   // no value
+  kCsr,         // leaves the CSR item; reads no next item
+  kKey,         // KEY$: a string, then the next item is read here
+  kItemNumber,  // DEG: the CurrentItem's number after the handler, tested
 };
 
 using Handler = double (*)(Machine&);
@@ -118,9 +118,15 @@ double JumpContext(Machine& m, void (*handler)(Machine&)) {
   return 0;
 }
 
-double GotoKeyword(Machine& m) { return JumpContext(m, engine::GotoStatement); }
-double GosubKeyword(Machine& m) { return JumpContext(m, engine::GosubStatement); }
-double OnKeyword(Machine& m) { return JumpContext(m, engine::OnStatement); }
+double GotoKeyword(Machine& m) {
+  return JumpContext(m, engine::GotoStatement);
+}
+double GosubKeyword(Machine& m) {
+  return JumpContext(m, engine::GosubStatement);
+}
+double OnKeyword(Machine& m) {
+  return JumpContext(m, engine::OnStatement);
+}
 
 double ForKeyword(Machine& m) {
   m.engine.StatementContext = context::kFor;
@@ -136,14 +142,18 @@ double IfKeyword(Machine& m) {
 
 // READ#, RESTORE# and WRITE#: nothing; the keyword stays the CurrentToken, so level 1
 // reports it.
-double NothingKeyword(Machine&) { return 0; }
+double NothingKeyword(Machine&) {
+  return 0;
+}
 
 double KeyFunction(Machine& m) {
   KeyItem(m);
   return 0;
 }
 
-double RanFunction(Machine& m) { return RanItem(m); }
+double RanFunction(Machine& m) {
+  return RanItem(m);
+}
 
 double StrKeyword(Machine& m) {
   StrFunction(m);

@@ -15,11 +15,12 @@ namespace ks700::eval {
 namespace {
 
 // Exact powers of ten for the fast decimal conversion.
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 
 int HexValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -157,8 +158,7 @@ int ReadVariable(Machine& m, int letter, bool is_string, TextPos after_name) {
       FormatMessage(name, 40, u"%c%s", {u'a' + letter, suffix});
     }
     // A negative index is refused as well: it would address no slot.
-    if (index < 0)
-      return ScanError(m, error::kVariable, u"%s は配列の範囲外です。", {name});
+    if (index < 0) return ScanError(m, error::kVariable, u"%s は配列の範囲外です。", {name});
     return ScanError(m, error::kVariable, u"%s は配列上限(%d)をオーバーしています。",
                      {name, kDollarSlot});
   }
@@ -208,8 +208,7 @@ int ReadName(Machine& m, TextPos start) {
     ++p;
   }
   word[n] = 0;
-  if (n == 1 || word[1] == u'$')
-    return ReadVariable(m, word[0] - u'a', word[n - 1] == u'$', p);
+  if (n == 1 || word[1] == u'$') return ReadVariable(m, word[0] - u'a', word[n - 1] == u'$', p);
   ev.ScanCursor = p;
   int code = store::LookupKeyword(m, static_cast<std::int32_t>(hash), word);
   if (code == 0) return UnknownWord(m);
@@ -235,11 +234,16 @@ int ReadPair(Machine& m, char16_t first) {
   auto& ev = m.eval;
   char16_t second = *ev.ScanCursor;
   int code = 0;
-  if (first == u'<' && second == u'>') code = token::kNotEqual;
-  else if (first == u'!' && second == u'=') code = token::kNotEqual;
-  else if (first == u'>' && second == u'=') code = token::kGreaterEqual;
-  else if (first == u'<' && second == u'=') code = token::kLessEqual;
-  else if (first == u'=' && second == u'=') code = token::kEqualEqual;
+  if (first == u'<' && second == u'>')
+    code = token::kNotEqual;
+  else if (first == u'!' && second == u'=')
+    code = token::kNotEqual;
+  else if (first == u'>' && second == u'=')
+    code = token::kGreaterEqual;
+  else if (first == u'<' && second == u'=')
+    code = token::kLessEqual;
+  else if (first == u'=' && second == u'=')
+    code = token::kEqualEqual;
   if (code != 0) {
     ++ev.ScanCursor;
   } else {
@@ -264,9 +268,13 @@ constexpr Escape kEscapes[] = {
 };
 static_assert(sizeof kEscapes / sizeof kEscapes[0] == 31);
 
-char16_t Upper(char16_t c) { return (c >= u'a' && c <= u'z') ? c - 32 : c; }
+char16_t Upper(char16_t c) {
+  return (c >= u'a' && c <= u'z') ? c - 32 : c;
+}
 
-bool EndsText(char16_t c) { return c == 0 || c == u'\n'; }
+bool EndsText(char16_t c) {
+  return c == 0 || c == u'\n';
+}
 
 }  // namespace
 

@@ -66,8 +66,10 @@ double RoundToSixDecimals(double x) {
     double err = std::fma(x, 1e6, -p);
     double r = std::nearbyint(p);
     double d = p - r;
-    if (d == 0.5 && err > 0) r += 1;
-    else if (d == -0.5 && err < 0) r -= 1;
+    if (d == 0.5 && err > 0)
+      r += 1;
+    else if (d == -0.5 && err < 0)
+      r -= 1;
     return r / 1e6;
   }
   return RoundBySnprintf(x);
@@ -80,7 +82,9 @@ long long TruncateToward0(double x) {
   return static_cast<long long>(x);
 }
 
-long long TruncateRounded(double x) { return TruncateToward0(RoundToSixDecimals(x)); }
+long long TruncateRounded(double x) {
+  return TruncateToward0(RoundToSixDecimals(x));
+}
 
 int CompareNumbers(double a, double b) {
   double ra = RoundToSixDecimals(a), rb = RoundToSixDecimals(b);
@@ -112,8 +116,7 @@ static_assert(sizeof kCollation / sizeof kCollation[0] == 57);
 }  // namespace
 
 char16_t Collate(char16_t c) {
-  if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || (c >= 0x61 && c <= 0x7F))
-    return c;
+  if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || (c >= 0x61 && c <= 0x7F)) return c;
   for (const auto& p : kCollation)
     if (p.from == c) return p.to;
   return c;

@@ -73,7 +73,7 @@ inline bool MagnitudeOk(double v) {
   return (a >= 1e-99 && a < 1e100) || v == 0 || v != v;
 }
 
-void KeyItem(Machine& m);  // KEY$ (token 271)
+void KeyItem(Machine& m);    // KEY$ (token 271)
 double RanItem(Machine& m);  // RAN# (token 278)
 int NextRandom(Machine& m);  // 0 to 32767
 

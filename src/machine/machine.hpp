@@ -51,14 +51,14 @@ inline constexpr int kLastToken = 559;
 
 // ---- error codes ---------------------------------------------------------------------
 namespace error {
-inline constexpr int kLoad = -5;      // ERR2 alone
-inline constexpr int kInputValue = -7;  // ERR2 alone, does not halt
-inline constexpr int kSyntax = -11;   // ERR2
-inline constexpr int kMath = -12;     // ERR3
+inline constexpr int kLoad = -5;           // ERR2 alone
+inline constexpr int kInputValue = -7;     // ERR2 alone, does not halt
+inline constexpr int kSyntax = -11;        // ERR2
+inline constexpr int kMath = -12;          // ERR3
 inline constexpr int kLineNotFound = -13;  // ERR4
-inline constexpr int kRange = -14;    // ERR5
-inline constexpr int kVariable = -15;  // ERR6
-inline constexpr int kNesting = -16;  // ERR7
+inline constexpr int kRange = -14;         // ERR5
+inline constexpr int kVariable = -15;      // ERR6
+inline constexpr int kNesting = -16;       // ERR7
 }  // namespace error
 
 // ---- run states and statement contexts -----------------------------------------------
@@ -284,8 +284,8 @@ struct InputState {
 struct Settings {
   std::int32_t TickInterval = 30;
   std::int32_t BeepVolume = 10;
-  std::int32_t ExponentDigits = -1;  // SET E, -1 off
-  std::int32_t FixedDecimals = -1;   // SET F, -1 off
+  std::int32_t ExponentDigits = -1;   // SET E, -1 off
+  std::int32_t FixedDecimals = -1;    // SET F, -1 off
   std::int32_t FixedPointDigits = 0;  // SET G
   std::int32_t ScrollWait = 24;
   std::int32_t InitialScrollWait = 64;
@@ -330,14 +330,14 @@ inline constexpr std::uint8_t kDollar = 4, kElement = 5;
 // One primary of a compiled statement: a number or string constant, a plain variable, '$'
 // or a subscripted numeric variable (an element).
 struct FastOperand {
-  double number = 0;         // the constant
-  std::int16_t slot = -1;    // the variable's slot, an element's letter, -1 for a constant
-  std::uint8_t kind = 0;     // operand::
-  std::uint8_t op = 0;       // operator after it in its expression; 0 ends the expression
-  std::uint8_t next = 0;     // the operand after that operator
+  double number = 0;            // the constant
+  std::int16_t slot = -1;       // the variable's slot, an element's letter, -1 for a constant
+  std::uint8_t kind = 0;        // operand::
+  std::uint8_t op = 0;          // operator after it in its expression; 0 ends the expression
+  std::uint8_t next = 0;        // the operand after that operator
   std::uint8_t expression = 0;  // an element's subscript
-  std::uint8_t checked = 0;  // its value passes the magnitude test when read
-  std::uint8_t text = 0;     // a string constant's text in the statement's strings
+  std::uint8_t checked = 0;     // its value passes the magnitude test when read
+  std::uint8_t text = 0;        // a string constant's text in the statement's strings
 };
 
 inline constexpr int kFastOperands = 16;
@@ -384,7 +384,7 @@ struct FastStatement {
   // A jump to a lone constant finds the same line on the same page every time.
   bool constant_target = false;
   std::int32_t target_page = -1, target_line = -1;  // the last look-up of it
-  FastOutcome outcome[2];                     // [0] the usual end; IF: [0] holds, [1] does not
+  FastOutcome outcome[2];  // [0] the usual end; IF: [0] holds, [1] does not
   FastOperand operands[kFastOperands];
   // The operands' values (the constants from the compiler, the numeric variables as each
   // run reads them; `variables` lists which operands those are), then the expressions'.

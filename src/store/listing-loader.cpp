@@ -21,8 +21,12 @@ void LoadError(Machine& m, const char16_t* format, std::initializer_list<FormatA
   engine::RaiseError(m, error::kLoad);
 }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool IsBlank(char16_t c) { return c == u'\t' || c == u'\r' || c == u'\n' || c == u' '; }
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+bool IsBlank(char16_t c) {
+  return c == u'\t' || c == u'\r' || c == u'\n' || c == u' ';
+}
 
 bool LabelIsCanonical(const char16_t* label) {
   return label[0] != 0 && (label[0] != u'0' || label[1] == 0);
@@ -283,8 +287,8 @@ TextPos SelectPage(Machine& m, int page) {
   m.engine.CurrentPage = page;
   m.engine.CurrentLine = 0;
   const LineSlot& first = m.store.Program.pages[page].slots[0];
-  TextPos text = (m.store.Program.entries[page].line_count > 0 && first.used) ? first.text
-                                                                              : nullptr;
+  TextPos text =
+      (m.store.Program.entries[page].line_count > 0 && first.used) ? first.text : nullptr;
   m.engine.ResumePoint = text;
   return text;
 }
