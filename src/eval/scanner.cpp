@@ -179,6 +179,25 @@ int ReadVariable(Machine& m, int letter, bool is_string, TextPos after_name) {
   return ev.CurrentToken;
 }
 
+// Collects a name from p, letters lower-cased, at most kMaxNameChars of them, hashing
+// as it goes; p is left where the name stopped. Returns the characters collected.
+int CollectName(TextPos& p, char16_t* word, std::uint32_t& hash) {
+  int n = 0;
+  while (n < kMaxNameChars) {
+    char16_t c = *p;
+    if (c >= u'A' && c <= u'Z') {
+      c += 32;
+    } else if (!((c >= u'a' && c <= u'z') || c == u'_' || c == u'$' || c == u'#')) {
+      break;
+    }
+    word[n++] = c;
+    hash = (hash * 7u) ^ c;
+    ++p;
+  }
+  word[n] = 0;
+  return n;
+}
+
 bool ContinuesName(char16_t c) {
   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$' ||
          c == u'#';
@@ -194,20 +213,8 @@ int ReadName(Machine& m, TextPos start) {
     return ReadVariable(m, first - u'a', false, start + 1);
   }
   std::uint32_t hash = 0;
-  int n = 0;
   TextPos p = start;
-  while (n < kMaxNameChars) {
-    char16_t c = *p;
-    if (c >= u'A' && c <= u'Z') {
-      c += 32;
-    } else if (!((c >= u'a' && c <= u'z') || c == u'_' || c == u'$' || c == u'#')) {
-      break;
-    }
-    word[n++] = c;
-    hash = (hash * 7u) ^ c;
-    ++p;
-  }
-  word[n] = 0;
+  int n = CollectName(p, word, hash);
   if (n == 1 || word[1] == u'$') return ReadVariable(m, word[0] - u'a', word[n - 1] == u'$', p);
   ev.ScanCursor = p;
   int code = store::LookupKeyword(m, static_cast<std::int32_t>(hash), word);
@@ -541,20 +548,8 @@ std::uint8_t ClassifyItem(const Machine& m, TextPos at, ScanMemo* subscript) {
       return p[1] == u'(' ? subscripted(lower - u'a', p + 1, false) : memo::kNumericVariable;
     char16_t word[kMaxNameChars + 1];
     std::uint32_t hash = 0;
-    int n = 0;
     TextPos q = p;
-    while (n < kMaxNameChars) {
-      char16_t w = *q;
-      if (w >= u'A' && w <= u'Z') {
-        w += 32;
-      } else if (!((w >= u'a' && w <= u'z') || w == u'_' || w == u'$' || w == u'#')) {
-        break;
-      }
-      word[n++] = w;
-      hash = (hash * 7u) ^ w;
-      ++q;
-    }
-    word[n] = 0;
+    int n = CollectName(q, word, hash);
     // A name cut at the limit reads on as another item; leave it to the normal path.
     if (n >= kMaxNameChars) return memo::kOther;
     if (word[1] == u'$') {
