@@ -37,6 +37,9 @@ constexpr Program kPrograms[] = {
     {"arrays",
      u"[P0]\n10 FOR I=0 TO 150:Z(I)=I*2:NEXT I\n20 FOR K=1 TO 1000:FOR I=0 TO 150:"
      u"S=S+Z(I):NEXT I:NEXT K\n30 END\n"},
+    {"trial division",
+     u"[P0]\n10 C=0:FOR N=2 TO 20000:F=1:FOR D=2 TO SQR N:IF N-INT(N/D)*D=0;F=0:D=N\n"
+     u"20 NEXT D:C=C+F:NEXT N\n30 END\n"},
 };
 
 }  // namespace

@@ -60,6 +60,7 @@ class Compiler {
     if (e->kind != memo::kKeyword) return false;
     bool done = false;
     switch (e->token) {
+      case token::kFor: done = For(*e); break;
       case token::kNext: done = Next(*e); break;
       case token::kIf: done = If(*e); break;
       case token::kGoto: done = Jump(*e, fast::kGoto); break;
@@ -393,6 +394,37 @@ class Compiler {
     s_.kind = fast::kNext;
     s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
     s_.outcome[1] = Capture(token_, context::kNone);
+    return true;
+  }
+
+  // FOR v = sum TO sum [STEP sum]. The handler stores the counter before it reads the
+  // limit, so a limit or step that could read the counter is left to the normal path.
+  bool For(const ScanMemo& keyword) {
+    StartPrimary();
+    Read(keyword, -1);
+    const ScanMemo* n = Peek();
+    if (n == nullptr || n->kind != memo::kNumericVariable) return false;
+    const int v = AddOperand(*n, false);
+    if (!ok_ || v != 0) return false;
+    Read(*n, v);
+    n = Peek();
+    if (n == nullptr || n->kind != memo::kToken || n->token != u'=') return false;
+    Read(*n, -1);
+    if (!Sum(0, false) || last_->kind != memo::kKeyword || token_ != token::kTo) return false;
+    const int after_start = s_.operand_count;
+    if (!Sum(1, false)) return false;
+    if (last_->kind == memo::kKeyword && token_ == token::kStep) {
+      if (!Sum(2, false)) return false;
+      s_.has_step = true;
+    }
+    if (last_->kind != memo::kEnd) return false;
+    for (int i = after_start; i < s_.operand_count; ++i) {
+      const FastOperand& o = s_.operands[i];
+      if (o.kind == operand::kElement) return false;
+      if (o.kind == operand::kVariable && o.slot == s_.operands[0].slot) return false;
+    }
+    s_.kind = fast::kFor;
+    s_.outcome[0] = Capture(token_, context::kNone);
     return true;
   }
 
@@ -802,6 +834,39 @@ bool RunNext(Machine& m, const FastStatement& s) {
   return true;
 }
 
+// ForStatement's stores, once every value is known and the depth allows the loop.
+bool RunFor(Machine& m, FastStatement& s) {
+  double* v = s.values;
+  double* r = s.values + kFastOperands;
+  if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
+  double step = 1;
+  if (s.has_step) {
+    if (!Evaluate(s, 2, v, r[2])) return false;
+    step = r[2];
+  }
+  auto& e = m.engine;
+  VariableSlot* counter = &m.eval.Variables[s.operands[0].slot];
+  int entry = -1;
+  for (int i = 0; i < e.ForDepth; ++i)
+    if (e.ForStack[i].counter == counter) entry = i;
+  if (entry < 0) {
+    if (e.ForDepth >= kForDepthLimit) return false;
+    entry = e.ForDepth;
+  }
+  counter->number = r[0];
+  counter->type = 0;
+  e.ForDepth = entry + 1;
+  ForEntry& f = e.ForStack[entry];
+  f.counter = counter;
+  f.step = step;
+  f.limit = r[1];
+  f.line = e.CurrentLine;
+  f.page = e.CurrentPage;
+  Finish(m, s, s.outcome[0], v, r, nullptr, false);
+  f.continue_pos = m.eval.ScanCursor;
+  return true;
+}
+
 bool Holds(int relation, int c) {
   switch (relation) {
     case u'<': return c < 0;
@@ -861,6 +926,7 @@ bool RunStatement(Machine& m, FastStatement& s) {
       Finish(m, s, s.outcome[0], v, r, nullptr, false);
       return true;
     case fast::kNext: return RunNext(m, s);
+    case fast::kFor: return RunFor(m, s);
     case fast::kIfSemicolon:
     case fast::kIfThen:
       if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;

@@ -1,5 +1,6 @@
 // Compiled statements: the commonest statement shapes of a listing (assignments of numbers
-// and joined strings, NEXT, IF with a comparison, GOTO, GOSUB, RETURN, an empty statement)
+// and joined strings, FOR, NEXT, IF with a comparison, GOTO, GOSUB, RETURN, an empty
+// statement)
 // over constants and plain or subscripted variables are compiled at their first run and
 // then run without the scanner, leaving what the normal path leaves.
 #pragma once

@@ -405,6 +405,7 @@ struct FastStatement {
   std::int16_t store_text = 0;
   std::int16_t store_chars = 0;
   bool reads_dollar = false;
+  bool has_step = false;  // FOR: expression 2 is the STEP
   std::uint8_t string_units = 0;
   char16_t strings[kFastStringUnits] = {};  // the string constants, each with its 0
 };
@@ -412,7 +413,7 @@ struct FastStatement {
 namespace fast {
 inline constexpr std::uint8_t kAssign = 2, kNext = 3;
 inline constexpr std::uint8_t kIfThen = 4, kIfSemicolon = 5, kGoto = 6, kGosub = 7;
-inline constexpr std::uint8_t kReturn = 8, kEmpty = 9;
+inline constexpr std::uint8_t kReturn = 8, kEmpty = 9, kFor = 10;
 }  // namespace fast
 
 struct FastPathState {

@@ -248,6 +248,32 @@ const Case kCases[] = {
     {"for and next of several loops",
      u"[P0]\n10 FOR I=1 TO 3:FOR J=1 TO 3:FOR K=1 TO 2:N=N+1:NEXT I\n20 FOR I=1 TO 2:"
      u"FOR I=1 TO 3:M=M+1:NEXT I:END\n"},
+    {"for over expressions",
+     u"[P0]\n10 A=2:B=10:FOR I=A*2 TO B-1 STEP A/2:N=N+I:NEXT I\n"
+     u"20 Z(1)=3:FOR K=Z(1) TO 5 STEP -1+2:M=M+K:NEXT K:FOR L=-1 TO 2:NEXT L\n30 END\n"},
+    {"for limits that read the counter",
+     u"[P0]\n10 FOR I=5 TO I+3:N=N+1:NEXT I\n20 FOR J=J+1 TO 4 STEP J:M=M+1:NEXT J\n"
+     u"30 FOR K=1 TO A(10):NEXT K\n40 END\n"},
+    {"for with a string counter slot", u"[P0]\n10 I$=\"A\":FOR I=1 TO 2:NEXT I:END\n"},
+    {"for with a string limit", u"[P0]\n10 A$=\"X\":FOR I=1 TO A$\n"},
+    {"for with a string constant limit", u"[P0]\n10 FOR I=1 TO \"X\"\n"},
+    {"for with a string start", u"[P0]\n10 FOR I=\"A\" TO 3\n"},
+    {"for with a string step", u"[P0]\n10 B$=\"1\":FOR I=1 TO 3 STEP B$\n"},
+    {"for over a string variable", u"[P0]\n10 FOR A$=1 TO 3\n"},
+    {"for with a number slot read as a string", u"[P0]\n10 B=1:FOR I=1 TO B$\n"},
+    {"for nested five deep",
+     u"[P0]\n10 FOR A=1 TO 2:FOR B=1 TO 2:FOR C=1 TO 2:FOR D=1 TO 2:FOR E=1 TO 2\n"
+     u"20 NEXT E:NEXT D:NEXT C:NEXT B:NEXT A\n"},
+    {"for again at the depth limit",
+     u"[P0]\n10 FOR A=1 TO 2:FOR B=1 TO 2:FOR C=1 TO 2:FOR D=1 TO 2:FOR B=1 TO 3\n"
+     u"20 N=N+1:NEXT B:NEXT A:END\n"},
+    {"for divided by zero", u"[P0]\n10 A=0:FOR I=1 TO 1/A\n"},
+    {"for beyond the magnitude", u"[P0]\n10 A=10^60:A=A*A:FOR I=1 TO A\n"},
+    {"for without to", u"[P0]\n10 FOR I=1:NEXT I\n"},
+    {"for with trailing items", u"[P0]\n10 FOR I=1 TO 2 STEP 1 5\n"},
+    {"for at a line end and on other pages",
+     u"[P0]\n10 FOR I=1 TO 3\n20 N=N+I:NEXT I:GOSUB #1:END\n[P1]\n10 FOR J=1 TO 2:NEXT J\n"
+     u"20 RETURN\n"},
     {"gosub nesting",
      u"[P0]\n10 GOSUB 100:A=A+1:GOSUB 200\n20 END\n100 B=B+1:GOSUB 200\n"
      u"110 RETURN\n200 C=C+1:RETURN\n"},
@@ -329,7 +355,7 @@ TEST(FastPathTest, EveryTickLeavesTheSameMachine) {
 // Without this the comparison above could pass with the fast paths never taken: every
 // statement of the benchmark loops is compiled.
 TEST(FastPathTest, TheLoopsRunCompiled) {
-  const std::pair<int, unsigned> kCompiled[] = {{0, 3}, {1, 3}, {2, 3}, {3, 4}, {4, 5}, {5, 5}};
+  const std::pair<int, unsigned> kCompiled[] = {{0, 4}, {1, 3}, {2, 5}, {3, 5}, {4, 6}, {5, 8}};
   for (auto [index, statements] : kCompiled) {
     const Case& c = kCases[index];
     Side slow(false), fast(true);
