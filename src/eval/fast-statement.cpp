@@ -227,6 +227,7 @@ class Compiler {
   bool OperandPrimary(bool text) {
     const ScanMemo* e = Peek();
     if (e == nullptr) return false;
+    if (!text && IsFunction(*e)) return Link(Function(*e), false);
     if (text) {
       if (!IsText(*e)) return false;
     } else {
@@ -246,13 +247,81 @@ class Compiler {
     const ScanMemo* n = Peek();
     if (n == nullptr) return false;
     Read(*n, -1);
-    if (IsPowerOperator(token_)) return false;
-    if (n->kind == memo::kToken && (IsSumOperator(token_) || IsProductOperator(token_))) {
+    return Link(i, text);
+  }
+
+  // The operator read after operand i, if any, joins it to the next operand.
+  bool Link(int i, bool text) {
+    if (i < 0 || IsPowerOperator(token_)) return false;
+    if (last_->kind == memo::kToken && (IsSumOperator(token_) || IsProductOperator(token_))) {
       if (text && token_ != u'+') return false;
       s_.operands[i].op = static_cast<std::uint8_t>(token_);
       s_.operands[i].next = s_.operand_count;  // the next operand added is the right one
     }
     return ok_;
+  }
+
+  static bool IsFunction(const ScanMemo& e) {
+    if (e.kind != memo::kKeyword) return false;
+    switch (e.token) {
+      case token::kInt:
+      case token::kFrac:
+      case token::kAbs:
+      case token::kSqr:
+      case token::kSgn: return true;
+      default: return false;
+    }
+  }
+
+  // INT, FRAC, ABS, SQR or SGN as DispatchKeyword and the handler read it: the argument
+  // is one primary, a plain operand or a sum in parentheses, and the result a computed
+  // number item that the SavedItem copies. The operand, or -1.
+  int Function(const ScanMemo& keyword) {
+    const int x = next_expression_++;
+    if (x >= kFastExpressions || s_.element_count >= kFastElements ||
+        s_.operand_count >= kFastOperands)
+      return -1;
+    const int f = s_.operand_count++;
+    FastOperand& o = s_.operands[f];
+    o = FastOperand{};
+    o.kind = operand::kFunction;
+    o.slot = static_cast<std::int16_t>(keyword.token);
+    o.expression = static_cast<std::uint8_t>(x);
+    s_.elements[s_.element_count++] = static_cast<std::uint8_t>(f);
+    StartPrimary();
+    Read(keyword, -1);
+    cur_.type = item::kNone;  // PrimaryArgument, before the argument's own primary
+    StartPrimary();
+    const ScanMemo* e = Peek();
+    if (e == nullptr) return -1;
+    if (e->kind == memo::kToken && e->token == u'(') {
+      Read(*e, -1);
+      cur_.computed = 0;
+      if (!Sum(x, false) || last_->kind != memo::kToken || token_ != u')') return -1;
+    } else {
+      const bool variable = e->kind == memo::kNumericVariable || IsElement(*e);
+      if (!variable && e->kind != memo::kNumber && e->kind != memo::kHex) return -1;
+      if (!variable && !MagnitudeOk(e->number)) return -1;
+      const int a = AddOperand(*e, true);
+      if (!ok_) return -1;
+      s_.first[x] = static_cast<std::uint8_t>(a);
+      s_.text[x] = false;
+      if (e->kind == memo::kSubscript) {
+        if (!Element(*e, a)) return -1;
+      } else {
+        Read(*e, a);
+      }
+      CopySaved();
+    }
+    const ScanMemo* n = Peek();
+    if (n == nullptr) return -1;
+    Read(*n, -1);
+    cur_.slot = Plan::kNull;
+    cur_.type = item::kNumber;
+    cur_.number = static_cast<std::int16_t>(f);
+    cur_.computed = 1;
+    CopySaved();
+    return ok_ ? f : -1;
   }
 
   static bool IsElement(const ScanMemo& e) { return e.kind == memo::kSubscript && e.length == 0; }
@@ -701,6 +770,34 @@ inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) 
   return index;
 }
 
+// The function's result as the handler computes it: SGN of the argument as read, the
+// others of its six-decimal rounding (a zero always +0); false where the handler or the
+// primary level reports an error (a parenthesised argument's magnitude, a negative SQR,
+// a result out of the magnitude).
+inline bool ApplyFunction(int function, double raw, double& out) {
+  if (!MagnitudeFits(raw)) return false;
+  double y;
+  if (function == token::kSgn) {
+    y = raw < 0 ? -1 : raw > 0 ? 1 : 0;
+  } else {
+    double x = RoundToSixDecimals(raw);
+    if (x == 0) x = 0;
+    switch (function) {
+      case token::kInt: y = std::floor(x); break;
+      case token::kFrac: y = x - std::floor(x); break;
+      case token::kAbs: y = std::fabs(x); break;
+      default:
+        if (!(x >= 0)) return false;
+        y = std::sqrt(x);
+        break;
+    }
+  }
+  if (y == 0) y = 0;
+  if (!MagnitudeFits(y)) return false;
+  out = y;
+  return true;
+}
+
 // A statement over numbers leaves no text, and no item of it keeps the number the
 // CurrentItem had: the compiler refuses one that would.
 // The elements' slots and values, innermost subscript first: an element's subscript
@@ -711,6 +808,10 @@ inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) 
     const FastOperand& o = s.operands[i];
     double& subscript = s.values[kFastOperands + o.expression];
     if (!Evaluate(s, o.expression, s.values, subscript)) return false;
+    if (o.kind == operand::kFunction) {
+      if (!ApplyFunction(o.slot, subscript, s.values[i])) return false;
+      continue;
+    }
     const long long index = o.slot + TruncateRounded(subscript);
     if (index < 0 || index > kLastArraySlot) return false;
     s.element_slot[k] = static_cast<std::int16_t>(index);

@@ -324,25 +324,26 @@ inline constexpr std::uint8_t kSubscript = 11;
 
 namespace operand {
 inline constexpr std::uint8_t kConstant = 0, kVariable = 1, kText = 2, kTextVariable = 3;
-inline constexpr std::uint8_t kDollar = 4, kElement = 5;
+inline constexpr std::uint8_t kDollar = 4, kElement = 5, kFunction = 6;
 }  // namespace operand
 
-// One primary of a compiled statement: a number or string constant, a plain variable, '$'
-// or a subscripted numeric variable (an element).
+// One primary of a compiled statement: a number or string constant, a plain variable, '$',
+// a subscripted numeric variable (an element) or a numeric function of one primary.
 struct FastOperand {
   double number = 0;            // the constant
-  std::int16_t slot = -1;       // the variable's slot, an element's letter, -1 for a constant
+  std::int16_t slot = -1;       // the variable's slot, an element's letter, a function's token;
+                                // -1 for a constant
   std::uint8_t kind = 0;        // operand::
   std::uint8_t op = 0;          // operator after it in its expression; 0 ends the expression
   std::uint8_t next = 0;        // the operand after that operator
-  std::uint8_t expression = 0;  // an element's subscript
+  std::uint8_t expression = 0;  // an element's subscript, a function's argument
   std::uint8_t checked = 0;     // its value passes the magnitude test when read
   std::uint8_t text = 0;        // a string constant's text in the statement's strings
 };
 
 inline constexpr int kFastOperands = 16;
 inline constexpr int kFastExpressions = 8;  // three of the statement, then subscripts
-inline constexpr int kFastElements = 4;
+inline constexpr int kFastElements = 6;     // elements and functions
 inline constexpr int kFastStringUnits = 64;
 
 // What a statement leaves in an item. kKeep leaves a field as it was; a number or a
@@ -394,7 +395,8 @@ struct FastStatement {
   // A variable read again in the statement has the value of its first reading.
   std::uint8_t copy_to[kFastOperands] = {}, copy_from[kFastOperands] = {};
   std::uint8_t copy_count = 0;
-  // Subscripted variables: their operands, and the slots the subscripts found this run.
+  // Subscripted variables and functions: their operands, and the slots the subscripts
+  // found this run.
   std::uint8_t elements[kFastElements] = {};
   std::uint8_t element_count = 0;
   std::int16_t element_slot[kFastElements] = {};

@@ -199,6 +199,9 @@ const Case kCases[] = {
     {"array loop",
      u"[P0]\n10 FOR I=0 TO 9:Z(I)=I*2:NEXT I\n20 FOR K=1 TO 6:FOR I=0 TO 9:S=S+Z(I):NEXT I:"
      u"NEXT K\n30 END\n"},
+    {"trial division",
+     u"[P0]\n10 C=0:FOR N=2 TO 60:F=1:FOR D=2 TO SQR N:IF N-INT(N/D)*D=0;F=0:D=N\n"
+     u"20 NEXT D:C=C+F:NEXT N\n30 END\n"},
     {"string concatenation",
      u"[P0]\n10 A$=\"\":FOR I=1 TO 40:A$=A$+\"X\":B$=A$:NEXT I\n20 $=A$+A$:C$=$:END\n"},
     {"string stores and their cuts",
@@ -325,6 +328,28 @@ const Case kCases[] = {
     {"functions",
      u"[P0]\n10 A=SIN 30+COS 60:B=INT 2.5+ABS -3:C=LEN \"ABC\":D=RAN#\n"
      u"20 E=SQR 16*2:END\n"},
+    {"functions of a plain operand",
+     u"[P0]\n10 A=-2.5:B=INT A:C=ABS A+FRAC A*2:D=SGN A-SGN 0+SGN 3:E=SQR 2*SQR 2\n"
+     u"20 F=INT 7.9999999:G=FRAC -0.25:H=ABS &H10:K=INT B+INT(B):Z(2)=9:L=SQR Z(2)\n"
+     u"30 IF INT A<A THEN 50\n40 M=1\n50 IF SQR 16=4;N=1\n60 GOTO INT 70.5\n70 END\n"},
+    {"functions of a sum in brackets",
+     u"[P0]\n10 A=7:B=2:C=INT(A/B):D=FRAC(A/B)+ABS(B-A):E=SGN(B-A)*SQR(A+B)\n"
+     u"20 F=INT(SQR(A*B)):G=INT(A):H=ABS(INT(-A/B)-1):Z(INT(A/B))=5:K=Z(INT(A/B))\n"
+     u"30 L=INT(0.1+0.2)-FRAC(0.1+0.2):M=INT(-0.0000001):N=FRAC(-2):END\n"},
+    {"functions and rounding",
+     u"[P0]\n10 A=0.9999999:B=INT A:C=FRAC A:D=SGN A:E=SGN -0.0000001:F=ABS -0.0000001\n"
+     u"20 G=INT 1E-50:H=FRAC -1E-50:K=SGN 1E-50:L=SQR 1E-98:END\n"},
+    {"sqr of a negative", u"[P0]\n10 A=-4:B=SQR 4:C=SQR A\n"},
+    {"sqr of a negative sum", u"[P0]\n10 A=4:B=SQR(A-5)\n"},
+    {"int of a string variable", u"[P0]\n10 A$=\"X\":B=INT A$\n"},
+    {"int of a string constant", u"[P0]\n10 B=INT \"X\"\n"},
+    {"int of a string slot", u"[P0]\n10 A$=\"X\":B=INT A\n"},
+    {"int of nothing", u"[P0]\n10 B=INT\n"},
+    {"abs of a sum in brackets without its end", u"[P0]\n10 A=3:B=ABS(A-5:C=ABS(A\n"},
+    {"function divided by zero", u"[P0]\n10 A=0:B=INT(1/A)\n"},
+    {"function beyond the magnitude", u"[P0]\n10 A=10^60:B=INT(A*A)\n"},
+    {"function result beyond the magnitude", u"[P0]\n10 A=1E-60:B=SQR(A*A*A*A)\n"},
+    {"function then a power", u"[P0]\n10 A=3:B=ABS A^2:C=INT(A)^2\n"},
     {"let and the dollar", u"[P0]\n10 LET A=5:$=\"HELLO\":A$=$:B$=\"\\PI\"\n20 VAC:B=A\n"},
     {"escapes and long strings",
      u"[P0]\n10 A$=\"\\PI\\CS\\\\\\\"\":B$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\":C$=B$+B$+B$\n"},
@@ -355,7 +380,8 @@ TEST(FastPathTest, EveryTickLeavesTheSameMachine) {
 // Without this the comparison above could pass with the fast paths never taken: every
 // statement of the benchmark loops is compiled.
 TEST(FastPathTest, TheLoopsRunCompiled) {
-  const std::pair<int, unsigned> kCompiled[] = {{0, 4}, {1, 3}, {2, 5}, {3, 5}, {4, 6}, {5, 8}};
+  const std::pair<int, unsigned> kCompiled[] = {{0, 4}, {1, 3}, {2, 5}, {3, 5},
+                                                {4, 6}, {5, 8}, {6, 10}};
   for (auto [index, statements] : kCompiled) {
     const Case& c = kCases[index];
     Side slow(false), fast(true);
