@@ -257,6 +257,10 @@ const Case kCases[] = {
     {"for limits that read the counter",
      u"[P0]\n10 FOR I=5 TO I+3:N=N+1:NEXT I\n20 FOR J=J+1 TO 4 STEP J:M=M+1:NEXT J\n"
      u"30 FOR K=1 TO A(10):NEXT K\n40 END\n"},
+    {"for after a condition and over functions",
+     u"[P0]\n10 A=1:IF A=1;FOR I=1 TO 3:N=N+I:NEXT I\n"
+     u"20 FOR J=INT 1.5 TO ABS(0-3)+SQR 4 STEP SGN 2:M=M+J:NEXT J:FOR K=&H1 TO &HA:NEXT K\n"
+     u"30 END\n"},
     {"for with a string counter slot", u"[P0]\n10 I$=\"A\":FOR I=1 TO 2:NEXT I:END\n"},
     {"for with a string limit", u"[P0]\n10 A$=\"X\":FOR I=1 TO A$\n"},
     {"for with a string constant limit", u"[P0]\n10 FOR I=1 TO \"X\"\n"},
