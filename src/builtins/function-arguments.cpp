@@ -66,6 +66,21 @@ bool HoldsString(const Machine& m) {
   return eval::KindOf(m, m.eval.CurrentItem) == eval::kKindString;
 }
 
+bool CheckNumericArgument(Machine& m, const char16_t* missing, const char16_t* string_variable,
+                          const char16_t* string) {
+  const int type = m.eval.CurrentItem.type;
+  const char16_t* message = nullptr;
+  if (missing != nullptr && type == item::kNone)
+    message = missing;
+  else if (type == item::kStringVariable)
+    message = string_variable;
+  else if (HoldsString(m))
+    message = string;
+  if (message == nullptr) return true;
+  engine::ReportError(m, error::kSyntax, message);
+  return false;
+}
+
 double Rounded(double x) {
   return PlainZero(eval::RoundToSixDecimals(x));
 }

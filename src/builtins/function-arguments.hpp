@@ -27,6 +27,12 @@ inline bool IsStringType(int type) {
 // Whether the CurrentItem holds a string (a constant, or a variable whose slot does).
 bool HoldsString(const Machine& m);
 
+// The checks of an evaluated numeric argument, with the caller's messages (all ERR2):
+// `missing` when there was none (nullptr: not tested), `string_variable` for a $
+// variable, `string` for anything else that holds a string. False after a report.
+bool CheckNumericArgument(Machine& m, const char16_t* missing, const char16_t* string_variable,
+                          const char16_t* string);
+
 // A zero is always +0, so that no result is ever shown as "-0".
 inline double PlainZero(double v) {
   return v == 0 ? 0.0 : v;

@@ -53,14 +53,7 @@ constexpr PairMessages kNcrMessages = {
     u"NCR(A,B) の引数は(A>0),(B>0),(A>=B)でなければなりません。"};
 
 bool NumericArgument(Machine& m, const PairMessages& text) {
-  const char16_t* message = nullptr;
-  if (m.eval.CurrentItem.type == item::kStringVariable)
-    message = text.string_variable;
-  else if (HoldsString(m))
-    message = text.string;
-  if (message == nullptr) return true;
-  ReportError(m, error::kSyntax, message);
-  return false;
+  return CheckNumericArgument(m, nullptr, text.string_variable, text.string);
 }
 
 // '(' a ',' b: two additive expressions. The token that ended b stays current.

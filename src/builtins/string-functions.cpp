@@ -41,17 +41,7 @@ struct NumberMessages {
 
 // The checks of a numeric argument; false after a report.
 bool NumericArgument(Machine& m, const NumberMessages& text) {
-  const int type = m.eval.CurrentItem.type;
-  const char16_t* message = nullptr;
-  if (text.missing != nullptr && type == item::kNone)
-    message = text.missing;
-  else if (type == item::kStringVariable)
-    message = text.string_variable;
-  else if (HoldsString(m))
-    message = text.string;
-  if (message == nullptr) return true;
-  ReportError(m, error::kSyntax, message);
-  return false;
+  return CheckNumericArgument(m, text.missing, text.string_variable, text.string);
 }
 
 // The text of a string argument; nullptr after a report.

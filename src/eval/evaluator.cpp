@@ -34,16 +34,6 @@ void ProduceNumber(Machine& m, const Item& left_item, double result) {
   m.eval.ValueProduced = 1;
 }
 
-bool IsSumOperator(int t) {
-  return t == u'+' || t == u'-';
-}
-bool IsProductOperator(int t) {
-  return t == u'*' || t == u'/';
-}
-bool IsPowerOperator(int t) {
-  return t == u'^' || t == token::kEx || t == token::kEm;
-}
-
 double Compare(Machine& m, int op, double left, const Item& left_item) {
   auto& ev = m.eval;
   ev.CurrentItem.type = item::kNone;

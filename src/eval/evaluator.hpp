@@ -7,6 +7,17 @@
 
 namespace ks700::eval {
 
+// The operators of levels 2 to 4.
+inline bool IsSumOperator(int t) {
+  return t == u'+' || t == u'-';
+}
+inline bool IsProductOperator(int t) {
+  return t == u'*' || t == u'/';
+}
+inline bool IsPowerOperator(int t) {
+  return t == u'^' || t == token::kEx || t == token::kEm;
+}
+
 double EvaluateRelation(Machine& m);  // level 1: relations and assignment
 double EvaluateSum(Machine& m);       // level 2: + -
 double EvaluateProduct(Machine& m);   // level 3: * /

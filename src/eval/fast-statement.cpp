@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "eval/evaluator.hpp"
 #include "eval/scan-memo.hpp"
 #include "eval/values.hpp"
 #include "machine/text.hpp"
@@ -19,15 +20,6 @@ namespace {
 using Plan = FastItemPlan;
 constexpr std::uint16_t kNoRecord = 0xFFFF;
 
-bool IsSumOperator(int t) {
-  return t == u'+' || t == u'-';
-}
-bool IsProductOperator(int t) {
-  return t == u'*' || t == u'/';
-}
-bool IsPowerOperator(int t) {
-  return t == u'^' || t == token::kEx || t == token::kEm;
-}
 bool IsRelation(int t) {
   return t == u'=' || t == u'<' || t == u'>' || t == token::kNotEqual ||
          t == token::kGreaterEqual || t == token::kLessEqual || t == token::kEqualEqual;

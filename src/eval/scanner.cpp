@@ -500,22 +500,9 @@ void MaterialiseWord(Machine& m) {
     word[n] = 0;
     return;
   }
-  char16_t first = (*s >= u'A' && *s <= u'Z') ? *s + 32 : *s;
-  if (!ContinuesName(s[1])) {
-    word[0] = first;
-    word[1] = 0;
-    return;
-  }
-  for (TextPos p = s; n < kMaxNameChars; ++p) {
-    char16_t c = *p;
-    if (c >= u'A' && c <= u'Z') {
-      c += 32;
-    } else if (!((c >= u'a' && c <= u'z') || c == u'_' || c == u'$' || c == u'#')) {
-      break;
-    }
-    word[n++] = c;
-  }
-  word[n] = 0;
+  TextPos p = s;
+  std::uint32_t hash = 0;  // not needed here: the name was looked up when it was read
+  CollectName(p, word, hash);
 }
 
 std::uint8_t ClassifyItem(const Machine& m, TextPos at, ScanMemo* subscript) {
