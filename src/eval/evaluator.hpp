@@ -3,6 +3,7 @@
 // primary is a statement keyword, handed to the keyword dispatch.
 #pragma once
 
+#include "eval/values.hpp"
 #include "machine/machine.hpp"
 
 namespace ks700::eval {
@@ -27,9 +28,7 @@ double EvaluatePrimary(Machine& m);   // level 5
 // The magnitude test of a numeric primary (ERR3 outside 1E-99 <= |v| < 1E100).
 double ReportMagnitude(Machine& m, double v);
 inline double CheckMagnitude(Machine& m, double v) {
-  double a = v < 0 ? -v : v;
-  if ((a >= 1e-99 && a < 1e100) || v == 0 || v != v) return v;
-  return ReportMagnitude(m, v);
+  return MagnitudeOk(v) ? v : ReportMagnitude(m, v);
 }
 // "例外アイテム出現:%04x (TOKEN_ID)" with the code, ERR2.
 void ReportUnexpected(Machine& m, int code);
