@@ -158,7 +158,6 @@ void StartAt(Machine& m) {
   m.eval.ValueProduced = 0;
   builtins::PositionDataAtPage(m);
   e.command_restore_pos = e.ResumePoint;
-  e.command_restore_set = true;
   m.eval.ScanCursor = e.ResumePoint;
   m.eval.CurrentToken = token::kEndOfStatement;
 }

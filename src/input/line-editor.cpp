@@ -174,7 +174,6 @@ void HandOverToProgram(Machine& m) {
   e.RunState = run::kRunning;
   e.StatementContext = context::kNone;
   e.command_restore_pos = e.ResumePoint;
-  e.command_restore_set = true;
 }
 
 bool StatementWaits(const Machine& m) {
@@ -227,7 +226,7 @@ void CommandLineStep(Machine& m) {
   StoreHistory(m, command);
   in.HistoryPos = -1;
 
-  e.command_restore_set = false;
+  e.command_restore_pos = nullptr;
   double value = 0;
   while (true) {
     m.eval.CurrentItem.computed = 0;
@@ -249,7 +248,7 @@ void CommandLineStep(Machine& m) {
     }
     if (m.eval.CurrentToken == token::kEndOfLine) break;
   }
-  m.eval.ScanCursor = e.command_restore_set ? e.command_restore_pos : saved;
+  m.eval.ScanCursor = e.command_restore_pos != nullptr ? e.command_restore_pos : saved;
   if (engine::ErrorPending(m) || m.eval.ValueProduced != 1) {
     // A scrolling output goes on from the column it reached.
     if (e.StatementContext != context::kPrintScroll) m.eval.DisplayColumn = 0;

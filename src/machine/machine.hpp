@@ -193,8 +193,7 @@ struct EngineState {
   bool stopped_while_scrolling = false;
 
   // Scan position the command-line step restores after running a typed line.
-  TextPos command_restore_pos = nullptr;
-  bool command_restore_set = false;
+  TextPos command_restore_pos = nullptr;  // nullptr: the scan position saved before it
 };
 
 struct EvalState {

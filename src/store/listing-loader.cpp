@@ -197,7 +197,6 @@ void ClearEngineReferences(Machine& m) {
   auto& e = m.engine;
   e.ResumePoint = nullptr;
   e.command_restore_pos = nullptr;
-  e.command_restore_set = false;
   for (auto& g : e.GosubStack) g = GosubEntry{};
   e.GosubDepth = 0;
   for (auto& f : e.ForStack) f = ForEntry{};
