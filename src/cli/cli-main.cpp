@@ -6,10 +6,9 @@
 #include <string>
 
 #include "cli/runner.hpp"
-#include "cli/screen-output.hpp"
+#include "cli/sheet-command.hpp"
 #include "machine/text.hpp"
-#include "store/keyword-table.hpp"
-#include "store/listing-loader.hpp"
+#include "session/session.hpp"
 
 namespace {
 
@@ -139,12 +138,12 @@ int RunCommand(int argc, char** argv) {
 int CheckCommand(int argc, char** argv) {
   if (argc != 3) return Usage("check needs one LISTING");
   QuietHost host;
-  auto m = std::make_unique<Machine>(host);
-  store::BuildKeywordTable(*m);
-  if (!store::LoadListing(*m, FromUtf8(argv[2]))) {
-    std::fprintf(stderr, "%s\n", ToUtf8(View(m->store.LoadMessage)).c_str());
+  auto session = std::make_unique<Session>(host);
+  if (!session->Open(FromUtf8(argv[2]))) {
+    std::fprintf(stderr, "%s\n", ToUtf8(session->LoadMessage()).c_str());
     return 1;
   }
+  const Machine* m = &session->State();
   std::string pages;
   int lines = 0;
   for (int p = 0; p < kPageCount; ++p) {

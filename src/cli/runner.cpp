@@ -2,21 +2,16 @@
 #include "cli/runner.hpp"
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 #include "cli/frames.hpp"
-#include "engine/run-state.hpp"
-#include "eval/display-output.hpp"
 #include "input/key-handler.hpp"
 #include "machine/text.hpp"
-#include "store/keyword-table.hpp"
-#include "store/listing-loader.hpp"
+#include "screen/capture.hpp"
+#include "session/session.hpp"
 
 namespace ks700::cli {
-
-bool RunnerHost::KeyStillDown(std::uint32_t virtual_key) {
-  return down_key != 0 && virtual_key == down_key;
-}
 
 void RunnerHost::PlaySound(std::span<const std::uint8_t> wav_image) {
   if (recorder != nullptr) recorder->Play(tick, wav_image);
@@ -41,43 +36,35 @@ bool RunnerHost::PasteFromClipboard(std::u16string& text) {
   return true;
 }
 
-void RunnerHost::LoadSheet(std::u16string_view name) {
-  if (screen != nullptr) screen->LoadSheet(name);
-}
-
 namespace {
 
 constexpr int kHoldTicks = 3;  // a key is down for three ticks, then up for one
 
 class Run {
  public:
-  Run(const RunOptions& o, std::ostream& out)
-      : o_(o), out_(out), m_(host_), screen_(m_, host_, o.listing) {}
+  Run(const RunOptions& o, std::ostream& out) : o_(o), out_(out), session_(host_) {}
 
   int Start(std::ostream& err) {
-    store::BuildKeywordTable(m_);
-    if (o_.has_listing && !store::LoadListing(m_, o_.listing)) {
-      err << ToUtf8(View(m_.store.LoadMessage)) << "\n";
+    if (o_.has_listing && !session_.Open(o_.listing)) {
+      err << ToUtf8(session_.LoadMessage()) << "\n";
       return 1;
     }
     if (!o_.wav_path.empty()) {
-      if (!recorder_.Open(o_.wav_path, m_.settings.TickInterval)) {
+      if (!recorder_.Open(o_.wav_path, session_.TickInterval())) {
         err << "cannot write " << o_.wav_path << "\n";
         return 6;
       }
       host_.recorder = &recorder_;
     }
-    m_.engine.SelectedPage = o_.page;
-    m_.input.AsciiMode = o_.ascii_mode ? 1 : 0;
+    session_.SelectPage(o_.page);
+    session_.SetAsciiMode(o_.ascii_mode);
     host_.clipboard = o_.clipboard;
-    host_.screen = &screen_;
-    screen_.Start();
     if (o_.command_line)
-      engine::EnterReady(m_);
+      session_.CommandLine();
     else
-      engine::StartRun(m_);
+      session_.Run();
     int status = Loop();
-    if (!o_.snap_path.empty() && !screen_.WriteSnap(o_.snap_path, err)) return 5;
+    if (!o_.snap_path.empty() && !WriteSnap(err)) return 5;
     return status;
   }
 
@@ -111,7 +98,7 @@ class Run {
       }
     }
     long long earliest = release_tick_ > 0 ? release_tick_ + 1 : 2;
-    if (k < earliest || !engine::WaitsForKey(m_)) return true;
+    if (k < earliest || !session_.WaitsForKey()) return true;
     if (next_ < o_.keys.size()) {
       Press(o_.keys[next_++], k);
       return true;
@@ -123,69 +110,53 @@ class Run {
       return true;
     }
     // A recorded run lets a note that still sounds play out before it ends.
-    if (host_.recorder != nullptr && m_.builtins.SoundTicks > 0) return true;
+    if (host_.recorder != nullptr && session_.Sounding()) return true;
     return false;  // nothing left to press and the machine waits
   }
 
-  // The key goes down with its modifiers, through the real key handler; the modifiers
-  // stay down with it, as the shell would sample them before each tick.
+  // The key goes down with its modifiers; the modifiers stay down with it, as the shell
+  // would sample them before each tick.
   void Press(const KeyToken& k, long long t) {
-    auto& in = m_.input;
-    in.ShiftDown = k.shift;
-    in.CtrlDown = k.ctrl;
-    in.AltDown = k.alt;
-    CarryOut(input::PressKey(m_, k.virtual_key, false));
-    host_.down_key = k.virtual_key;
+    changes_ |= session_.PressKey(k.virtual_key, {k.shift, k.ctrl, k.alt});
+    down_key_ = k.virtual_key;
     release_tick_ = t + kHoldTicks;
   }
 
   void Release() {
-    host_.down_key = 0;
-    m_.input.ShiftDown = m_.input.CtrlDown = m_.input.AltDown = 0;
-  }
-
-  // The window commands a key hands back. Overdrive, capture and the window size mean
-  // nothing to virtual ticks without a window.
-  void CarryOut(input::KeyCommand command) {
-    switch (command) {
-      case input::KeyCommand::kRun: engine::StartRun(m_); break;
-      case input::KeyCommand::kStop: engine::StopCommand(m_); break;
-      case input::KeyCommand::kCommandLine:
-        screen_.Reset();
-        engine::EnterReady(m_);
-        break;
-      case input::KeyCommand::kReload:
-        if (!store::LoadListing(m_, o_.listing)) host_.ShowMessage(View(m_.store.LoadMessage));
-        screen_.Reset();
-        break;
-      default: break;
-    }
+    if (down_key_ != 0) session_.ReleaseKey(down_key_, {});
+    session_.SetModifiers({});
+    down_key_ = 0;
   }
 
   bool AutoEnterWanted() const {
     if (!o_.auto_enter || next_ < o_.keys.size()) return false;
-    int rs = m_.engine.RunState;
+    int rs = session_.RunState();
     return rs == run::kOutputWait || rs == run::kStopped || rs == run::kBreakDisplay ||
-           (rs == run::kRunning && m_.engine.StatementContext == context::kResultShown);
+           (rs == run::kRunning &&
+            session_.State().engine.StatementContext == context::kResultShown);
   }
 
   void PrintFrame() {
-    // Equal buffer units show equal cells: most ticks end here.
-    const char16_t* shown = m_.eval.DisplayBuffer + eval::FirstVisibleColumn(m_);
-    std::uint64_t units[3];
-    std::memcpy(units, shown, sizeof units);
-    if (tick_ != 1 && ((units[0] ^ last_units_[0]) | (units[1] ^ last_units_[1]) |
-                       (units[2] ^ last_units_[2])) == 0)
-      return;
-    std::memcpy(last_units_, units, sizeof units);
+    bool first = tick_ == 1;
+    if (!first && !changes_.cells) return;
+    changes_ = {};
     char16_t cells[kLcdColumns];
-    VisibleCells(m_, cells);
-    bool changed = tick_ == 1;
-    for (int i = 0; i < kLcdColumns && !changed; ++i) changed = cells[i] != last_[i];
-    if (!changed) return;
-    for (int i = 0; i < kLcdColumns; ++i) last_[i] = cells[i];
-    if (o_.show_ticks) out_ << "T" << tick_ << " S" << m_.engine.RunState << " ";
+    session_.VisibleCells(cells);
+    if (!first && std::memcmp(cells, last_, sizeof cells) == 0) return;
+    std::memcpy(last_, cells, sizeof cells);
+    if (o_.show_ticks) out_ << "T" << tick_ << " S" << session_.RunState() << " ";
     out_ << FrameLine(cells) << "\n";
+  }
+
+  bool WriteSnap(std::ostream& err) {
+    std::vector<std::uint8_t> bytes = screen::EncodeCapture(session_.Lcd());
+    std::ofstream file(o_.snap_path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file.fail()) return true;
+    err << "ks700-cli: cannot write " << o_.snap_path << "\n";
+    return false;
   }
 
   int Loop() {
@@ -197,33 +168,33 @@ class Run {
       }
       host_.tick = tick_;
       if (tick_ > 1 && !BeforeTick(tick_)) break;
-      engine::EngineTick(m_);
+      if (session_.Tick().cells) changes_.cells = true;
       PrintFrame();
     }
-    if (o_.detail) out_ << DetailLine(m_) << "\n";
-    if (o_.vars) out_ << VariablesReport(m_);
+    const Machine& m = session_.State();
+    if (o_.detail) out_ << DetailLine(m) << "\n";
+    if (o_.vars) out_ << VariablesReport(m);
     out_.flush();
     if (host_.recorder != nullptr && !recorder_.Finish(tick_ - 1)) {
       std::fprintf(stderr, "ks700-cli: the recording in %s is incomplete\n", o_.wav_path.c_str());
       return 6;
     }
     if (limit_hit) return 4;
-    return m_.engine.ErrorCode != 0 ? 3 : 0;
+    return session_.ErrorCode() != 0 ? 3 : 0;
   }
 
   const RunOptions& o_;
   std::ostream& out_;
   WavRecorder recorder_;  // before the host, which points at it
   RunnerHost host_;
-  Machine m_;
-  RunnerScreen screen_;
+  Session session_;
+  Changes changes_;  // what changed since the last frame check
   long long tick_ = 0;
   long long release_tick_ = 0;  // the first tick at which the key is up again
   long long forced_tick_ = 0;   // after {wait N}: the tick before which the next goes
   std::size_t next_ = 0;
+  std::uint32_t down_key_ = 0;  // the key held now, 0 when none
   char16_t last_[kLcdColumns] = {};
-  std::uint64_t last_units_[3] = {};  // the 12 buffer units behind the last check
-  static_assert(sizeof last_units_ == kLcdColumns * sizeof(char16_t));
 };
 
 }  // namespace

@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "cli/key-script.hpp"
-#include "cli/screen-output.hpp"
 #include "cli/wav-recorder.hpp"
-#include "machine/machine.hpp"
+#include "machine/host.hpp"
 
 namespace ks700::cli {
 
@@ -31,21 +30,16 @@ struct RunOptions {
   std::string wav_path;      // --wav: where to record what the run sounded; empty when not
 };
 
-// The runner's host: key state from the script's timeline, sound into the --wav
-// recording (or nowhere), messages and files on the terminal.
+// The runner's host: sound into the --wav recording (or nowhere), messages and files on
+// the terminal, a clipboard of its own.
 class RunnerHost : public QuietHost {
  public:
-  bool KeyStillDown(std::uint32_t virtual_key) override;
   void PlaySound(std::span<const std::uint8_t> wav_image) override;
   void StopSound() override;
   void ShowMessage(std::u16string_view text) override;
   int CopyToClipboard(std::u16string_view text) override;
   bool PasteFromClipboard(std::u16string& text) override;
-  void LoadSheet(std::u16string_view name) override;
 
-  RunnerScreen* screen = nullptr;  // where GLOAD loads its sheet
-
-  std::uint32_t down_key = 0;  // the key held now, 0 when none
   std::u16string clipboard;
   WavRecorder* recorder = nullptr;  // set with --wav
   long long tick = 1;               // the tick being run, for the recording

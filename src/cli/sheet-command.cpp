@@ -1,15 +1,12 @@
-// The runner's screen and the `sheet` command.
-#include "cli/screen-output.hpp"
+// ks700-cli sheet: the built-in character sheet as a file.
+#include "cli/sheet-command.hpp"
 
 #include <cstdio>
 #include <fstream>
 #include <span>
 
 #include "screen/builtin-sheet.hpp"
-#include "screen/capture.hpp"
-#include "screen/lcd-compose.hpp"
 #include "screen/sheet-file.hpp"
-#include "screen/sheet-loader.hpp"
 
 namespace ks700::cli {
 
@@ -24,28 +21,6 @@ bool WriteBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace
-
-RunnerScreen::RunnerScreen(const Machine& m, Host& host, std::u16string_view listing_path)
-    : m_(m), host_(host), listing_path_(listing_path) {}
-
-void RunnerScreen::Start() {
-  Reset();
-}
-
-void RunnerScreen::LoadSheet(std::u16string_view name) {
-  screen::LoadNamedSkin(state_, {m_.settings, host_, listing_path_}, name);
-}
-
-void RunnerScreen::Reset() {
-  screen::LoadBuiltinSkin(state_, {m_.settings, host_, listing_path_});
-}
-
-bool RunnerScreen::WriteSnap(const std::string& path, std::ostream& err) {
-  screen::ComposeLcd(state_, m_);
-  if (WriteBytes(path, screen::EncodeCapture(state_.back_buffer))) return true;
-  err << "ks700-cli: cannot write " << path << "\n";
-  return false;
-}
 
 int SheetCommand(int argc, char** argv) {
   if (argc != 3) {

@@ -1,0 +1,455 @@
+// The session: one Machine, its screen, and the window commands around the engine.
+#include "session/session.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "builtins/sound.hpp"
+#include "engine/run-state.hpp"
+#include "eval/display-output.hpp"
+#include "input/key-handler.hpp"
+#include "machine/text.hpp"
+#include "screen/lcd-compose.hpp"
+#include "screen/sheet-loader.hpp"
+#include "store/keyword-table.hpp"
+#include "store/listing-loader.hpp"
+
+namespace ks700 {
+
+namespace {
+
+constexpr std::int32_t kOverdriveInterval = 5;
+constexpr int kFirstPageX[] = {360, 324, 292, 260, 228, 196, 164, 132, 100, 68};
+
+// Everything the indicators are drawn from, packed; equal signatures show equal
+// indicators (a run-state change may show the same ones).
+std::uint32_t IndicatorSignature(const Machine& m) {
+  auto bit = [](std::int32_t v, int at) { return static_cast<std::uint32_t>(v != 0) << at; };
+  return static_cast<std::uint32_t>(m.engine.RunState & 0xFF) |
+         static_cast<std::uint32_t>(m.settings.AngleMode & 0xFF) << 8 | bit(m.engine.TraceOn, 16) |
+         bit(m.engine.Mode7Flag, 17) | bit(m.input.CtrlDown, 18) | bit(m.input.ShiftDown, 19) |
+         bit(m.input.AltDown, 20);
+}
+
+}  // namespace
+
+Changes& Changes::operator|=(const Changes& o) {
+  cells |= o.cells;
+  lcd |= o.lcd;
+  sound_started |= o.sound_started;
+  sound_stopped |= o.sound_stopped;
+  trace_toggle |= o.trace_toggle;
+  trace_refresh |= o.trace_refresh;
+  trace_reload |= o.trace_reload;
+  zoom |= o.zoom;
+  interval |= o.interval;
+  listing |= o.listing;
+  message |= o.message;
+  if (o.capture != -2) capture = o.capture;
+  return *this;
+}
+
+// The engine's host: notes each request in the pending changes and passes it on, but
+// answers the key question and loads sheets itself.
+class Session::Bridge : public Host {
+ public:
+  explicit Bridge(Session& s) : s_(s) {}
+
+  bool KeyStillDown(std::uint32_t vk) override {
+    if (vk >= s_.down_.size()) return false;
+    bool pressed = s_.pressed_since_[vk];
+    s_.pressed_since_[vk] = false;
+    return s_.down_[vk] || pressed;
+  }
+  void PlaySound(std::span<const std::uint8_t> wav) override {
+    s_.pending_.sound_started = true;
+    s_.pending_any_ = true;
+    s_.host_.PlaySound(wav);
+  }
+  void StopSound() override {
+    s_.pending_.sound_stopped = true;
+    s_.pending_any_ = true;
+    s_.host_.StopSound();
+  }
+  void ToggleTrace() override {
+    s_.pending_.trace_toggle = true;
+    s_.pending_any_ = true;
+    s_.host_.ToggleTrace();
+  }
+  void NotifyTrace(TraceNotice notice) override {
+    (notice == TraceNotice::kReload ? s_.pending_.trace_reload : s_.pending_.trace_refresh) = true;
+    s_.pending_any_ = true;
+    s_.host_.NotifyTrace(notice);
+  }
+  int CopyToClipboard(std::u16string_view text) override { return s_.host_.CopyToClipboard(text); }
+  bool PasteFromClipboard(std::u16string& text) override {
+    return s_.host_.PasteFromClipboard(text);
+  }
+  void ShowMessage(std::u16string_view text) override {
+    s_.pending_.message = true;
+    s_.pending_any_ = true;
+    s_.host_.ShowMessage(text);
+  }
+  bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) override {
+    return s_.host_.ReadFile(path, bytes);
+  }
+  void LoadSheet(std::u16string_view name) override {
+    screen::LoadNamedSkin(*s_.screen_, {s_.machine_->settings, *this, s_.listing_path_}, name);
+    s_.lcd_stale_ = true;
+    s_.pending_.lcd = true;
+    s_.pending_any_ = true;
+  }
+
+ private:
+  Session& s_;
+};
+
+Session::Session(Host& host)
+    : host_(host),
+      bridge_(std::make_unique<Bridge>(*this)),
+      machine_(std::make_unique<Machine>(*bridge_)),
+      screen_(std::make_unique<screen::ScreenState>()) {
+  store::BuildKeywordTable(*machine_);
+  ResetSheet();
+}
+
+Session::~Session() = default;
+
+// ---- listing ---------------------------------------------------------------------------
+
+void Session::ResetSheet() {
+  screen::LoadBuiltinSkin(*screen_, {machine_->settings, *bridge_, listing_path_});
+  lcd_stale_ = true;
+  pending_.lcd = true;
+}
+
+bool Session::Open(std::u16string_view path) {
+  auto& b = machine_->builtins;
+  if (!b.SoundImage.empty()) {
+    b.BeepWait = 0;
+    b.SoundTicks = 0;
+    builtins::StopSound(*machine_);
+  }
+  listing_path_.assign(path);
+  from_text_ = false;
+  bool loaded = store::LoadListing(*machine_, listing_path_) == 1;
+  if (!loaded) listing_path_.clear();
+  ResetSheet();
+  pending_.listing = true;
+  return loaded;
+}
+
+bool Session::Reload() {
+  if (from_text_) {
+    std::u16string text = listing_text_, name = listing_path_;
+    return OpenText(text, name);
+  }
+  std::u16string path = listing_path_;
+  return Open(path);
+}
+
+bool Session::OpenText(std::u16string_view text, std::u16string_view name) {
+  auto& b = machine_->builtins;
+  if (!b.SoundImage.empty()) {
+    b.BeepWait = 0;
+    b.SoundTicks = 0;
+    builtins::StopSound(*machine_);
+  }
+  listing_text_.assign(text);
+  listing_path_.assign(name);
+  from_text_ = true;
+  bool loaded = store::LoadListingText(*machine_, listing_text_) == 1;
+  if (!loaded) listing_path_.clear();
+  ResetSheet();
+  pending_.listing = true;
+  return loaded;
+}
+
+std::u16string_view Session::ListingName() const {
+  std::u16string_view path = listing_path_;
+  std::size_t cut = path.find_last_of(u"/\\");
+  return cut == std::u16string_view::npos ? path : path.substr(cut + 1);
+}
+
+std::u16string_view Session::LoadMessage() const {
+  return View(machine_->store.LoadMessage);
+}
+
+bool Session::HasListing() const {
+  return store::ListingLoaded(*machine_);
+}
+
+// ---- commands --------------------------------------------------------------------------
+
+void Session::Start() {
+  if (machine_->settings.StartMode == 1) engine::EnterReady(*machine_);
+  NoteLcd();
+  pending_ = {};
+  pending_any_ = false;
+}
+
+Changes Session::Run() {
+  engine::StartRun(*machine_);
+  return FinishCall();
+}
+
+Changes Session::Stop() {
+  engine::StopCommand(*machine_);
+  return FinishCall();
+}
+
+Changes Session::CommandLine() {
+  ResetSheet();
+  engine::EnterReady(*machine_);
+  return FinishCall();
+}
+
+void Session::SelectPage(int page) {
+  machine_->engine.SelectedPage = std::clamp(page, 0, kPageCount - 1);
+}
+
+int Session::SelectedPage() const {
+  return machine_->engine.SelectedPage;
+}
+
+void Session::SetAngleMode(int mode) {
+  machine_->settings.AngleMode = std::clamp(mode, 0, 2);
+}
+
+void Session::SetAsciiMode(bool on) {
+  machine_->input.AsciiMode = on ? 1 : 0;
+}
+
+bool Session::AsciiMode() const {
+  return machine_->input.AsciiMode != 0;
+}
+
+Changes Session::ToggleOverdrive() {
+  auto& s = machine_->settings;
+  if (!overdrive_) {
+    saved_interval_ = s.TickInterval;
+    s.TickInterval = kOverdriveInterval;
+  } else {
+    s.TickInterval = saved_interval_;
+  }
+  overdrive_ = !overdrive_;
+  pending_.interval = true;
+  return FinishCall();
+}
+
+int Session::TickInterval() const {
+  return machine_->settings.TickInterval;
+}
+
+int Session::ConfiguredInterval() const {
+  return overdrive_ ? saved_interval_ : machine_->settings.TickInterval;
+}
+
+void Session::SetZoom(int zoom) {
+  machine_->settings.Zoom = std::clamp(zoom, input::kMinZoom, input::kMaxZoom);
+}
+
+int Session::Zoom() const {
+  return machine_->settings.Zoom;
+}
+
+void Session::SetTraceOpen(bool open) {
+  machine_->engine.TraceOn = open;
+  lcd_stale_ = true;
+}
+
+void Session::SetRandomSeed(std::uint32_t seed) {
+  machine_->builtins.random_seed = seed;
+  machine_->builtins.random_state = seed;
+}
+
+int Session::Capture() {
+  screen::ComposeLcd(*screen_, *machine_);
+  lcd_stale_ = false;
+  screen::CaptureFolder& folder = capture_folder_ != nullptr ? *capture_folder_ : current_folder_;
+  return screen::Capture(*screen_, folder, *bridge_);
+}
+
+Changes Session::Click(int x, int y, bool double_click) {
+  auto& m = *machine_;
+  if (m.engine.RunState != run::kPageSelect) {
+    m.input.EnterPressed = 1;
+    return FinishCall();
+  }
+  int z = Zoom();
+  if (y >= 16 * z && y <= 24 * z) {
+    if (x >= 84 * z && x <= 114 * z)
+      SetAngleMode(0);
+    else if (x > 115 * z && x <= 147 * z)
+      SetAngleMode(1);
+    else if (x > 147 * z && x <= 179 * z)
+      SetAngleMode(2);
+  }
+  if (y >= 40 * z && y <= 84 * z) {
+    for (int i = 0; i < 10; ++i) {
+      if (x >= z * kFirstPageX[i]) {
+        SelectPage(9 - i);
+        break;
+      }
+    }
+    if (double_click) return CarryOut(static_cast<std::int32_t>(input::KeyCommand::kRun));
+  }
+  return FinishCall();
+}
+
+Changes Session::CarryOut(std::int32_t command) {
+  auto& m = *machine_;
+  switch (static_cast<input::KeyCommand>(command)) {
+    case input::KeyCommand::kRun: engine::StartRun(m); break;
+    case input::KeyCommand::kStop: engine::StopCommand(m); break;
+    case input::KeyCommand::kCommandLine:
+      ResetSheet();
+      engine::EnterReady(m);
+      break;
+    case input::KeyCommand::kReload:
+      if (!Reload()) bridge_->ShowMessage(LoadMessage());
+      break;
+    case input::KeyCommand::kOverdrive: return ToggleOverdrive();
+    case input::KeyCommand::kResizeWindow: pending_.zoom = true; break;
+    case input::KeyCommand::kCapture: pending_.capture = Capture(); break;
+    case input::KeyCommand::kNone: break;
+  }
+  return FinishCall();
+}
+
+// ---- keys ------------------------------------------------------------------------------
+
+Changes Session::PressKey(std::uint32_t vk, Modifiers held, bool auto_repeat) {
+  held_ = held;
+  auto& in = machine_->input;
+  in.ShiftDown = held.shift;
+  in.CtrlDown = held.ctrl;
+  in.AltDown = held.alt;
+  if (vk < down_.size()) {
+    down_[vk] = true;
+    pressed_since_[vk] = true;
+  }
+  return CarryOut(static_cast<std::int32_t>(input::PressKey(*machine_, vk, auto_repeat)));
+}
+
+void Session::ReleaseKey(std::uint32_t vk, Modifiers held) {
+  held_ = held;
+  if (vk < down_.size()) down_[vk] = false;
+}
+
+// ---- time ------------------------------------------------------------------------------
+
+Changes Session::Tick() {
+  auto& in = machine_->input;
+  in.CtrlDown = held_.ctrl;
+  in.ShiftDown = held_.shift;
+  in.AltDown = held_.alt;
+  engine::EngineTick(*machine_);
+  // Most ticks change nothing a front end shows: answer that without the full check.
+  if (!pending_any_ && !ShownUnitsMoved() && IndicatorSignature(*machine_) == shown_indicators_)
+    return {};
+  return FinishCall();
+}
+
+bool Session::WaitsForKey() const {
+  return engine::WaitsForKey(*machine_);
+}
+
+bool Session::Sounding() const {
+  return machine_->builtins.SoundTicks > 0;
+}
+
+// Compares what the LCD shows with the last check: the shown buffer units first (most
+// calls end there), then the cells they map to, and the indicators.
+bool Session::ShownUnitsMoved() const {
+  const Machine& m = *machine_;
+  std::uint64_t units[3];
+  static_assert(sizeof units == kLcdColumns * sizeof(char16_t));
+  std::memcpy(units, m.eval.DisplayBuffer + eval::FirstVisibleColumn(m), sizeof units);
+  return ((units[0] ^ shown_units_[0]) | (units[1] ^ shown_units_[1]) |
+          (units[2] ^ shown_units_[2])) != 0;
+}
+
+void Session::NoteLcd() {
+  const Machine& m = *machine_;
+  if (first_check_ || ShownUnitsMoved()) {
+    std::memcpy(shown_units_, m.eval.DisplayBuffer + eval::FirstVisibleColumn(m),
+                sizeof shown_units_);
+    char16_t cells[kLcdColumns];
+    VisibleCells(cells);
+    if (first_check_ || std::memcmp(cells, shown_cells_, sizeof cells) != 0) {
+      std::memcpy(shown_cells_, cells, sizeof cells);
+      pending_.cells = true;
+      pending_.lcd = true;
+    }
+  }
+  std::uint32_t indicators = IndicatorSignature(m);
+  if (first_check_ || indicators != shown_indicators_) {
+    shown_indicators_ = indicators;
+    pending_.lcd = true;
+  }
+  first_check_ = false;
+  if (pending_.lcd) lcd_stale_ = true;
+}
+
+Changes Session::FinishCall() {
+  NoteLcd();
+  Changes done = pending_;
+  pending_ = {};
+  pending_any_ = false;
+  return done;
+}
+
+// ---- what the front end shows --------------------------------------------------------
+
+void Session::VisibleCells(char16_t cells[kLcdColumns]) const {
+  const Machine& m = *machine_;
+  int first = eval::FirstVisibleColumn(m);
+  for (int i = 0; i < kLcdColumns; ++i) {
+    char16_t c = m.eval.DisplayBuffer[first + i];
+    cells[i] = (c < 32 || c > 159) ? 148 : c;
+  }
+}
+
+const screen::BackBuffer& Session::Lcd() {
+  if (lcd_stale_) {
+    screen::ComposeLcd(*screen_, *machine_);
+    lcd_stale_ = false;
+  }
+  return screen_->back_buffer;
+}
+
+std::span<const std::uint8_t> Session::SoundImage() const {
+  return machine_->builtins.SoundImage;
+}
+
+std::u16string_view Session::ErrorDetail() const {
+  return View(machine_->engine.ErrorDetail);
+}
+
+int Session::ErrorCode() const {
+  return machine_->engine.ErrorCode;
+}
+
+int Session::RunState() const {
+  return machine_->engine.RunState;
+}
+
+std::span<const VariableSlot> Session::Variables() const {
+  return machine_->eval.Variables;
+}
+
+const Settings& Session::CurrentSettings() const {
+  return machine_->settings;
+}
+
+Settings& Session::EditSettings() {
+  lcd_stale_ = true;
+  return machine_->settings;
+}
+
+std::span<VariableSlot> Session::EditVariables() {
+  return machine_->eval.Variables;
+}
+
+}  // namespace ks700

@@ -1,0 +1,163 @@
+// Session: the one thing a front end holds. It owns the Machine and the screen, carries
+// out the window commands that keys ask for, answers the engine's key-release question
+// from the presses and releases it was given, and says after each tick what changed.
+// A front end implements the Host calls it cares about (sound, clipboard, messages,
+// trace window, files) and otherwise only calls what is declared here.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "machine/host.hpp"
+#include "machine/machine.hpp"
+#include "screen/capture.hpp"
+#include "screen/screen-state.hpp"
+
+namespace ks700 {
+
+struct Modifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
+// What a call changed, for the front end to show. Flags only ever turn on during one
+// call; every call starts from none.
+struct Changes {
+  bool cells = false;          // the 12 visible characters differ from the last ones
+  bool lcd = false;            // anything on the LCD: cells, indicators or the sheet
+  bool sound_started = false;  // SoundImage() holds the note now looping
+  bool sound_stopped = false;
+  bool trace_toggle = false;   // BREAK or TRACE asked the trace window to open or close
+  bool trace_refresh = false;  // the trace window should show the new position
+  bool trace_reload = false;   // a run started: the trace window reads the listing again
+  bool zoom = false;           // F1 or F2 changed Zoom()
+  bool interval = false;       // TickInterval() changed (Overdrive)
+  bool listing = false;        // a listing was opened, reloaded or dropped (the title)
+  bool message = false;        // Host::ShowMessage was called
+  int capture = -2;            // F5: the capture's number, -1 when none was made
+
+  Changes& operator|=(const Changes& other);
+};
+
+class Session {
+ public:
+  // The host outlives the session. The keyword table is built and the built-in sheet
+  // loaded; no listing yet, the page line waits.
+  explicit Session(Host& host);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // ---- listing ---------------------------------------------------------------------
+  // Stops a sounding note, loads the file and goes back to the built-in sheet. On
+  // failure LoadMessage() says why, no listing stays loaded and the path is emptied;
+  // the caller shows the message (the key command F7 shows it through the host).
+  bool Open(std::u16string_view path);
+  bool Reload();  // the path opened last
+  // Listing text given directly (a pasted listing); `name` is what the title shows.
+  bool OpenText(std::u16string_view text, std::u16string_view name);
+  std::u16string_view ListingPath() const { return listing_path_; }
+  std::u16string_view ListingName() const;  // the part after the last '/' or '\'
+  std::u16string_view LoadMessage() const;
+  bool HasListing() const;
+
+  // ---- commands --------------------------------------------------------------------
+  // The start state the settings ask for: the page line, or READY with StartMode 1.
+  void Start();
+  Changes Run();              // RUN; without a listing the host is shown the message
+  Changes Stop();             // STOP (and resume from a stop)
+  Changes CommandLine();      // COMMAND-LINE: the built-in sheet again, then READY
+  void SelectPage(int page);  // 0 to 9
+  int SelectedPage() const;
+  void SetAngleMode(int mode);  // 0 DEG, 1 RAD, 2 GRA
+  void SetAsciiMode(bool on);
+  bool AsciiMode() const;
+  Changes ToggleOverdrive();  // 5 ms ticks while on; off restores the interval
+  bool Overdrive() const { return overdrive_; }
+  int TickInterval() const;        // the timer period now, in milliseconds
+  int ConfiguredInterval() const;  // the interval the settings hold, Overdrive or not
+  void SetZoom(int zoom);          // kept within 1 to 12
+  int Zoom() const;
+  // The trace window opened or closed by the front end (it keeps this in step).
+  void SetTraceOpen(bool open);
+  // RAN#'s sequence from this seed on, now and after every later load.
+  void SetRandomSeed(std::uint32_t seed);
+  // Where F5 writes its captures; the current folder when never set.
+  void SetCaptureFolder(screen::CaptureFolder* folder) { capture_folder_ = folder; }
+  int Capture();  // the capture's number, -1 when none was made (the host was told)
+
+  // The mouse on the LCD, in LCD pixels at zoom 1 times `zoom` (the front end takes off
+  // its own toolbar): a click acts as Enter, except on the page line, where it picks a
+  // page or an angle unit, and a double click there runs the page.
+  Changes Click(int x, int y, bool double_click);
+
+  // ---- keys ------------------------------------------------------------------------
+  // A host key going down (virtual-key code, with the modifiers held), through the key
+  // handler; the window command it asks for is carried out here.
+  Changes PressKey(std::uint32_t virtual_key, Modifiers held, bool auto_repeat = false);
+  void ReleaseKey(std::uint32_t virtual_key, Modifiers held);
+  // The modifier keys as the front end samples them before a tick.
+  void SetModifiers(Modifiers held) { held_ = held; }
+
+  // ---- time ------------------------------------------------------------------------
+  Changes Tick();            // one timer period: the modifiers sampled, one engine tick
+  bool WaitsForKey() const;  // a key would make the machine go on
+  bool Sounding() const;     // a note or a rest is still counting down
+
+  // ---- what the front end shows ----------------------------------------------------
+  // The 12 characters the LCD shows (codes outside the sheet as the substitute).
+  void VisibleCells(char16_t cells[kLcdColumns]) const;
+  // The composed LCD, 392 x 88, 24-bit, as the capture stores it.
+  const screen::BackBuffer& Lcd();
+  std::span<const std::uint8_t> SoundImage() const;
+  std::u16string_view ErrorDetail() const;
+  int ErrorCode() const;
+  int RunState() const;
+  std::span<const VariableSlot> Variables() const;
+  // Read-only view for the trace texts, the status line and the tests.
+  const Machine& State() const { return *machine_; }
+  const Settings& CurrentSettings() const;
+  // The settings dialog and the settings file write through here; the interval applies
+  // at the next timer start (Changes::interval is not raised).
+  Settings& EditSettings();
+  // The variables and the key mode a variables file or settings file restores.
+  std::span<VariableSlot> EditVariables();
+
+ private:
+  class Bridge;  // the Host the engine sees: records changes, forwards to the front end
+  Changes CarryOut(std::int32_t command);
+  Changes FinishCall();
+  void ResetSheet();
+  void NoteLcd();
+  bool ShownUnitsMoved() const;
+
+  Host& host_;
+  std::unique_ptr<Bridge> bridge_;
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<screen::ScreenState> screen_;
+  screen::CurrentFolder current_folder_;
+  screen::CaptureFolder* capture_folder_ = nullptr;
+  std::u16string listing_path_;
+  std::u16string listing_text_;  // OpenText keeps its text for Reload
+  bool from_text_ = false;
+  bool overdrive_ = false;
+  std::int32_t saved_interval_ = 0;
+  Modifiers held_;
+  std::bitset<256> down_, pressed_since_;
+  // What the LCD showed at the last check, to tell a change cheaply.
+  std::uint64_t shown_units_[3] = {};
+  char16_t shown_cells_[kLcdColumns] = {};
+  std::uint32_t shown_indicators_ = 0;
+  bool lcd_stale_ = true;  // the BackBuffer is behind the machine
+  bool first_check_ = true;
+  Changes pending_;
+  bool pending_any_ = false;  // the engine asked something of the host since the last call
+  friend class Bridge;
+};
+
+}  // namespace ks700

@@ -1,0 +1,178 @@
+// The session as a front end uses it: listings, keys, clicks, commands and what each
+// call says changed.
+#include "session/session.hpp"
+
+#include <gtest/gtest.h>
+
+#include "input/key-handler.hpp"
+#include "machine/text.hpp"
+#include "support/fake-host.hpp"
+
+namespace ks700::test {
+namespace {
+
+std::vector<std::uint8_t> Bytes(std::string_view text) {
+  return {text.begin(), text.end()};
+}
+
+class SessionTest : public ::testing::Test {
+ protected:
+  SessionTest() : session(host) {}
+
+  void Give(std::u16string_view path, std::string_view text) {
+    host.files[std::u16string(path)] = Bytes(text);
+  }
+  std::u16string Cells() {
+    char16_t cells[kLcdColumns];
+    session.VisibleCells(cells);
+    return {cells, cells + kLcdColumns};
+  }
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i) session.Tick();
+  }
+  void Type(std::uint32_t vk, Modifiers held = {}) {
+    session.PressKey(vk, held);
+    session.Tick();
+    session.ReleaseKey(vk, {});
+    Ticks(2);
+  }
+
+  FakeHost host;
+  Session session;
+};
+
+TEST_F(SessionTest, OpensRunsAndAnswersAnInput) {
+  Give(u"a.bas", "[P0]\n10 INPUT A\n20 PRINT A*2\n");
+  ASSERT_TRUE(session.Open(u"dir/a.bas") == false);  // not there
+  EXPECT_TRUE(session.ListingPath().empty());
+  Give(u"dir/a.bas", "[P0]\n10 INPUT A\n20 PRINT A*2\n");
+  ASSERT_TRUE(session.Open(u"dir/a.bas"));
+  EXPECT_EQ(session.ListingName(), u"a.bas");
+  session.Run();
+  Ticks(3);
+  Type(u'2');
+  Type(input::vk::kReturn);
+  Ticks(5);
+  EXPECT_EQ(Cells(), u" 4          ");
+  EXPECT_EQ(session.Variables()[0].number, 2);
+}
+
+TEST_F(SessionTest, TickReportsCellChangesOnce) {
+  Give(u"p.bas", "[P0]\n10 PRINT \"HI\"\n");
+  ASSERT_TRUE(session.Open(u"p.bas"));
+  session.Run();
+  bool seen = false;
+  for (int i = 0; i < 5; ++i) {
+    Changes c = session.Tick();
+    if (c.cells) {
+      EXPECT_FALSE(seen) << "one change reported twice";
+      seen = true;
+      EXPECT_TRUE(c.lcd);
+    }
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Cells(), u"HI          ");
+}
+
+TEST_F(SessionTest, KeyCommandsAreCarriedOutInside) {
+  Give(u"p.bas", "[P0]\n10 PRINT 1\n");
+  ASSERT_TRUE(session.Open(u"p.bas"));
+  session.PressKey(input::vk::kF9, {});  // COMMAND-LINE
+  session.Tick();
+  EXPECT_EQ(Cells(), u"READY P0    ");
+  int interval = session.TickInterval();
+  Changes c = session.PressKey(input::vk::kF6, {});  // Overdrive
+  EXPECT_TRUE(c.interval);
+  EXPECT_EQ(session.TickInterval(), 5);
+  EXPECT_EQ(session.ConfiguredInterval(), interval);
+  session.PressKey(input::vk::kF6, {});
+  EXPECT_EQ(session.TickInterval(), interval);
+  c = session.PressKey(input::vk::kF2, {});
+  EXPECT_TRUE(c.zoom);
+  EXPECT_EQ(session.Zoom(), 2);
+}
+
+TEST_F(SessionTest, ReloadOfAListingThatNoLongerLoadsShowsItsMessage) {
+  Give(u"p.bas", "[P0]\n10 PRINT 1\n");
+  ASSERT_TRUE(session.Open(u"p.bas"));
+  host.files.erase(u"p.bas");
+  Changes c = session.PressKey(input::vk::kF7, {});
+  EXPECT_TRUE(c.message);
+  EXPECT_TRUE(c.listing);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], session.LoadMessage());
+  EXPECT_TRUE(session.ListingPath().empty());
+  // A listing that no longer parses leaves none loaded.
+  Give(u"q.bas", "[P0]\n10 PRINT 1\n");
+  ASSERT_TRUE(session.Open(u"q.bas"));
+  Give(u"q.bas", "[P0]\nPRINT 1\n");
+  session.PressKey(input::vk::kF7, {});
+  EXPECT_FALSE(session.HasListing());
+}
+
+TEST_F(SessionTest, AKeyTappedBetweenTicksIsStillSeen) {
+  Give(u"k.bas", "[P0]\n10 INPUT A$\n");
+  ASSERT_TRUE(session.Open(u"k.bas"));
+  session.Run();
+  Ticks(3);
+  // Down and up before the tick that reads it, as a quick tap arrives.
+  session.PressKey(u'X', {});
+  session.ReleaseKey(u'X', {});
+  Ticks(3);
+  EXPECT_EQ(Cells()[0], u'X');
+  EXPECT_NE(Cells()[1], u'X');  // typed once
+}
+
+struct ClickCase {
+  int x, y;
+  bool double_click;
+  int page, angle, run_state;
+};
+
+TEST_F(SessionTest, ClicksOnThePageLine) {
+  Give(u"p.bas", "[P0]\n10 PRINT 1\n[P9]\n10 PRINT 9\n");
+  const ClickCase cases[] = {
+      {70, 50, false, 0, 0, run::kPageSelect},   // the first digit
+      {360, 50, false, 9, 0, run::kPageSelect},  // the last
+      {120, 20, false, 0, 1, run::kPageSelect},  // RAD in the indicator row
+      {150, 20, false, 0, 2, run::kPageSelect},  // GRA
+      {70, 50, true, 0, 0, run::kRunning},       // a double click runs
+  };
+  for (const ClickCase& c : cases) {
+    ASSERT_TRUE(session.Open(u"p.bas"));
+    session.SelectPage(5);
+    session.SetAngleMode(0);
+    session.Click(c.x, c.y, c.double_click);
+    int page = c.y >= 40 ? c.page : 5;
+    EXPECT_EQ(session.SelectedPage(), page) << c.x << "," << c.y;
+    EXPECT_EQ(session.CurrentSettings().AngleMode, c.angle) << c.x << "," << c.y;
+    EXPECT_EQ(session.RunState(), c.run_state) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(SessionTest, RunWithoutAListingSaysSo) {
+  Changes c = session.Run();
+  EXPECT_TRUE(c.message);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], u"リストが読み込まれていません…");
+}
+
+TEST_F(SessionTest, PastedListingReloadsFromItsText) {
+  ASSERT_TRUE(session.OpenText(u"[P0]\n10 PRINT 7\n", u"pasted"));
+  EXPECT_TRUE(session.Reload());
+  session.Run();
+  Ticks(3);
+  EXPECT_EQ(Cells(), u" 7          ");
+}
+
+TEST_F(SessionTest, LcdIsComposedFromTheMachine) {
+  const screen::BackBuffer& before = session.Lcd();
+  std::vector<std::uint8_t> blank = before.pixels;
+  ASSERT_TRUE(session.OpenText(u"[P0]\n10 PRINT \"\\PI\"\n", u"pi"));
+  session.Run();
+  Ticks(3);
+  EXPECT_NE(session.Lcd().pixels, blank);
+}
+
+}  // namespace
+}  // namespace ks700::test
