@@ -140,7 +140,7 @@ int CheckCommand(int argc, char** argv) {
   QuietHost host;
   auto session = std::make_unique<Session>(host);
   if (!session->Open(FromUtf8(argv[2]))) {
-    std::fprintf(stderr, "%s\n", ToUtf8(session->LoadMessage()).c_str());
+    std::fputs(cli::MessageLines(session->LoadMessage()).c_str(), stderr);
     return 1;
   }
   const Machine* m = &session->State();

@@ -99,21 +99,22 @@ std::string VariablesReport(const Machine& m) {
   return out;
 }
 
-std::string DetailLine(const Machine& m) {
-  std::string out = "detail:";
-  const char16_t* d = m.engine.ErrorDetail;
+std::string DetailText(std::u16string_view detail) {
   std::u16string text;
-  for (int i = 0; i < kErrorDetailUnits && d[i] != 0; ++i) {
-    if (d[i] == u'\r' && d[i + 1] == u'\n') continue;  // CR LF is one line end
-    if (d[i] == u'\n') {
+  for (std::size_t i = 0; i < detail.size() && detail[i] != 0; ++i) {
+    if (detail[i] == u'\r' && i + 1 < detail.size() && detail[i + 1] == u'\n')
+      continue;  // CR LF is one line end
+    if (detail[i] == u'\n' || detail[i] == u'\r')
       text += u"\\n";
-    } else if (d[i] == u'\r') {
-      text += u"\\n";
-    } else {
-      text += d[i];
-    }
+    else
+      text += detail[i];
   }
-  return out + ToUtf8(text);
+  return ToUtf8(text);
+}
+
+std::string DetailLine(const Machine& m) {
+  const char16_t* d = m.engine.ErrorDetail;
+  return "detail:" + DetailText(std::u16string_view(d, TextLength(d, kErrorDetailUnits)));
 }
 
 }  // namespace ks700::cli

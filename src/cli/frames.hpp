@@ -18,6 +18,8 @@ std::string EscapedText(const char16_t* text);
 // The shortest decimal text that reads back to the same double.
 std::string ShortestNumber(double v);
 std::string VariablesReport(const Machine& m);
+// The error detail on one line, each line end written as \n.
+std::string DetailText(std::u16string_view detail);
 std::string DetailLine(const Machine& m);
 
 }  // namespace ks700::cli

@@ -22,7 +22,13 @@ void RunnerHost::StopSound() {
 }
 
 void RunnerHost::ShowMessage(std::u16string_view text) {
-  std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
+  std::fputs(MessageLines(text).c_str(), stderr);
+}
+
+std::string MessageLines(std::u16string_view text) {
+  std::string shown = ToUtf8(text) + "\n";
+  std::u16string english = Session::English(text);
+  return english == text ? shown : shown + ToUtf8(english) + "\n";
 }
 
 int RunnerHost::CopyToClipboard(std::u16string_view text) {
@@ -46,7 +52,7 @@ class Run {
 
   int Start(std::ostream& err) {
     if (o_.has_listing && !session_.Open(o_.listing)) {
-      err << ToUtf8(session_.LoadMessage()) << "\n";
+      err << MessageLines(session_.LoadMessage());
       return 1;
     }
     if (!o_.wav_path.empty()) {
@@ -172,7 +178,10 @@ class Run {
       PrintFrame();
     }
     const Machine& m = session_.State();
-    if (o_.detail) out_ << DetailLine(m) << "\n";
+    if (o_.detail) {
+      out_ << DetailLine(m) << "\n";
+      out_ << "detail-en:" << DetailText(session_.ErrorDetailEnglish()) << "\n";
+    }
     if (o_.vars) out_ << VariablesReport(m);
     out_.flush();
     if (host_.recorder != nullptr && !recorder_.Finish(tick_ - 1)) {

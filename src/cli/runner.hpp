@@ -45,6 +45,10 @@ class RunnerHost : public QuietHost {
   long long tick = 1;               // the tick being run, for the recording
 };
 
+// A message the system shows, for standard error: the text, and on the next line its
+// English when it has any.
+std::string MessageLines(std::u16string_view text);
+
 // Runs to the end; returns the exit status (0, 3 error pending, 4 tick limit, 1 load,
 // 5 snapshot not written, 6 the --wav file could not be written).
 int RunListing(const RunOptions& options, std::ostream& out, std::ostream& err);

@@ -48,7 +48,7 @@ constexpr JumpMessages kOnMessages = {
     u"ON GOTO/GOSUB#のページ指定は(0～9)の範囲でなければなりません。[%d]",
     u"ON GOTO/GOSUB#の指定ページは未使用です。[%d]",
     u"ON GOTO/GOSUBの指定行が見付かりません。[%d]",
-    u"ON GOTO/GOSUBの引数は数値か数値変数でなければなりません。",
+    u"ON GOTO/GOSUB の引数は数値か数値変数でなければなりません。",
 };
 
 bool IsNumeric(const Item& item) {

@@ -13,6 +13,7 @@
 #include "screen/sheet-loader.hpp"
 #include "store/keyword-table.hpp"
 #include "store/listing-loader.hpp"
+#include "store/message-gloss.hpp"
 
 namespace ks700 {
 
@@ -421,6 +422,18 @@ const screen::BackBuffer& Session::Lcd() {
 
 std::span<const std::uint8_t> Session::SoundImage() const {
   return machine_->builtins.SoundImage;
+}
+
+std::u16string Session::LoadMessageEnglish() const {
+  return store::GlossText(LoadMessage());
+}
+
+std::u16string Session::ErrorDetailEnglish() const {
+  return store::GlossText(ErrorDetail());
+}
+
+std::u16string Session::English(std::u16string_view shown_text) {
+  return store::GlossText(shown_text);
 }
 
 std::u16string_view Session::ErrorDetail() const {

@@ -64,6 +64,11 @@ class Session {
   std::u16string_view ListingPath() const { return listing_path_; }
   std::u16string_view ListingName() const;  // the part after the last '/' or '\'
   std::u16string_view LoadMessage() const;
+  // The English of LoadMessage(), ErrorDetail() and of any text the system shows (a
+  // host message): the same texts with every message glossed, the values carried over.
+  std::u16string LoadMessageEnglish() const;
+  std::u16string ErrorDetailEnglish() const;
+  static std::u16string English(std::u16string_view shown_text);
   bool HasListing() const;
 
   // ---- commands --------------------------------------------------------------------

@@ -79,6 +79,12 @@ void BuildKeywordTable(Machine& m) {
   for (const auto& r : kRegistrations) RegisterKeyword(m, r.text, r.code);
 }
 
+const char16_t* KeywordName(std::int32_t code) {
+  for (const auto& r : kRegistrations)
+    if (r.code == code) return r.text;
+  return nullptr;
+}
+
 std::int32_t LookupKeyword(const Machine& m, std::int32_t h, const char16_t* word) {
   // A name long enough to drive the hash negative is no keyword (all keywords hash
   // positive), and must not index outside the table.

@@ -18,4 +18,8 @@ void RegisterKeyword(Machine& m, const char16_t* text, std::int32_t code);
 // only in the two buckets that hold two keywords. 0 when the bucket is empty.
 std::int32_t LookupKeyword(const Machine& m, std::int32_t h, const char16_t* word);
 
+// The name a code was first registered with ("MOD" for 14, "KEY" for 271), nullptr for a
+// code no keyword has. For messages and listings shown to people, never for scanning.
+const char16_t* KeywordName(std::int32_t code);
+
 }  // namespace ks700::store

@@ -45,7 +45,7 @@ TEST_F(FlowTest, ErrorsOfJumpsAndLoops) {
       {u"[P0]\n10 ON 1 PRINT 5\n", -11, u"例外アイテム出現:0204 (TOKEN_ID)"},
       {u"[P0]\n10 ON 2 GOTO 10,99\n", -13, u"ON GOTO/GOSUBの指定行が見付かりません。[99]"},
       {u"[P0]\n10 ON 1 GOTO \"X\"\n", -11,
-       u"ON GOTO/GOSUBの引数は数値か数値変数でなければなりません。"},
+       u"ON GOTO/GOSUB の引数は数値か数値変数でなければなりません。"},
       {u"[P0]\n10 RUN 30\n", -11, u"RUN の指定行が見付かりません。[30]"},
       {u"[P0]\n10 RUN A\n", -11, u"RUN の引数は数値でなければなりません。"},
       {u"[P0]\n10 FOR A$=1 TO 2\n", -11, u"FOR のカウンターは数値変数でなければなりません。"},
