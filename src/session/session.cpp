@@ -465,4 +465,67 @@ std::span<VariableSlot> Session::EditVariables() {
   return machine_->eval.Variables;
 }
 
+// ---- settings --------------------------------------------------------------------------
+
+void Session::ApplySettingsRecord(const SettingsRecord& r) {
+  settings_record_ = r;
+  Settings& s = EditSettings();
+  SetTickInterval(r.TickInterval);
+  s.Zoom = std::clamp(r.Zoom, input::kMinZoom, input::kMaxZoom);
+  s.InitialScrollWait = r.InitialScrollWait;
+  s.ScrollWait = r.ScrollWait;
+  s.TextColour = static_cast<std::uint32_t>(r.TextColour);
+  s.TextShadowColour = static_cast<std::uint32_t>(r.TextShadowColour);
+  s.BackgroundColour = static_cast<std::uint32_t>(r.BackgroundColour);
+  s.ExponentDigits = r.ExponentDigits;
+  s.FixedDecimals = r.FixedDecimals;
+  s.FixedPointDigits = r.FixedPointDigits;
+  s.StartMode = r.StartMode;
+  s.BeepVolume = r.BeepVolume;
+  SetAngleMode(r.AngleMode);
+  SelectPage(r.SelectedPage);
+  // Any value but 1 types in device mode; kept as 0 so that the mode button toggles it.
+  SetAsciiMode(r.AsciiMode == 1);
+  open_filter_index_ = r.OpenFilterIndex;
+}
+
+SettingsRecord Session::SettingsRecordForExit() const {
+  SettingsRecord r = settings_record_;
+  const Machine& m = *machine_;
+  const Settings& s = m.settings;
+  SetListingPath(r, from_text_ ? std::u16string_view() : std::u16string_view(listing_path_));
+  r.OpenFilterIndex = open_filter_index_;
+  r.AngleMode = s.AngleMode;
+  r.SelectedPage = m.engine.SelectedPage;
+  r.TickInterval = ConfiguredInterval();
+  r.Zoom = s.Zoom;
+  r.InitialScrollWait = s.InitialScrollWait;
+  r.ScrollWait = s.ScrollWait;
+  r.BlinkPeriod = m.input.BlinkPeriod;
+  r.TextColour = static_cast<std::int32_t>(s.TextColour);
+  r.TextShadowColour = static_cast<std::int32_t>(s.TextShadowColour);
+  r.BackgroundColour = static_cast<std::int32_t>(s.BackgroundColour);
+  r.AsciiMode = m.input.AsciiMode;
+  r.SoundOutput = 1;
+  r.ExponentDigits = s.ExponentDigits;
+  r.FixedDecimals = s.FixedDecimals;
+  r.FixedPointDigits = s.FixedPointDigits;
+  r.StartMode = s.StartMode;
+  r.BeepVolume = s.BeepVolume;
+  return r;
+}
+
+void Session::SetTickInterval(int ms) {
+  ms = std::clamp(ms, kMinTickInterval, kMaxTickInterval);
+  if (overdrive_)
+    saved_interval_ = ms;
+  else
+    machine_->settings.TickInterval = ms;
+  machine_->input.BlinkPeriod = kBlinkTicksTimesInterval / ms;
+}
+
+void Session::RequestStep() {
+  if (machine_->engine.TraceOn) machine_->input.StepRequest = 1;
+}
+
 }  // namespace ks700

@@ -16,6 +16,7 @@
 #include "machine/machine.hpp"
 #include "screen/capture.hpp"
 #include "screen/screen-state.hpp"
+#include "session/settings-file.hpp"
 
 namespace ks700 {
 
@@ -133,6 +134,24 @@ class Session {
   // The variables and the key mode a variables file or settings file restores.
   std::span<VariableSlot> EditVariables();
 
+  // ---- settings --------------------------------------------------------------------
+  // A checked record (CheckSettingsRecord) taken over: the settings, the key mode, the
+  // page and the open-file filter. The record is kept: the write at exit starts from it.
+  void ApplySettingsRecord(const SettingsRecord& record);
+  // The record for the write at exit: the kept one with today's values. The interval is
+  // the configured one, also while Overdrive runs the timer at 5 ms.
+  SettingsRecord SettingsRecordForExit() const;
+  // The configured interval: the timer's period now, or while Overdrive is on the one it
+  // restores; the cursor's blink period follows it. Kept within 5 to 210.
+  void SetTickInterval(int ms);
+  int OpenFilterIndex() const { return open_filter_index_; }
+  void SetOpenFilterIndex(int index) { open_filter_index_ = index; }
+  // The program Edit-LIST starts; not kept in the settings file. Empty until set.
+  std::u16string_view EditorPath() const { return editor_path_; }
+  void SetEditorPath(std::u16string_view path) { editor_path_.assign(path); }
+  // A click on the trace window: while it is open the next statement may run.
+  void RequestStep();
+
  private:
   class Bridge;  // the Host the engine sees: records changes, forwards to the front end
   Changes CarryOut(std::int32_t command);
@@ -152,6 +171,9 @@ class Session {
   bool from_text_ = false;
   bool overdrive_ = false;
   std::int32_t saved_interval_ = 0;
+  SettingsRecord settings_record_;  // as read at start, for the units the write keeps
+  int open_filter_index_ = 0;
+  std::u16string editor_path_;
   Modifiers held_;
   std::bitset<256> down_, pressed_since_;
   // What the LCD showed at the last check, to tell a change cheaply.
