@@ -18,7 +18,7 @@ constexpr const char* kUsage =
     "usage: ks700-cli run [LISTING] [--page N] [--command] [--keys SCRIPT]\n"
     "                     [--max-ticks N] [--show-ticks] [--detail] [--vars]\n"
     "                     [--auto-enter] [--key-mode device|ascii] [--clipboard TEXT]\n"
-    "                     [--snap FILE] [--wav FILE]\n"
+    "                     [--snap FILE] [--wav FILE] [--no-compile]\n"
     "       ks700-cli check LISTING\n"
     "       ks700-cli sheet FILE\n"
     "       ks700-cli --help | --version\n";
@@ -50,6 +50,9 @@ constexpr const char* kHelp =
     "                  mono): each note from the tick it starts to the tick it\n"
     "                  stops, silence elsewhere, every tick lasting the tick\n"
     "                  interval; the run goes on until a sounding note ends\n"
+    "  --no-compile    a diagnostic switch: every statement is read and run by the\n"
+    "                  plain interpreter, without the memoised scanner and the\n"
+    "                  compiled statements; what the run shows does not change\n"
     "         GLOAD looks for its sheet beside LISTING; its messages go to stderr.\n"
     "check    loads LISTING and reports its pages, lines and DATA items.\n"
     "sheet    writes the built-in character sheet (512 x 480, 256 colours) as a BMP\n"
@@ -103,6 +106,8 @@ int RunCommand(int argc, char** argv) {
       o.detail = true;
     } else if (a == "--vars") {
       o.vars = true;
+    } else if (a == "--no-compile") {
+      o.compile = false;
     } else if (a == "--auto-enter") {
       o.auto_enter = true;
     } else if (a == "--key-mode") {

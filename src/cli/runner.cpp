@@ -51,6 +51,7 @@ class Run {
   Run(const RunOptions& o, std::ostream& out) : o_(o), out_(out), session_(host_) {}
 
   int Start(std::ostream& err) {
+    session_.SetCompiledStatements(o_.compile);
     if (o_.has_listing && !session_.Open(o_.listing)) {
       err << MessageLines(session_.LoadMessage());
       return 1;

@@ -24,6 +24,7 @@ struct RunOptions {
   bool detail = false;
   bool vars = false;
   bool auto_enter = false;   // answers output waits and stops with Enter when keys run out
+  bool compile = true;       // --no-compile: every statement through the normal path
   bool ascii_mode = true;    // the key mode; ASCII as on a first start without settings
   std::u16string clipboard;  // the clipboard's text before the run
   std::string snap_path;     // --snap: the LCD at the end, in the capture format

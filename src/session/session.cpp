@@ -264,6 +264,14 @@ void Session::SetRandomSeed(std::uint32_t seed) {
   machine_->builtins.random_state = seed;
 }
 
+void Session::SetCompiledStatements(bool on) {
+  machine_->fast_paths = on;
+}
+
+bool Session::CompiledStatements() const {
+  return machine_->fast_paths;
+}
+
 int Session::Capture() {
   screen::ComposeLcd(*screen_, *machine_);
   lcd_stale_ = false;

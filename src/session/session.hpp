@@ -93,6 +93,10 @@ class Session {
   void SetTraceOpen(bool open);
   // RAN#'s sequence from this seed on, now and after every later load.
   void SetRandomSeed(std::uint32_t seed);
+  // The memoised scanner and the compiled statements, on by default. Off, every
+  // statement takes the normal path: a diagnostic switch, it changes no behaviour.
+  void SetCompiledStatements(bool on);
+  bool CompiledStatements() const;
   // Where F5 writes its captures; the current folder when never set.
   void SetCaptureFolder(screen::CaptureFolder* folder) { capture_folder_ = folder; }
   int Capture();  // the capture's number, -1 when none was made (the host was told)

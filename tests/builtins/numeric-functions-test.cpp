@@ -18,7 +18,7 @@ struct ValueCase {
   double value;
 };
 
-TEST_F(NumericFunctionTest, ValuesInEachAngleUnit) {
+TEST_P(NumericFunctionTest, ValuesInEachAngleUnit) {
   const double deg = 0.017453292519943295, gra = 0.015707963267948967;
   const ValueCase cases[] = {
       {kDeg, u"SIN 30", std::sin(30 * deg)},
@@ -64,7 +64,7 @@ TEST_F(NumericFunctionTest, ValuesInEachAngleUnit) {
   }
 }
 
-TEST_F(NumericFunctionTest, ArgumentIsOnePrimary) {
+TEST_P(NumericFunctionTest, ArgumentIsOnePrimary) {
   SetAngleUnit(kDeg);
   const double sin30 = std::sin(30 * 0.017453292519943295);
   const ValueCase cases[] = {
@@ -80,7 +80,7 @@ TEST_F(NumericFunctionTest, ArgumentIsOnePrimary) {
     EXPECT_DOUBLE_EQ(ValueOf(c.expression), c.value) << ToUtf8(c.expression);
 }
 
-TEST_F(NumericFunctionTest, ResultsThatRoundToZeroAreNeverNegative) {
+TEST_P(NumericFunctionTest, ResultsThatRoundToZeroAreNeverNegative) {
   for (const char16_t* e : {u"SIN -0.0000001", u"INT -0.0000004", u"ATN -0.0000004",
                             u"HYPSIN -0.0000001", u"FRAC -0.0000004"}) {
     double v = ValueOf(e);
@@ -92,7 +92,7 @@ TEST_F(NumericFunctionTest, ResultsThatRoundToZeroAreNeverNegative) {
   EXPECT_EQ(DisplayText(3), u" 0 ");
 }
 
-TEST_F(NumericFunctionTest, RangeBounds) {
+TEST_P(NumericFunctionTest, RangeBounds) {
   struct RangeCase {
     int unit;
     std::u16string statement;
@@ -128,13 +128,13 @@ TEST_F(NumericFunctionTest, RangeBounds) {
   }
 }
 
-TEST_F(NumericFunctionTest, BoundsThatPassButGiveResultsOutOfRange) {
+TEST_P(NumericFunctionTest, BoundsThatPassButGiveResultsOutOfRange) {
   const std::u16string overflow = u"桁数オーバー (範囲：1*10^-99<=|x|<1*10^100) ";
   for (const char16_t* s : {u"A=HYPATN 1", u"A=HYPATN -1", u"A=EXP -230"})
     ExpectError({s, error::kMath, overflow});
 }
 
-TEST_F(NumericFunctionTest, MissingAndStringArguments) {
+TEST_P(NumericFunctionTest, MissingAndStringArguments) {
   struct Name {
     const char16_t* keyword;
     const char16_t* in_messages;
@@ -158,11 +158,13 @@ TEST_F(NumericFunctionTest, MissingAndStringArguments) {
   }
 }
 
-TEST_F(NumericFunctionTest, NumericVariableHoldingAStringCountsAsANumber) {
+TEST_P(NumericFunctionTest, NumericVariableHoldingAStringCountsAsANumber) {
   // Only the written form decides: B holds a string, so its number is 0.
   Step(u"B$=\"XY\"");
   EXPECT_EQ(ValueOf(u"ABS B"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, NumericFunctionTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

@@ -17,7 +17,7 @@ struct ValueCase {
   double value;
 };
 
-TEST_F(OtherFunctionTest, RndRoundsAtTheGivenPlaceWithHalvesUp) {
+TEST_P(OtherFunctionTest, RndRoundsAtTheGivenPlaceWithHalvesUp) {
   const ValueCase cases[] = {
       {u"RND(123.456,-2)", 123.5},
       {u"RND(123.456,0)", 120},
@@ -37,14 +37,14 @@ TEST_F(OtherFunctionTest, RndRoundsAtTheGivenPlaceWithHalvesUp) {
     EXPECT_NEAR(ValueOf(c.expression), c.value, 1e-12) << ToUtf8(c.expression);
 }
 
-TEST_F(OtherFunctionTest, RndEndsTheStatementContext) {
+TEST_P(OtherFunctionTest, RndEndsTheStatementContext) {
   Step(u"A=1");
   m.engine.StatementContext = context::kIf;
   Eval(u"RND(A,-2)");
   EXPECT_EQ(m.engine.StatementContext, context::kNone);
 }
 
-TEST_F(OtherFunctionTest, PairFailures) {
+TEST_P(OtherFunctionTest, PairFailures) {
   for (const std::u16string k : {u"RND", u"REC", u"POL", u"NPR", u"NCR"}) {
     const ErrorCase cases[] = {
         {u"A=" + k + u" 5", error::kSyntax, k + u" には '(' が必要です。"},
@@ -57,7 +57,7 @@ TEST_F(OtherFunctionTest, PairFailures) {
   ExpectError({u"A=RND(5,1", error::kSyntax, u"RND が ')' で閉じられていません。"});
 }
 
-TEST_F(OtherFunctionTest, CubeRootIsCutAtTheNinthDecimal) {
+TEST_P(OtherFunctionTest, CubeRootIsCutAtTheNinthDecimal) {
   const ValueCase cases[] = {
       {u"CUR 27", 3},          {u"CUR -8", -2},
       {u"CUR(1 EM 27)", 1E-9}, {u"CUR 2", 1.25992105},  // one Newton step leaves 1.2599210500016895
@@ -70,7 +70,7 @@ TEST_F(OtherFunctionTest, CubeRootIsCutAtTheNinthDecimal) {
   EXPECT_FALSE(std::signbit(tiny));
 }
 
-TEST_F(OtherFunctionTest, RecAndPolFillXAndY) {
+TEST_P(OtherFunctionTest, RecAndPolFillXAndY) {
   struct Case {
     int unit;
     std::u16string statement;
@@ -97,7 +97,7 @@ TEST_F(OtherFunctionTest, RecAndPolFillXAndY) {
   }
 }
 
-TEST_F(OtherFunctionTest, RecKeepsTheTypeCopyAndTextOfXAndY) {
+TEST_P(OtherFunctionTest, RecKeepsTheTypeCopyAndTextOfXAndY) {
   Step(u"X$=\"AB\"");
   Step(u"REC(1,0)");
   const VariableSlot& x = m.eval.Variables[23];
@@ -106,7 +106,7 @@ TEST_F(OtherFunctionTest, RecKeepsTheTypeCopyAndTextOfXAndY) {
   EXPECT_EQ(std::u16string(View(x.text)), u"AB");
 }
 
-TEST_F(OtherFunctionTest, FactorialsAndCombinatorics) {
+TEST_P(OtherFunctionTest, FactorialsAndCombinatorics) {
   const ValueCase cases[] = {
       {u"FACT 0", 1},
       {u"FACT 5", 120},
@@ -132,7 +132,7 @@ TEST_F(OtherFunctionTest, FactorialsAndCombinatorics) {
   EXPECT_NEAR(ValueOf(u"NCR(100,50)"), 1.0089134454556417e29, 1e15);
 }
 
-TEST_F(OtherFunctionTest, CombinatoricFailures) {
+TEST_P(OtherFunctionTest, CombinatoricFailures) {
   const std::u16string npr = u"NPR(A,B) の引数は(A>0),(B>0),(A>=B)でなければなりません。";
   const std::u16string ncr = u"NCR(A,B) の引数は(A>0),(B>0),(A>=B)でなければなりません。";
   const std::u16string overflow = u"桁数オーバー (範囲：1*10^-99<=|x|<1*10^100) ";
@@ -151,7 +151,7 @@ TEST_F(OtherFunctionTest, CombinatoricFailures) {
   for (const ErrorCase& c : cases) ExpectError(c);
 }
 
-TEST_F(OtherFunctionTest, ClosingParenthesisIsTakenInAnyExpression) {
+TEST_P(OtherFunctionTest, ClosingParenthesisIsTakenInAnyExpression) {
   EXPECT_EQ(ValueOf(u"NCR(5,2)*2"), 20);
   EXPECT_EQ(ValueOf(u"1+NPR(5,2)"), 21);
   EXPECT_EQ(ValueOf(u"(NPR(5,2))"), 20);
@@ -167,13 +167,13 @@ TEST_F(OtherFunctionTest, ClosingParenthesisIsTakenInAnyExpression) {
   EXPECT_EQ(DisplayText(4), u" 20 ");
 }
 
-TEST_F(OtherFunctionTest, EoxAndEoyReturnTheirArgument) {
+TEST_P(OtherFunctionTest, EoxAndEoyReturnTheirArgument) {
   EXPECT_EQ(ValueOf(u"EOX 7"), 7);
   EXPECT_EQ(ValueOf(u"EOY -2.5"), -2.5);
   EXPECT_EQ(ValueOf(u"EOX 0.0000004"), 0.0000004);  // unrounded
 }
 
-TEST_F(OtherFunctionTest, OnePrimaryFunctionFailures) {
+TEST_P(OtherFunctionTest, OnePrimaryFunctionFailures) {
   const ErrorCase cases[] = {
       {u"A=CUR", error::kSyntax, u"CUR には引数が必要です。"},
       {u"A=CUR \"8\"", error::kSyntax, u"CUR の引数に文字列は使用出来ません。"},
@@ -187,7 +187,7 @@ TEST_F(OtherFunctionTest, OnePrimaryFunctionFailures) {
   for (const ErrorCase& c : cases) ExpectError(c);
 }
 
-TEST_F(OtherFunctionTest, GloadHandsTheNameToTheHost) {
+TEST_P(OtherFunctionTest, GloadHandsTheNameToTheHost) {
   Step(u"GLOAD \"SKIN.BMP\"");
   Step(u"B$=\"PIC\"");
   Step(u"GLOAD B$+\".BMP\"");
@@ -206,6 +206,8 @@ TEST_F(OtherFunctionTest, GloadHandsTheNameToTheHost) {
   ExpectError({u"GLOAD", error::kSyntax, u"GLOADの引数は文字列でなければなりません。"});
   EXPECT_EQ(host.sheets_loaded.size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, OtherFunctionTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

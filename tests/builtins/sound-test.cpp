@@ -24,7 +24,7 @@ class SoundTest : public FunctionTest {
   void LoadProgram(std::u16string_view lines) { LoadAndRun(u"[P0]\n" + std::u16string(lines)); }
 };
 
-TEST_F(SoundTest, ImageHeaderByteForByte) {
+TEST_P(SoundTest, ImageHeaderByteForByte) {
   builtins::PlayNote(m, 4, 9, 100);
   ASSERT_EQ(Played(), 1u);
   const std::vector<std::uint8_t>& image = LastImage();
@@ -44,7 +44,7 @@ TEST_F(SoundTest, ImageHeaderByteForByte) {
   EXPECT_EQ(m.builtins.SoundImage.size(), d + 172);
 }
 
-TEST_F(SoundTest, PitchTable) {
+TEST_P(SoundTest, PitchTable) {
   struct Case {
     int octave, scale;
     std::uint32_t half_period, periods;
@@ -66,7 +66,7 @@ TEST_F(SoundTest, PitchTable) {
   }
 }
 
-TEST_F(SoundTest, VolumeSetsTheHeightOnly) {
+TEST_P(SoundTest, VolumeSetsTheHeightOnly) {
   for (auto [volume, high] : {std::pair{5, 160}, {0, 128}, {10, 192}}) {
     m.settings.BeepVolume = volume;
     Step(u"BEEPS 4,0,100");
@@ -77,7 +77,7 @@ TEST_F(SoundTest, VolumeSetsTheHeightOnly) {
   }
 }
 
-TEST_F(SoundTest, BeepHoldsTheProgramForItsTicks) {
+TEST_P(SoundTest, BeepHoldsTheProgramForItsTicks) {
   LoadProgram(u"10 BEEP\n20 A=1\n");
   Tick();
   ASSERT_EQ(Played(), 1u);
@@ -92,7 +92,7 @@ TEST_F(SoundTest, BeepHoldsTheProgramForItsTicks) {
   EXPECT_EQ(m.builtins.BeepWait, 0);
 }
 
-TEST_F(SoundTest, BeepChoosesTheNoteByItsArgument) {
+TEST_P(SoundTest, BeepChoosesTheNoteByItsArgument) {
   for (auto [statement, half_period] :
        {std::pair{u"BEEP 1", 4u}, {u"BEEP 0", 23u}, {u"BEEP 0.7", 23u}, {u"BEEP 1-0.5", 23u}}) {
     Step(statement);
@@ -102,7 +102,7 @@ TEST_F(SoundTest, BeepChoosesTheNoteByItsArgument) {
   }
 }
 
-TEST_F(SoundTest, BeepsPlaysWithoutHoldingTheProgram) {
+TEST_P(SoundTest, BeepsPlaysWithoutHoldingTheProgram) {
   struct Case {
     std::u16string statement;
     int ticks;
@@ -123,14 +123,14 @@ TEST_F(SoundTest, BeepsPlaysWithoutHoldingTheProgram) {
   }
 }
 
-TEST_F(SoundTest, ProgramRunsOnWhileBeepsSounds) {
+TEST_P(SoundTest, ProgramRunsOnWhileBeepsSounds) {
   LoadProgram(u"10 BEEPS 4,0,300\n20 A=1\n");
   Tick(2);
   EXPECT_EQ(Var('A'), 1);
   EXPECT_EQ(m.builtins.SoundTicks, 9);
 }
 
-TEST_F(SoundTest, BeepWaitHoldsForARestWithoutSound) {
+TEST_P(SoundTest, BeepWaitHoldsForARestWithoutSound) {
   LoadProgram(u"10 BEEPS 4,-1,500:BEEPWAIT\n20 A=1\n");
   Tick();
   EXPECT_EQ(m.builtins.SoundTicks, 16);  // 500 / 30
@@ -143,7 +143,7 @@ TEST_F(SoundTest, BeepWaitHoldsForARestWithoutSound) {
   EXPECT_EQ(host.sound_stops, 0);  // nothing was ever played
 }
 
-TEST_F(SoundTest, NewNoteReplacesTheOldOneAndARestOnlyTheCounter) {
+TEST_P(SoundTest, NewNoteReplacesTheOldOneAndARestOnlyTheCounter) {
   Step(u"BEEPS 4,0,1000");
   EXPECT_EQ(host.sound_stops, 0);
   Step(u"BEEPS 5,0,300");
@@ -158,7 +158,7 @@ TEST_F(SoundTest, NewNoteReplacesTheOldOneAndARestOnlyTheCounter) {
   EXPECT_EQ(host.sound_stops, 2);  // and stops when the rest's count runs out
 }
 
-TEST_F(SoundTest, LaterNotesReuseTheImageMemory) {
+TEST_P(SoundTest, LaterNotesReuseTheImageMemory) {
   Step(u"BEEPS 1,0,100");  // the longest image of all
   const std::uint8_t* first = m.builtins.SoundImage.data();
   for (const char16_t* s : {u"BEEPS 8,11,100", u"BEEPS 3,5,100", u"BEEP 1", u"BEEPS 1,1,100"}) {
@@ -167,7 +167,7 @@ TEST_F(SoundTest, LaterNotesReuseTheImageMemory) {
   }
 }
 
-TEST_F(SoundTest, ArgumentFailures) {
+TEST_P(SoundTest, ArgumentFailures) {
   const std::u16string octave = u"オクターブは(1～8)の範囲でなければなりません。";
   const std::u16string scale = u"音階は(-1,0～11)の範囲でなければなりません。";
   const std::u16string form = u"BEEPS にはオクターブ(1-8),音階(-1,0-11),長さ[ms]の指定が必要です。";
@@ -188,6 +188,8 @@ TEST_F(SoundTest, ArgumentFailures) {
   for (const ErrorCase& c : cases) ExpectError(c);
   EXPECT_EQ(Played(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, SoundTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

@@ -12,7 +12,7 @@ class StringFunctionTest : public FunctionTest {
   void SetUp() override { Step(u"$=\"ABCDE\""); }
 };
 
-TEST_F(StringFunctionTest, CsrSetsTheColumnWithoutRounding) {
+TEST_P(StringFunctionTest, CsrSetsTheColumnWithoutRounding) {
   for (auto [statement, column] : {std::pair{u"CSR 0", 0},
                                    {u"CSR 11", 11},
                                    {u"CSR 11.9", 11},
@@ -28,7 +28,7 @@ TEST_F(StringFunctionTest, CsrSetsTheColumnWithoutRounding) {
   EXPECT_EQ(DisplayText(7), u"     A ");
 }
 
-TEST_F(StringFunctionTest, CsrFailures) {
+TEST_P(StringFunctionTest, CsrFailures) {
   const ErrorCase cases[] = {
       {u"CSR 12", error::kSyntax, u"CSR の引数は(0～11)の範囲でなければなりません。[12]"},
       {u"CSR -1", error::kRange, u"CSR の引数にマイナス値は指定できません。[-1]"},
@@ -39,7 +39,7 @@ TEST_F(StringFunctionTest, CsrFailures) {
   for (const ErrorCase& c : cases) ExpectError(c);
 }
 
-TEST_F(StringFunctionTest, Len) {
+TEST_P(StringFunctionTest, Len) {
   Step(u"B$=\"XYZ\"");
   EXPECT_EQ(ValueOf(u"LEN(\"\")"), 0);
   EXPECT_EQ(ValueOf(u"LEN(B$)"), 3);
@@ -56,7 +56,7 @@ TEST_F(StringFunctionTest, Len) {
   for (const ErrorCase& c : cases) ExpectError(c);
 }
 
-TEST_F(StringFunctionTest, MidTakesFromTheStringVariable) {
+TEST_P(StringFunctionTest, MidTakesFromTheStringVariable) {
   struct Case {
     std::u16string expression;
     std::u16string text;
@@ -86,7 +86,7 @@ TEST_F(StringFunctionTest, MidTakesFromTheStringVariable) {
   }
 }
 
-TEST_F(StringFunctionTest, MidWarningDoesNotStopTheRun) {
+TEST_P(StringFunctionTest, MidWarningDoesNotStopTheRun) {
   LoadAndRun(u"[P0]\n10 $=\"ABC\":A$=MID(9)\n20 PRINT \"OK\"\n");
   RunUntilWaiting();
   EXPECT_EQ(m.engine.ErrorCode, 0);
@@ -94,7 +94,7 @@ TEST_F(StringFunctionTest, MidWarningDoesNotStopTheRun) {
   EXPECT_EQ(Detail().substr(0, 20), u"MID(S,E) の 取得開始位置S が");
 }
 
-TEST_F(StringFunctionTest, MidFailures) {
+TEST_P(StringFunctionTest, MidFailures) {
   const ErrorCase cases[] = {
       {u"A$=MID(-1)", error::kRange,
        u"MID(S,E) の 取得開始位置S は1以上でなければなりません。S=[-1]"},
@@ -109,7 +109,7 @@ TEST_F(StringFunctionTest, MidFailures) {
   for (const ErrorCase& c : cases) ExpectError(c);
 }
 
-TEST_F(StringFunctionTest, Val) {
+TEST_P(StringFunctionTest, Val) {
   EXPECT_EQ(ValueOf(u"VAL(\"12.5\")"), 12.5);
   EXPECT_EQ(ValueOf(u"VAL(\"-3\")"), -3);
   EXPECT_EQ(ValueOf(u"VAL(\"+.5\")"), 0.5);
@@ -130,7 +130,7 @@ TEST_F(StringFunctionTest, Val) {
   for (const ErrorCase& c : cases) ExpectError(c);
 }
 
-TEST_F(StringFunctionTest, Hex) {
+TEST_P(StringFunctionTest, Hex) {
   struct Case {
     std::u16string expression;
     std::u16string text;
@@ -151,7 +151,7 @@ TEST_F(StringFunctionTest, Hex) {
   for (const ErrorCase& c : errors) ExpectError(c);
 }
 
-TEST_F(StringFunctionTest, Deg) {
+TEST_P(StringFunctionTest, Deg) {
   EXPECT_EQ(ValueOf(u"DEG(10,30)"), 10.5);
   EXPECT_DOUBLE_EQ(ValueOf(u"DEG(10,30,36)"), 10.51);
   EXPECT_DOUBLE_EQ(ValueOf(u"DEG(59,59,59)"), 59 + 59 / 60.0 + 59 / 3600.0);
@@ -171,7 +171,7 @@ TEST_F(StringFunctionTest, Deg) {
   for (const ErrorCase& c : cases) ExpectError(c);
 }
 
-TEST_F(StringFunctionTest, DmsTexts) {
+TEST_P(StringFunctionTest, DmsTexts) {
   struct Case {
     std::u16string expression;
     std::u16string text;
@@ -193,6 +193,8 @@ TEST_F(StringFunctionTest, DmsTexts) {
   };
   for (const ErrorCase& c : errors) ExpectError(c);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, StringFunctionTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

@@ -155,6 +155,29 @@ void ShowDifference(const char* what, const std::string& expected, const std::st
             << actual << "---\n";
 }
 
+// Runs the case once; on a difference tells what differed, `label` naming the run.
+bool RunAndCompare(const std::string& program, const std::vector<std::string>& args, const Case& c,
+                   const std::string& base, const char* label) {
+  std::string out_path = base + "/stdout", err_path = base + "/stderr";
+  int status = Run(program, args, out_path, err_path);
+  std::string out = ReadFile(out_path), err = ReadFile(err_path);
+  bool ok = true;
+  if (status != c.exit_status) {
+    std::cerr << "exit status " << status << ", expected " << c.exit_status << label << "\n";
+    ok = false;
+  }
+  if (out != c.stdout_text) {
+    ShowDifference(("stdout" + std::string(label)).c_str(), c.stdout_text, out);
+    ok = false;
+  }
+  if (c.has_stderr && err != c.stderr_text) {
+    ShowDifference(("stderr" + std::string(label)).c_str(), c.stderr_text, err);
+    ok = false;
+  }
+  if (!ok && !err.empty() && !c.has_stderr) std::cerr << "stderr was:\n" << err;
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,23 +209,12 @@ int main(int argc, char** argv) {
     if (a == "LISTING") a = listing_path;
     if (a.rfind("TMP/", 0) == 0) a = base + a.substr(3);
   }
-  std::string out_path = base + "/stdout", err_path = base + "/stderr";
-  int status = Run(program, args, out_path, err_path);
-  std::string out = ReadFile(out_path), err = ReadFile(err_path);
-  bool ok = true;
-  if (status != c.exit_status) {
-    std::cerr << "exit status " << status << ", expected " << c.exit_status << "\n";
-    ok = false;
+  // A run is checked twice: as it stands and with every statement on the normal path.
+  bool ok = RunAndCompare(program, args, c, base, "");
+  if (!args.empty() && args[0] == "run") {
+    args.push_back("--no-compile");
+    ok = RunAndCompare(program, args, c, base, " (with --no-compile)") && ok;
   }
-  if (out != c.stdout_text) {
-    ShowDifference("stdout", c.stdout_text, out);
-    ok = false;
-  }
-  if (c.has_stderr && err != c.stderr_text) {
-    ShowDifference("stderr", c.stderr_text, err);
-    ok = false;
-  }
-  if (!ok && !err.empty() && !c.has_stderr) std::cerr << "stderr was:\n" << err;
   std::string cleanup = "rm -rf '" + base + "'";
   if (std::system(cleanup.c_str()) != 0) std::cerr << "could not remove " << base << "\n";
   return ok ? 0 : 1;

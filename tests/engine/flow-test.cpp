@@ -26,7 +26,7 @@ class FlowTest : public MachineTest {
   }
 };
 
-TEST_F(FlowTest, ErrorsOfJumpsAndLoops) {
+TEST_P(FlowTest, ErrorsOfJumpsAndLoops) {
   struct Case {
     std::u16string listing;
     int code;
@@ -80,7 +80,7 @@ TEST_F(FlowTest, ErrorsOfJumpsAndLoops) {
   }
 }
 
-TEST_F(FlowTest, ResultsOfJumpsAndLoops) {
+TEST_P(FlowTest, ResultsOfJumpsAndLoops) {
   struct Case {
     std::u16string listing;
     char var;
@@ -118,7 +118,7 @@ TEST_F(FlowTest, ResultsOfJumpsAndLoops) {
   }
 }
 
-TEST_F(FlowTest, PagesNotInUseHaltWithoutAnError) {
+TEST_P(FlowTest, PagesNotInUseHaltWithoutAnError) {
   RunToEnd(u"[P0]\n10 GOTO #3\n");
   EXPECT_EQ(m.engine.RunState, run::kHalted);
   EXPECT_EQ(m.engine.ErrorCode, 0);
@@ -129,7 +129,7 @@ TEST_F(FlowTest, PagesNotInUseHaltWithoutAnError) {
   EXPECT_EQ(m.engine.GosubDepth, 0);
 }
 
-TEST_F(FlowTest, OnGosubOnTheLastLineEndsThePageAfterReturn) {
+TEST_P(FlowTest, OnGosubOnTheLastLineEndsThePageAfterReturn) {
   RunToEnd(u"[P0]\n10 A=1:GOTO 30\n20 A=A+1:RETURN\n30 ON 1 GOSUB 20\n");
   EXPECT_EQ(m.engine.ErrorCode, 0);
   // The return point lies past the page's last line: the run ends there.
@@ -137,7 +137,7 @@ TEST_F(FlowTest, OnGosubOnTheLastLineEndsThePageAfterReturn) {
   EXPECT_EQ(m.engine.RunState, run::kHalted);
 }
 
-TEST_F(FlowTest, RunInAProgramRestartsTheRun) {
+TEST_P(FlowTest, RunInAProgramRestartsTheRun) {
   // RUN restarts at the first line (which runs again); RUN 30 goes to line 30.
   RunToEnd(u"[P0]\n10 A=A+1:IF A<3 THEN RUN\n20 RUN 40\n30 B=99\n40 B=B+1:END\n");
   EXPECT_EQ(m.engine.ErrorCode, 0) << ToUtf8(DetailMessage());
@@ -145,7 +145,7 @@ TEST_F(FlowTest, RunInAProgramRestartsTheRun) {
   EXPECT_EQ(Var('B'), 1);
 }
 
-TEST_F(FlowTest, StopThenEnterGoesOnAfterStop) {
+TEST_P(FlowTest, StopThenEnterGoesOnAfterStop) {
   RunToEnd(u"[P0]\n10 A=1:STOP:A=2\n");
   ASSERT_EQ(m.engine.RunState, run::kStopped);
   m.input.EnterPressed = 1;
@@ -153,7 +153,7 @@ TEST_F(FlowTest, StopThenEnterGoesOnAfterStop) {
   EXPECT_EQ(Var('A'), 2);
 }
 
-TEST_F(FlowTest, SetReadsCharacterByCharacter) {
+TEST_P(FlowTest, SetReadsCharacterByCharacter) {
   RunToEnd(u"[P0]\n10 SET E 3:SET f2:SET G18\n");
   EXPECT_EQ(m.settings.ExponentDigits, 3);
   EXPECT_EQ(m.settings.FixedDecimals, 2);
@@ -167,6 +167,8 @@ TEST_F(FlowTest, SetReadsCharacterByCharacter) {
   ASSERT_EQ(Load(u"[P0]\n10 END\n"), 1);
   EXPECT_EQ(m.engine.Mode7Flag, 0);  // a load turns the indicator off
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, FlowTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

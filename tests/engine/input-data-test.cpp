@@ -42,7 +42,7 @@ class InputDataTest : public MachineTest {
   std::u16string Text(int slot) { return std::u16string(View(m.eval.Variables[slot].text)); }
 };
 
-TEST_F(InputDataTest, AnswersAreEvaluated) {
+TEST_P(InputDataTest, AnswersAreEvaluated) {
   struct Case {
     std::u16string answer;
     double value;
@@ -54,7 +54,7 @@ TEST_F(InputDataTest, AnswersAreEvaluated) {
   }
 }
 
-TEST_F(InputDataTest, ValueErrorsAskAgainAfterHome) {
+TEST_P(InputDataTest, ValueErrorsAskAgainAfterHome) {
   for (std::u16string bad : {u"12X", u"HELLO"}) {
     LoadAndRun(u"[P0]\n10 INPUT A:END\n");
     Answer(bad);
@@ -72,7 +72,7 @@ TEST_F(InputDataTest, ValueErrorsAskAgainAfterHome) {
   }
 }
 
-TEST_F(InputDataTest, PromptsAndSeveralVariables) {
+TEST_P(InputDataTest, PromptsAndSeveralVariables) {
   LoadAndRun(u"[P0]\n10 INPUT \"NAME\",A$,\"AGE\",B\n20 INPUT C,D:END\n");
   WaitForPrompt();
   EXPECT_EQ(DisplayText(6), u"NAME? ");
@@ -88,7 +88,7 @@ TEST_F(InputDataTest, PromptsAndSeveralVariables) {
   EXPECT_EQ(m.engine.RunState, run::kHalted);
 }
 
-TEST_F(InputDataTest, LongStringAnswersAreCutToTheSlot) {
+TEST_P(InputDataTest, LongStringAnswersAreCutToTheSlot) {
   LoadAndRun(u"[P0]\n10 INPUT A$:END\n");
   WaitForPrompt();
   // The edit line holds more than a slot: the answer keeps 31 characters.
@@ -98,7 +98,7 @@ TEST_F(InputDataTest, LongStringAnswersAreCutToTheSlot) {
   EXPECT_EQ(Text(0), std::u16string(31, u'Q'));
 }
 
-TEST_F(InputDataTest, EmptyAnswerAsksAgainAndInputErrors) {
+TEST_P(InputDataTest, EmptyAnswerAsksAgainAndInputErrors) {
   LoadAndRun(u"[P0]\n10 INPUT A:END\n");
   WaitForPrompt();
   Type(u"");
@@ -119,7 +119,7 @@ TEST_F(InputDataTest, EmptyAnswerAsksAgainAndInputErrors) {
   }
 }
 
-TEST_F(InputDataTest, DataItemsAreCollectedAtLoad) {
+TEST_P(InputDataTest, DataItemsAreCollectedAtLoad) {
   ASSERT_EQ(Load(u"[P0]\n10 DATA 1,\"A,B\", 3 ,XY:DATA ,2\n20 PRINT 1:DATA\n[P1]\n5 DATA Z\n"), 1);
   std::vector<std::u16string> items;
   for (const auto& r : m.builtins.DataTable) {
@@ -129,14 +129,14 @@ TEST_F(InputDataTest, DataItemsAreCollectedAtLoad) {
   EXPECT_EQ(items, (std::vector<std::u16string>{u"1", u"A,B", u"3", u"XY", u",2", u"Z"}));
 }
 
-TEST_F(InputDataTest, LoadingChangesNoVariable) {
+TEST_P(InputDataTest, LoadingChangesNoVariable) {
   // Subscripts are not evaluated while DATA is collected: no assignment, no error.
   ASSERT_EQ(Load(u"[P0]\n10 A(B=5)=1:C=A(B/C)\n20 $=\"X\":DATA 7\n"), 1);
   for (const auto& slot : m.eval.Variables) EXPECT_EQ(slot.type, -1);
   EXPECT_EQ(m.engine.ErrorCode, 0);
 }
 
-TEST_F(InputDataTest, LoadErrorsOfData) {
+TEST_P(InputDataTest, LoadErrorsOfData) {
   std::u16string many = u"[P0]\n10 DATA ";
   for (int i = 0; i < 600; ++i) many += u"1,";
   many += u"1\n";
@@ -144,7 +144,7 @@ TEST_F(InputDataTest, LoadErrorsOfData) {
   EXPECT_EQ(std::u16string(View(m.store.LoadMessage)), u"DATA が多すぎます。[MAX:512]");
 }
 
-TEST_F(InputDataTest, ReadAndRestore) {
+TEST_P(InputDataTest, ReadAndRestore) {
   struct Case {
     std::u16string listing;
     int code;
@@ -175,6 +175,8 @@ TEST_F(InputDataTest, ReadAndRestore) {
   EXPECT_EQ(Var('C'), 7);
   EXPECT_EQ(Var('D'), 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, InputDataTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

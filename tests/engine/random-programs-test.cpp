@@ -70,7 +70,7 @@ void Carry(Machine& m, input::KeyCommand command) {
 
 class RandomProgramsTest : public MachineTest {};
 
-TEST_F(RandomProgramsTest, AnyTextLoadsOrIsRefusedAndRunsWithinBounds) {
+TEST_P(RandomProgramsTest, AnyTextLoadsOrIsRefusedAndRunsWithinBounds) {
   std::mt19937 rng(2026);
   int loaded = 0;
   for (int round = 0; round < 1000; ++round) {
@@ -95,6 +95,8 @@ TEST_F(RandomProgramsTest, AnyTextLoadsOrIsRefusedAndRunsWithinBounds) {
   }
   EXPECT_GT(loaded, 100);  // the generator makes mostly loadable listings
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, RandomProgramsTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

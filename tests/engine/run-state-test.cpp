@@ -19,7 +19,7 @@ class RunStateTest : public MachineTest {
   void ReleaseKeys() { host.down_key = 0; }
 };
 
-TEST_F(RunStateTest, LinesRunOnePerTickThenTheProgramHalts) {
+TEST_P(RunStateTest, LinesRunOnePerTickThenTheProgramHalts) {
   LoadAndRun(u"[P0]\n10 A=1\n20 B=2:C=3\n30 D=4\n");
   Tick(1);
   EXPECT_EQ(m.eval.Variables[0].number, 1);
@@ -39,7 +39,7 @@ TEST_F(RunStateTest, LinesRunOnePerTickThenTheProgramHalts) {
   EXPECT_EQ(m.engine.BaseState, run::kCommandLine);
 }
 
-TEST_F(RunStateTest, AnOutputWaitAtTheEndLeadsToTheCommandLine) {
+TEST_P(RunStateTest, AnOutputWaitAtTheEndLeadsToTheCommandLine) {
   LoadAndRun(u"[P0]\n10 PRINT 1\n");
   Tick(1);
   EXPECT_EQ(m.engine.RunState, run::kOutputWait);
@@ -52,7 +52,7 @@ TEST_F(RunStateTest, AnOutputWaitAtTheEndLeadsToTheCommandLine) {
   EXPECT_EQ(m.engine.RunState, run::kCommandLine);
 }
 
-TEST_F(RunStateTest, PageSelectLineBlinksTheSelectedPage) {
+TEST_P(RunStateTest, PageSelectLineBlinksTheSelectedPage) {
   ASSERT_EQ(Load(u"[P0]\n10 END\n[P2]\n10 END\n"), 1);
   m.input.KeyText[0] = u'3';
   m.input.CursorVisible = 1;
@@ -66,7 +66,7 @@ TEST_F(RunStateTest, PageSelectLineBlinksTheSelectedPage) {
   EXPECT_EQ(DisplayText(12), u"P _1_ 456789");
 }
 
-TEST_F(RunStateTest, StopDuringAnOutputWaitShowsThePositionAndEnterContinues) {
+TEST_P(RunStateTest, StopDuringAnOutputWaitShowsThePositionAndEnterContinues) {
   LoadAndRun(u"[P0]\n10 A=1\n20 PRINT \"AB\",\"CD\"\n");
   Tick(2);
   ASSERT_EQ(m.engine.RunState, run::kOutputWait);
@@ -81,7 +81,7 @@ TEST_F(RunStateTest, StopDuringAnOutputWaitShowsThePositionAndEnterContinues) {
   EXPECT_EQ(m.engine.RunState, run::kOutputWait);
 }
 
-TEST_F(RunStateTest, StopAndRunResumeAfterTheStop) {
+TEST_P(RunStateTest, StopAndRunResumeAfterTheStop) {
   LoadAndRun(u"[P0]\n10 A=1:STOP:B=2\n");
   Tick(2);
   EXPECT_EQ(m.engine.RunState, run::kStopped);
@@ -90,7 +90,7 @@ TEST_F(RunStateTest, StopAndRunResumeAfterTheStop) {
   EXPECT_EQ(m.eval.Variables[1].number, 2);
 }
 
-TEST_F(RunStateTest, ErrorsWaitForHomeAndSwallowOtherKeys) {
+TEST_P(RunStateTest, ErrorsWaitForHomeAndSwallowOtherKeys) {
   LoadAndRun(u"[P0]\n10 A=1/0\n");
   Tick(1);
   ASSERT_EQ(m.engine.ErrorCode, error::kMath);
@@ -105,7 +105,7 @@ TEST_F(RunStateTest, ErrorsWaitForHomeAndSwallowOtherKeys) {
   EXPECT_EQ(DisplayText(8), u"READY P0");
 }
 
-TEST_F(RunStateTest, TraceGateRunsOneStatementPerEnter) {
+TEST_P(RunStateTest, TraceGateRunsOneStatementPerEnter) {
   LoadAndRun(u"[P0]\n10 A=1\n20 A=2\n");
   m.engine.TraceOn = true;
   Tick(3);
@@ -121,7 +121,7 @@ TEST_F(RunStateTest, TraceGateRunsOneStatementPerEnter) {
   EXPECT_FALSE(host.trace_notices.empty());
 }
 
-TEST_F(RunStateTest, StatementsOfTheEngine) {
+TEST_P(RunStateTest, StatementsOfTheEngine) {
   // BREAK toggles the trace window and the line goes on as if it were absent.
   LoadAndRun(u"[P0]\n10 BREAK A=5\n20 BREAKA B=6:REM C=1:C=2\n30 DATA 1:D=4\n40 COMMAND\n");
   Tick(1);
@@ -138,7 +138,7 @@ TEST_F(RunStateTest, StatementsOfTheEngine) {
   EXPECT_EQ(m.engine.ErrorCode, 0);
 }
 
-TEST_F(RunStateTest, BeepWaitWithoutSoundDoesNothing) {
+TEST_P(RunStateTest, BeepWaitWithoutSoundDoesNothing) {
   LoadAndRun(u"[P0]\n10 BEEPWAIT:A=1\n");
   Tick(2);
   EXPECT_EQ(m.eval.Variables[0].number, 1);
@@ -152,7 +152,7 @@ TEST_F(RunStateTest, BeepWaitWithoutSoundDoesNothing) {
   EXPECT_EQ(m.builtins.SoundTicks, 0);
 }
 
-TEST_F(RunStateTest, RunWithoutListingOrOnAnEmptyPage) {
+TEST_P(RunStateTest, RunWithoutListingOrOnAnEmptyPage) {
   EXPECT_FALSE(engine::StartRun(m));
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], u"リストが読み込まれていません…");
@@ -162,7 +162,7 @@ TEST_F(RunStateTest, RunWithoutListingOrOnAnEmptyPage) {
   EXPECT_EQ(DisplayText(4), u"    ");
 }
 
-TEST_F(RunStateTest, RanEndsThePrintContext) {
+TEST_P(RunStateTest, RanEndsThePrintContext) {
   LoadAndRun(u"[P0]\n10 PRINT RAN#;1\n");
   Tick(1);
   EXPECT_EQ(m.engine.RunState, run::kRunning);
@@ -172,6 +172,8 @@ TEST_F(RunStateTest, RanEndsThePrintContext) {
   EXPECT_EQ(DisplayText(12), shown);
   EXPECT_EQ(m.engine.RunState, run::kHalted);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, RunStateTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

@@ -26,7 +26,7 @@ class EvaluatorTest : public MachineTest {
   }
 };
 
-TEST_F(EvaluatorTest, PrecedenceAndAssociativity) {
+TEST_P(EvaluatorTest, PrecedenceAndAssociativity) {
   struct Case {
     std::u16string expression;
     double value;
@@ -55,7 +55,7 @@ TEST_F(EvaluatorTest, PrecedenceAndAssociativity) {
     EXPECT_DOUBLE_EQ(ValueOf(c.expression), c.value) << ToUtf8(c.expression);
 }
 
-TEST_F(EvaluatorTest, FailuresAndTheirMessages) {
+TEST_P(EvaluatorTest, FailuresAndTheirMessages) {
   struct Case {
     std::u16string statement;
     int code;
@@ -92,7 +92,7 @@ TEST_F(EvaluatorTest, FailuresAndTheirMessages) {
   }
 }
 
-TEST_F(EvaluatorTest, ComparisonsGiveOneOrZero) {
+TEST_P(EvaluatorTest, ComparisonsGiveOneOrZero) {
   m.engine.StatementContext = context::kNone;
   struct Case {
     std::u16string expression;
@@ -121,7 +121,7 @@ TEST_F(EvaluatorTest, ComparisonsGiveOneOrZero) {
   EXPECT_EQ(DetailMessage(), u"左辺と右辺の属性が異なります。");
 }
 
-TEST_F(EvaluatorTest, AssignmentRules) {
+TEST_P(EvaluatorTest, AssignmentRules) {
   Step(u"A=5:");
   EXPECT_EQ(m.eval.Variables[0].number, 5);
   Step(u"A$=\"HELLO\"");
@@ -144,15 +144,17 @@ TEST_F(EvaluatorTest, AssignmentRules) {
   EXPECT_EQ(m.engine.ErrorCode, error::kVariable);
 }
 
-TEST_F(EvaluatorTest, NegatedZeroShowsAsZero) {
+TEST_P(EvaluatorTest, NegatedZeroShowsAsZero) {
   EXPECT_FALSE(std::signbit(ValueOf(u"-0")));
 }
 
-TEST_F(EvaluatorTest, TrailingItemsOnTheCommandLineAreDropped) {
+TEST_P(EvaluatorTest, TrailingItemsOnTheCommandLineAreDropped) {
   m.engine.RunState = run::kCommandLine;
   EXPECT_EQ(Eval(u"5 6"), 5);
   EXPECT_EQ(m.engine.ErrorCode, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, EvaluatorTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

@@ -74,7 +74,7 @@ TEST(AnalyseDigits, CountsOfExactValues) {
 
 class StrTest : public MachineTest {};
 
-TEST_F(StrTest, TextsWithoutTheSignColumn) {
+TEST_P(StrTest, TextsWithoutTheSignColumn) {
   struct Case {
     std::u16string statement;
     std::u16string text;
@@ -89,7 +89,7 @@ TEST_F(StrTest, TextsWithoutTheSignColumn) {
   EXPECT_EQ(std::u16string(View(m.eval.Variables[1].text)), u"X0.3333");
 }
 
-TEST_F(StrTest, Errors) {
+TEST_P(StrTest, Errors) {
   struct Case {
     std::u16string statement;
     std::u16string message;
@@ -105,6 +105,8 @@ TEST_F(StrTest, Errors) {
     EXPECT_EQ(Detail().substr(0, c.message.size()), c.message);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, StrTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

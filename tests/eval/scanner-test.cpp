@@ -26,7 +26,7 @@ class ScannerTest : public MachineTest {
   }
 };
 
-TEST_F(ScannerTest, ItemsAndTheirCodes) {
+TEST_P(ScannerTest, ItemsAndTheirCodes) {
   struct Case {
     std::u16string text;
     std::vector<int> tokens;
@@ -49,7 +49,7 @@ TEST_F(ScannerTest, ItemsAndTheirCodes) {
   for (const Case& c : cases) EXPECT_EQ(Tokens(c.text), c.tokens) << ToUtf8(c.text);
 }
 
-TEST_F(ScannerTest, NumericConstants) {
+TEST_P(ScannerTest, NumericConstants) {
   struct Case {
     std::u16string text;
     double value;
@@ -67,7 +67,7 @@ TEST_F(ScannerTest, NumericConstants) {
   }
 }
 
-TEST_F(ScannerTest, ScanErrorsWriteTheirMessages) {
+TEST_P(ScannerTest, ScanErrorsWriteTheirMessages) {
   struct Case {
     std::u16string text;
     int code;
@@ -90,7 +90,7 @@ TEST_F(ScannerTest, ScanErrorsWriteTheirMessages) {
   }
 }
 
-TEST_F(ScannerTest, VariablesAndSubscripts) {
+TEST_P(ScannerTest, VariablesAndSubscripts) {
   m.eval.Variables[3].type = 1;
   CopyText(m.eval.Variables[3].text, kSlotTextUnits, u"DEE");
   EXPECT_EQ(Tokens(u"A$(3)"), (std::vector<int>{5, -1}));
@@ -107,7 +107,7 @@ TEST_F(ScannerTest, VariablesAndSubscripts) {
   EXPECT_EQ(m.eval.Variables[kDollarSlot].type, 1);
 }
 
-TEST_F(ScannerTest, StringConstantsAndEscapes) {
+TEST_P(ScannerTest, StringConstantsAndEscapes) {
   Tokens(u"\"AB\\PID\"");
   EXPECT_EQ(std::u16string(View(m.eval.CurrentItem.text)), u"AB\u0087D");
   Tokens(u"\"\\\\\\\"\\ua\"");
@@ -123,7 +123,7 @@ TEST_F(ScannerTest, StringConstantsAndEscapes) {
   EXPECT_EQ(TextLength(m.eval.CurrentItem.text), 127u);
 }
 
-TEST_F(ScannerTest, EndOfLineRepeats) {
+TEST_P(ScannerTest, EndOfLineRepeats) {
   scratch = std::u16string(u"\0A\r\nB", 5);
   scratch.push_back(0);
   m.eval.ScanCursor = scratch.data() + 1;
@@ -134,6 +134,8 @@ TEST_F(ScannerTest, EndOfLineRepeats) {
   EXPECT_EQ(eval::NextItem(m), -1);
   EXPECT_EQ(m.eval.ScanCursor, at);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, ScannerTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

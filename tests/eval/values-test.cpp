@@ -65,7 +65,7 @@ TEST(IsNumericText, SignsDigitsAndOneDot) {
 
 class VariablesTest : public MachineTest {};
 
-TEST_F(VariablesTest, SlotNames) {
+TEST_P(VariablesTest, SlotNames) {
   EXPECT_EQ(std::u16string(View(m.eval.Variables[0].name)), u"A");
   EXPECT_EQ(std::u16string(View(m.eval.Variables[26].name)), u"1");
   EXPECT_EQ(std::u16string(View(m.eval.Variables[221].name)), u"196");
@@ -73,7 +73,7 @@ TEST_F(VariablesTest, SlotNames) {
   EXPECT_EQ(m.eval.Variables[5].type, -1);
 }
 
-TEST_F(VariablesTest, RandomValuesStayInRange) {
+TEST_P(VariablesTest, RandomValuesStayInRange) {
   for (int i = 0; i < 1000; ++i) {
     int r = eval::NextRandom(m);
     ASSERT_GE(r, 0);
@@ -81,6 +81,8 @@ TEST_F(VariablesTest, RandomValuesStayInRange) {
   }
   EXPECT_EQ(32767 * 3.051850947599719E-5, 1.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, VariablesTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

@@ -117,7 +117,7 @@ constexpr TypingCase kTypingCases[] = {
     {"ALT+A", true, 'A', kAlt, u"", 0},
 };
 
-TEST_F(KeyHandlerTest, KeysTypeTheirTextInEachModeAndModifier) {
+TEST_P(KeyHandlerTest, KeysTypeTheirTextInEachModeAndModifier) {
   for (const auto& c : kTypingCases) {
     SCOPED_TRACE(std::string(c.ascii ? "ascii " : "device ") + c.what);
     EXPECT_EQ(Press(c.ascii, c.key, c.mods), KeyCommand::kNone);
@@ -127,7 +127,7 @@ TEST_F(KeyHandlerTest, KeysTypeTheirTextInEachModeAndModifier) {
   }
 }
 
-TEST_F(KeyHandlerTest, EditingKeysGiveTheirCodeInBothModes) {
+TEST_P(KeyHandlerTest, EditingKeysGiveTheirCodeInBothModes) {
   struct Case {
     std::uint32_t key;
     char16_t code;
@@ -152,7 +152,7 @@ TEST_F(KeyHandlerTest, EditingKeysGiveTheirCodeInBothModes) {
   }
 }
 
-TEST_F(KeyHandlerTest, SystemKeyInAsciiModeLeavesTheKeyStateAlone) {
+TEST_P(KeyHandlerTest, SystemKeyInAsciiModeLeavesTheKeyStateAlone) {
   m.input.AsciiMode = 1;
   CopyText(m.input.KeyText, kKeyTextUnits, u"Q");
   m.input.HeldKey = 'Q';
@@ -164,7 +164,7 @@ TEST_F(KeyHandlerTest, SystemKeyInAsciiModeLeavesTheKeyStateAlone) {
 
 // Enter, TAB, Pause, Escape and the function keys type nothing: the pending text goes,
 // the watched key stays.
-TEST_F(KeyHandlerTest, NonTypingKeysEmptyTheTextAndKeepTheHeldKey) {
+TEST_P(KeyHandlerTest, NonTypingKeysEmptyTheTextAndKeepTheHeldKey) {
   for (std::uint32_t key : {vk::kReturn, vk::kTab, vk::kPause, vk::kEscape, vk::kF1, vk::kF2,
                             vk::kF5, vk::kF6, vk::kF7, vk::kF8, vk::kF9, vk::kF10, vk::kF12}) {
     SCOPED_TRACE(key);
@@ -176,14 +176,14 @@ TEST_F(KeyHandlerTest, NonTypingKeysEmptyTheTextAndKeepTheHeldKey) {
   }
 }
 
-TEST_F(KeyHandlerTest, EnterIsPressedOnlyByAFirstPress) {
+TEST_P(KeyHandlerTest, EnterIsPressedOnlyByAFirstPress) {
   input::KeyDown(m, vk::kReturn, true);
   EXPECT_EQ(m.input.EnterPressed, 0);
   input::KeyDown(m, vk::kReturn, false);
   EXPECT_EQ(m.input.EnterPressed, 1);
 }
 
-TEST_F(KeyHandlerTest, TabRequestsAStepOnlyWhileTheTraceWindowIsOpen) {
+TEST_P(KeyHandlerTest, TabRequestsAStepOnlyWhileTheTraceWindowIsOpen) {
   input::KeyDown(m, vk::kTab, false);
   EXPECT_EQ(m.input.StepRequest, 0);
   m.engine.TraceOn = true;
@@ -191,7 +191,7 @@ TEST_F(KeyHandlerTest, TabRequestsAStepOnlyWhileTheTraceWindowIsOpen) {
   EXPECT_EQ(m.input.StepRequest, 1);
 }
 
-TEST_F(KeyHandlerTest, FunctionKeysHandBackTheirWindowCommand) {
+TEST_P(KeyHandlerTest, FunctionKeysHandBackTheirWindowCommand) {
   struct Case {
     std::uint32_t key;
     int run_state;
@@ -224,7 +224,7 @@ TEST_F(KeyHandlerTest, FunctionKeysHandBackTheirWindowCommand) {
   EXPECT_EQ(static_cast<int>(KeyCommand::kCommandLine), 40045);
 }
 
-TEST_F(KeyHandlerTest, ZoomKeysStayWithinOneToTwelve) {
+TEST_P(KeyHandlerTest, ZoomKeysStayWithinOneToTwelve) {
   m.settings.Zoom = 1;
   input::KeyDown(m, vk::kF1, false);
   EXPECT_EQ(m.settings.Zoom, 1);
@@ -238,7 +238,7 @@ TEST_F(KeyHandlerTest, ZoomKeysStayWithinOneToTwelve) {
 
 // On the command line a key held over several ticks types once; each auto-repeat types
 // once more.
-TEST_F(KeyHandlerTest, HeldKeyTypesOnceAndEachRepeatTypesAgain) {
+TEST_P(KeyHandlerTest, HeldKeyTypesOnceAndEachRepeatTypesAgain) {
   m.engine.RunState = run::kCommandLine;
   m.engine.BaseState = run::kCommandLine;
   host.down_key = 'A';
@@ -254,7 +254,7 @@ TEST_F(KeyHandlerTest, HeldKeyTypesOnceAndEachRepeatTypesAgain) {
   EXPECT_EQ(m.input.HeldKey, 0u);
 }
 
-TEST_F(KeyHandlerTest, FindsTheFirstKeyThatTypesACharacter) {
+TEST_P(KeyHandlerTest, FindsTheFirstKeyThatTypesACharacter) {
   struct Case {
     char16_t c;
     std::uint32_t key;
@@ -282,7 +282,7 @@ TEST_F(KeyHandlerTest, FindsTheFirstKeyThatTypesACharacter) {
 
 // Every printable character but '}' (typed only together with ')') has a key, and that
 // key, pressed through the handler in ASCII mode, types exactly the character.
-TEST_F(KeyHandlerTest, FoundKeysTypeExactlyTheirCharacter) {
+TEST_P(KeyHandlerTest, FoundKeysTypeExactlyTheirCharacter) {
   std::u16string missing;
   for (char16_t c = 32; c < 127; ++c) {
     auto found = input::FindKeyForCharacter(c);
@@ -297,6 +297,8 @@ TEST_F(KeyHandlerTest, FoundKeysTypeExactlyTheirCharacter) {
   EXPECT_FALSE(input::FindKeyForCharacter(u'\t'));
   EXPECT_FALSE(input::FindKeyForCharacter(0x3C0));  // pi as a host character
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, KeyHandlerTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

@@ -38,7 +38,7 @@ class LineEditorTest : public MachineTest {
   }
 };
 
-TEST_F(LineEditorTest, EditingKeys) {
+TEST_P(LineEditorTest, EditingKeys) {
   struct Case {
     std::u16string line;
     int cursor;
@@ -66,7 +66,7 @@ TEST_F(LineEditorTest, EditingKeys) {
   EXPECT_EQ(m.eval.DisplayColumn, 127);
 }
 
-TEST_F(LineEditorTest, HistoryKeepsTheEightLatestAndMovesRecalledLinesUp) {
+TEST_P(LineEditorTest, HistoryKeepsTheEightLatestAndMovesRecalledLinesUp) {
   Code(8);  // nothing to recall yet
   EXPECT_EQ(Line(), u"");
   for (int i = 1; i <= 9; ++i) EnterLine(FromUtf8("A=" + std::to_string(i)));
@@ -84,7 +84,7 @@ TEST_F(LineEditorTest, HistoryKeepsTheEightLatestAndMovesRecalledLinesUp) {
   EXPECT_EQ(Line(), u"A=6");
 }
 
-TEST_F(LineEditorTest, LongHistoryLinesAreRecalledWhole) {
+TEST_P(LineEditorTest, LongHistoryLinesAreRecalledWhole) {
   std::u16string long_line = u"A=1+2+3+4+5+6+7+8+9+10+11+12";
   EnterLine(long_line);
   Code(8);
@@ -92,7 +92,7 @@ TEST_F(LineEditorTest, LongHistoryLinesAreRecalledWhole) {
   EXPECT_EQ(m.eval.DisplayColumn, static_cast<int>(long_line.size()));
 }
 
-TEST_F(LineEditorTest, LastAnswerAndClipboard) {
+TEST_P(LineEditorTest, LastAnswerAndClipboard) {
   EnterLine(u"2*3");
   EXPECT_EQ(m.input.LastAnswer, 6);
   m.engine.RunState = run::kCommandLine;
@@ -111,11 +111,13 @@ TEST_F(LineEditorTest, LastAnswerAndClipboard) {
   EXPECT_EQ(Line(), u"ABC");
 }
 
-TEST_F(LineEditorTest, EmptyEnterReturnsToTheBaseStateWithoutHistory) {
+TEST_P(LineEditorTest, EmptyEnterReturnsToTheBaseStateWithoutHistory) {
   m.engine.BaseState = run::kRunning;
   EnterLine(u"");
   EXPECT_EQ(m.input.History[0][0], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, LineEditorTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

@@ -66,7 +66,7 @@ class Compose : public test::MachineTest {
   ScreenState s;
 };
 
-TEST_F(Compose, ViewStart) {
+TEST_P(Compose, ViewStart) {
   const struct {
     int run_state, column, first;
   } cases[] = {
@@ -83,7 +83,7 @@ TEST_F(Compose, ViewStart) {
   }
 }
 
-TEST_F(Compose, CodesWithoutAnImageShowTheFullBlock) {
+TEST_P(Compose, CodesWithoutAnImageShowTheFullBlock) {
   m.eval.DisplayColumn = 0;
   m.eval.DisplayBuffer[0] = 10;
   m.eval.DisplayBuffer[1] = 200;
@@ -98,7 +98,7 @@ TEST_F(Compose, CodesWithoutAnImageShowTheFullBlock) {
   EXPECT_FALSE(CellShows(5, kSubstituteCode));
 }
 
-TEST_F(Compose, EachIndicatorFollowsItsCondition) {
+TEST_P(Compose, EachIndicatorFollowsItsCondition) {
   using Setup = std::function<void(Machine&)>;
   const struct {
     const char* what;
@@ -137,7 +137,7 @@ TEST_F(Compose, EachIndicatorFollowsItsCondition) {
   }
 }
 
-TEST_F(Compose, NothingIsDrawnWhileTheSheetIsNotReady) {
+TEST_P(Compose, NothingIsDrawnWhileTheSheetIsNotReady) {
   std::vector<std::uint8_t> before = s.back_buffer.pixels;
   s.SheetReady = 0;
   m.eval.DisplayColumn = 0;
@@ -145,7 +145,7 @@ TEST_F(Compose, NothingIsDrawnWhileTheSheetIsNotReady) {
   EXPECT_EQ(s.back_buffer.pixels, before);
 }
 
-TEST_F(Compose, AfterATickWithShiftHeld) {
+TEST_P(Compose, AfterATickWithShiftHeld) {
   LoadAndRun(u"[P0]\n10 PRINT \"AB\"\n");
   m.input.ShiftDown = 1;
   Tick();
@@ -155,6 +155,8 @@ TEST_F(Compose, AfterATickWithShiftHeld) {
   EXPECT_TRUE(CellShows(1, u'B'));
   EXPECT_TRUE(CellShows(2, u' '));
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, Compose, test::BothPaths(), test::PathName);
 
 }  // namespace
 }  // namespace ks700::screen

@@ -7,6 +7,7 @@
 #include "input/key-handler.hpp"
 #include "machine/text.hpp"
 #include "support/fake-host.hpp"
+#include "support/machine-fixture.hpp"
 
 namespace ks700::test {
 namespace {
@@ -15,9 +16,9 @@ std::vector<std::uint8_t> Bytes(std::string_view text) {
   return {text.begin(), text.end()};
 }
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public ::testing::TestWithParam<bool> {
  protected:
-  SessionTest() : session(host) {}
+  SessionTest() : session(host) { session.SetCompiledStatements(GetParam()); }
 
   void Give(std::u16string_view path, std::string_view text) {
     host.files[std::u16string(path)] = Bytes(text);
@@ -41,7 +42,7 @@ class SessionTest : public ::testing::Test {
   Session session;
 };
 
-TEST_F(SessionTest, OpensRunsAndAnswersAnInput) {
+TEST_P(SessionTest, OpensRunsAndAnswersAnInput) {
   Give(u"a.bas", "[P0]\n10 INPUT A\n20 PRINT A*2\n");
   ASSERT_TRUE(session.Open(u"dir/a.bas") == false);  // not there
   EXPECT_TRUE(session.ListingPath().empty());
@@ -57,7 +58,7 @@ TEST_F(SessionTest, OpensRunsAndAnswersAnInput) {
   EXPECT_EQ(session.Variables()[0].number, 2);
 }
 
-TEST_F(SessionTest, TickReportsCellChangesOnce) {
+TEST_P(SessionTest, TickReportsCellChangesOnce) {
   Give(u"p.bas", "[P0]\n10 PRINT \"HI\"\n");
   ASSERT_TRUE(session.Open(u"p.bas"));
   session.Run();
@@ -74,7 +75,7 @@ TEST_F(SessionTest, TickReportsCellChangesOnce) {
   EXPECT_EQ(Cells(), u"HI          ");
 }
 
-TEST_F(SessionTest, KeyCommandsAreCarriedOutInside) {
+TEST_P(SessionTest, KeyCommandsAreCarriedOutInside) {
   Give(u"p.bas", "[P0]\n10 PRINT 1\n");
   ASSERT_TRUE(session.Open(u"p.bas"));
   session.PressKey(input::vk::kF9, {});  // COMMAND-LINE
@@ -92,7 +93,7 @@ TEST_F(SessionTest, KeyCommandsAreCarriedOutInside) {
   EXPECT_EQ(session.Zoom(), 2);
 }
 
-TEST_F(SessionTest, ReloadOfAListingThatNoLongerLoadsShowsItsMessage) {
+TEST_P(SessionTest, ReloadOfAListingThatNoLongerLoadsShowsItsMessage) {
   Give(u"p.bas", "[P0]\n10 PRINT 1\n");
   ASSERT_TRUE(session.Open(u"p.bas"));
   host.files.erase(u"p.bas");
@@ -110,7 +111,7 @@ TEST_F(SessionTest, ReloadOfAListingThatNoLongerLoadsShowsItsMessage) {
   EXPECT_FALSE(session.HasListing());
 }
 
-TEST_F(SessionTest, AKeyTappedBetweenTicksIsStillSeen) {
+TEST_P(SessionTest, AKeyTappedBetweenTicksIsStillSeen) {
   Give(u"k.bas", "[P0]\n10 INPUT A$\n");
   ASSERT_TRUE(session.Open(u"k.bas"));
   session.Run();
@@ -129,7 +130,7 @@ struct ClickCase {
   int page, angle, run_state;
 };
 
-TEST_F(SessionTest, ClicksOnThePageLine) {
+TEST_P(SessionTest, ClicksOnThePageLine) {
   Give(u"p.bas", "[P0]\n10 PRINT 1\n[P9]\n10 PRINT 9\n");
   const ClickCase cases[] = {
       {70, 50, false, 0, 0, run::kPageSelect},   // the first digit
@@ -150,14 +151,14 @@ TEST_F(SessionTest, ClicksOnThePageLine) {
   }
 }
 
-TEST_F(SessionTest, RunWithoutAListingSaysSo) {
+TEST_P(SessionTest, RunWithoutAListingSaysSo) {
   Changes c = session.Run();
   EXPECT_TRUE(c.message);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], u"リストが読み込まれていません…");
 }
 
-TEST_F(SessionTest, PastedListingReloadsFromItsText) {
+TEST_P(SessionTest, PastedListingReloadsFromItsText) {
   ASSERT_TRUE(session.OpenText(u"[P0]\n10 PRINT 7\n", u"pasted"));
   EXPECT_TRUE(session.Reload());
   session.Run();
@@ -165,7 +166,7 @@ TEST_F(SessionTest, PastedListingReloadsFromItsText) {
   EXPECT_EQ(Cells(), u" 7          ");
 }
 
-TEST_F(SessionTest, LcdIsComposedFromTheMachine) {
+TEST_P(SessionTest, LcdIsComposedFromTheMachine) {
   const screen::BackBuffer& before = session.Lcd();
   std::vector<std::uint8_t> blank = before.pixels;
   ASSERT_TRUE(session.OpenText(u"[P0]\n10 PRINT \"\\PI\"\n", u"pi"));
@@ -173,6 +174,8 @@ TEST_F(SessionTest, LcdIsComposedFromTheMachine) {
   Ticks(3);
   EXPECT_NE(session.Lcd().pixels, blank);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, SessionTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

@@ -15,13 +15,13 @@ class KeywordTableTest : public MachineTest {
   }
 };
 
-TEST_F(KeywordTableTest, HashOfSinAndItsBucket) {
+TEST_P(KeywordTableTest, HashOfSinAndItsBucket) {
   EXPECT_EQ(store::KeywordHash(u"sin"), 6010);
   EXPECT_EQ(store::KeywordHash(u"SIN"), 6010);
   EXPECT_EQ(store::KeywordHash(u"sin") % 4500, 1510);
 }
 
-TEST_F(KeywordTableTest, BucketsOfKnownKeywords) {
+TEST_P(KeywordTableTest, BucketsOfKnownKeywords) {
   struct Case {
     const char16_t* text;
     int bucket;
@@ -34,7 +34,7 @@ TEST_F(KeywordTableTest, BucketsOfKnownKeywords) {
   }
 }
 
-TEST_F(KeywordTableTest, NamesYieldTheirCodes) {
+TEST_P(KeywordTableTest, NamesYieldTheirCodes) {
   struct Case {
     const char16_t* name;
     int code;
@@ -49,7 +49,7 @@ TEST_F(KeywordTableTest, NamesYieldTheirCodes) {
   }
 }
 
-TEST_F(KeywordTableTest, UnknownNamesAndLongNames) {
+TEST_P(KeywordTableTest, UnknownNamesAndLongNames) {
   EXPECT_EQ(store::KeywordHash(u"ab") % 4500, 709);
   EXPECT_EQ(Lookup(u"ab"), 0);
   // A long name can drive the hash negative; it is no keyword and stays in the table.
@@ -57,6 +57,8 @@ TEST_F(KeywordTableTest, UnknownNamesAndLongNames) {
   EXPECT_LT(store::KeywordHash(long_name), 0);
   EXPECT_EQ(Lookup(long_name), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, KeywordTableTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

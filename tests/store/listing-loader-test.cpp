@@ -18,7 +18,7 @@ class ListingLoaderTest : public MachineTest {
   }
 };
 
-TEST_F(ListingLoaderTest, LoadErrorsAndTheirLines) {
+TEST_P(ListingLoaderTest, LoadErrorsAndTheirLines) {
   struct Case {
     std::u16string text;
     std::u16string message;
@@ -45,7 +45,7 @@ TEST_F(ListingLoaderTest, LoadErrorsAndTheirLines) {
   }
 }
 
-TEST_F(ListingLoaderTest, PagesLinesAndLabels) {
+TEST_P(ListingLoaderTest, PagesLinesAndLabels) {
   ASSERT_EQ(Load(u"[p0]\n30 A=1\n10\tB=2\n010 C=3\n[P2]\r\n1234567 END"), 1);
   EXPECT_EQ(m.store.Program.entries[0].line_count, 3);
   EXPECT_EQ(m.store.Program.entries[2].line_count, 1);
@@ -62,20 +62,20 @@ TEST_F(ListingLoaderTest, PagesLinesAndLabels) {
   EXPECT_EQ(store::FindLineNumber(m, 1234567), 0);
 }
 
-TEST_F(ListingLoaderTest, TextRightAfterTheMarkerLosesOneUnit) {
+TEST_P(ListingLoaderTest, TextRightAfterTheMarkerLosesOneUnit) {
   ASSERT_EQ(Load(u"[P0]10 PRINT 1\n"), 1);
   EXPECT_EQ(m.store.Program.entries[0].line_count, 1);
   EXPECT_EQ(Label(0, 0), u"0");
 }
 
-TEST_F(ListingLoaderTest, TooManyLinesInAPageAreRefused) {
+TEST_P(ListingLoaderTest, TooManyLinesInAPageAreRefused) {
   std::u16string text = u"[P0]\n";
   for (int i = 1; i <= 513; ++i) text += FromUtf8(std::to_string(i) + " A=1\n");
   EXPECT_EQ(Load(text), 0);
   EXPECT_EQ(Message(), u"行数オーバー(MAX:512):514 LINE");
 }
 
-TEST_F(ListingLoaderTest, FailedLoadLeavesNothingPointingIntoTheText) {
+TEST_P(ListingLoaderTest, FailedLoadLeavesNothingPointingIntoTheText) {
   LoadAndRun(u"[P0]\n10 A=1:B=2:C=3\n");
   Tick(1);
   EXPECT_EQ(Load(u"[P0]\n10 A=1\n10 B=2\n"), 0);
@@ -96,7 +96,7 @@ TEST_F(ListingLoaderTest, FailedLoadLeavesNothingPointingIntoTheText) {
   EXPECT_EQ(m.engine.ErrorCode, 0);
 }
 
-TEST_F(ListingLoaderTest, FilesAreReadThroughTheHost) {
+TEST_P(ListingLoaderTest, FilesAreReadThroughTheHost) {
   host.files[u"a.bas"] = {'[', 'P', '0', ']', '\n', '1', '0', ' ', 'E', 'N', 'D'};
   EXPECT_EQ(store::LoadListing(m, u"a.bas"), 1);
   EXPECT_EQ(store::LoadListing(m, u"missing.bas"), 0);
@@ -112,6 +112,8 @@ TEST(ListingBytes, Utf16AndTheByteConversion) {
   EXPECT_EQ(DecodeListingBytes({'A', 0x87, 'B', 0xC3}), u"A\u0087B\u00C3");
   EXPECT_EQ(DecodeListingBytes({0xFE, 0xFF, 'A'}), u"\u00FE\u00FFA");
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, ListingLoaderTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test

@@ -10,7 +10,12 @@
 
 namespace ks700::test {
 
+std::string PathName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "Compiled" : "NormalPath";
+}
+
 MachineTest::MachineTest() : owner(std::make_unique<Machine>(host)), m(*owner) {
+  m.fast_paths = GetParam();
   store::BuildKeywordTable(m);
 }
 

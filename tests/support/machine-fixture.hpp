@@ -1,5 +1,6 @@
 // A fresh machine over a fake host, with helpers to load listings, evaluate text and
-// read the display.
+// read the display. Every test runs twice: with the compiled statements (and the scan
+// memo) and with every statement on the normal path, so that neither hides the other.
 #pragma once
 
 #include <memory>
@@ -12,7 +13,7 @@
 
 namespace ks700::test {
 
-class MachineTest : public ::testing::Test {
+class MachineTest : public ::testing::TestWithParam<bool> {
  protected:
   MachineTest();
 
@@ -41,5 +42,11 @@ class MachineTest : public ::testing::Test {
   Machine& m;
   std::u16string scratch;
 };
+
+// The parameter of the fixtures: compiled statements on, then off.
+inline auto BothPaths() {
+  return ::testing::Values(true, false);
+}
+std::string PathName(const ::testing::TestParamInfo<bool>& info);
 
 }  // namespace ks700::test
