@@ -54,7 +54,10 @@ constexpr const char* kHelp =
     "                  plain interpreter, without the memoised scanner and the\n"
     "                  compiled statements; what the run shows does not change\n"
     "         GLOAD looks for its sheet beside LISTING; its messages go to stderr.\n"
-    "check    loads LISTING and reports its pages, lines and DATA items.\n"
+    "check    loads LISTING and reports its pages, lines and DATA items; it reads\n"
+    "         every statement as the interpreter does, without running it, and lists\n"
+    "         by page and line the words this BASIC does not know or that no statement\n"
+    "         takes, with what to write instead (exit status 3 when it found any).\n"
     "sheet    writes the built-in character sheet (512 x 480, 256 colours) as a BMP\n"
     "         file, to repaint and load with GLOAD.\n"
     "\n"
@@ -162,8 +165,17 @@ int CheckCommand(int argc, char** argv) {
     if (r.kind == data::kEndMark) break;
     if (r.kind == data::kItem) ++items;
   }
-  std::printf("ok: pages%s; %d lines; %d DATA items\n", pages.c_str(), lines, items);
-  return 0;
+  std::vector<eval::WordFinding> found = session->CheckWords();
+  for (const auto& f : found) {
+    std::string line = "P" + std::to_string(f.page) + " " + ToUtf8(f.label) + ": " +
+                       ToUtf8(f.word) + ": " + ToUtf8(f.problem);
+    if (!f.advice.empty()) line += "; " + ToUtf8(f.advice);
+    std::printf("%s\n", line.c_str());
+  }
+  std::printf("%s: pages%s; %d lines; %d DATA items\n",
+              found.empty() ? "ok" : ("found " + std::to_string(found.size())).c_str(),
+              pages.c_str(), lines, items);
+  return found.empty() ? 0 : 3;
 }
 
 }  // namespace

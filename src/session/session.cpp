@@ -432,6 +432,10 @@ std::span<const std::uint8_t> Session::SoundImage() const {
   return machine_->builtins.SoundImage;
 }
 
+std::vector<eval::WordFinding> Session::CheckWords() {
+  return eval::CheckWords(*machine_);
+}
+
 std::u16string Session::LoadMessageEnglish() const {
   return store::GlossText(LoadMessage());
 }

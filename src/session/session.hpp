@@ -11,7 +11,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "eval/word-check.hpp"
 #include "machine/host.hpp"
 #include "machine/machine.hpp"
 #include "screen/capture.hpp"
@@ -71,6 +73,9 @@ class Session {
   std::u16string ErrorDetailEnglish() const;
   static std::u16string English(std::u16string_view shown_text);
   bool HasListing() const;
+  // The words of the loaded listing that this BASIC does not know or that no statement
+  // takes, read by the scanner without running anything; empty when there are none.
+  std::vector<eval::WordFinding> CheckWords();
 
   // ---- commands --------------------------------------------------------------------
   // The start state the settings ask for: the page line, or READY with StartMode 1.

@@ -85,6 +85,22 @@ const char16_t* KeywordName(std::int32_t code) {
   return nullptr;
 }
 
+bool IsKeywordSpelling(std::u16string_view word, std::int32_t code) {
+  for (const auto& r : kRegistrations) {
+    if (r.code != code) continue;
+    std::u16string_view name = r.text;
+    if (name.size() != word.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size() && same; ++i) {
+      char16_t c = word[i];
+      if (c >= u'a' && c <= u'z') c -= 32;
+      same = c == name[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
 std::int32_t LookupKeyword(const Machine& m, std::int32_t h, const char16_t* word) {
   // A name long enough to drive the hash negative is no keyword (all keywords hash
   // positive), and must not index outside the table.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "machine/machine.hpp"
 
@@ -21,5 +22,7 @@ std::int32_t LookupKeyword(const Machine& m, std::int32_t h, const char16_t* wor
 // The name a code was first registered with ("MOD" for 14, "KEY" for 271), nullptr for a
 // code no keyword has. For messages and listings shown to people, never for scanning.
 const char16_t* KeywordName(std::int32_t code);
+// Whether `word` (any case) is one of the spellings registered for `code`.
+bool IsKeywordSpelling(std::u16string_view word, std::int32_t code);
 
 }  // namespace ks700::store
