@@ -1,0 +1,166 @@
+// Settings dialog model: the opening texts and the checks of OK.
+#include "session/settings-dialog.hpp"
+
+#include <cstdio>
+
+#include "machine/text.hpp"
+#include "session/session.hpp"
+#include "session/settings-file.hpp"
+
+namespace ks700 {
+
+namespace {
+
+std::u16string Decimal(long long v) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%lld", v);
+  return FromUtf8(buf);
+}
+
+std::u16string Colour(std::uint32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%06X", static_cast<unsigned>(v & 0xFFFFFF));
+  return FromUtf8(buf);
+}
+
+bool Blank(char16_t c) {
+  return c == u' ' || c == u'\t';
+}
+
+// The first six characters through ParseColourText; the default when they do not parse.
+std::uint32_t ColourField(std::u16string_view text, std::int32_t fallback) {
+  std::uint32_t v = 0;
+  if (ParseColourText(text.substr(0, 6), v)) return v;
+  return static_cast<std::uint32_t>(fallback);
+}
+
+}  // namespace
+
+const DialogItem* FindDialogItem(int id) {
+  for (const DialogItem& item : kSettingsDialogItems)
+    if (item.id == id) return &item;
+  return nullptr;
+}
+
+SettingsDialogFields FillSettingsDialog(const Session& session) {
+  const Settings& s = session.CurrentSettings();
+  SettingsDialogFields f;
+  f.editor_path.assign(session.EditorPath());
+  f.tick_interval = Decimal(session.ConfiguredInterval());
+  f.fixed_decimals = Decimal(s.FixedDecimals);
+  f.exponent_digits = Decimal(s.ExponentDigits);
+  f.fixed_point_digits = Decimal(s.FixedPointDigits);
+  f.ascii_mode = session.AsciiMode();
+  f.command_start = s.StartMode == 1;
+  f.scroll_wait = Decimal(s.ScrollWait);
+  f.initial_scroll_wait = Decimal(s.InitialScrollWait);
+  f.text_colour = Colour(s.TextColour);
+  f.text_shadow_colour = Colour(s.TextShadowColour);
+  f.background_colour = Colour(s.BackgroundColour);
+  f.beep_volume = Decimal(s.BeepVolume);
+  return f;
+}
+
+void SetDefaultColourFields(SettingsDialogFields& f) {
+  f.text_colour = u"001900";
+  f.text_shadow_colour = u"90B068";
+  f.background_colour = u"B0C86E";
+}
+
+long long FieldNumber(std::u16string_view text, bool is_signed) {
+  std::size_t i = 0, n = text.size();
+  while (i < n && Blank(text[i])) ++i;
+  bool negative = false;
+  if (is_signed && i < n && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  std::size_t first = i;
+  long long v = 0;
+  for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    v = v * 10 + (text[i] - u'0');
+    if (v > 4294967295LL) return 0;
+  }
+  if (i == first) return 0;
+  while (i < n && Blank(text[i])) ++i;
+  if (i != n) return 0;
+  if (negative) v = -v;
+  if (is_signed ? (v < -2147483648LL || v > 2147483647LL) : v > 4294967295LL) return 0;
+  return v;
+}
+
+SettingsDialogResult CheckSettingsDialog(const SettingsDialogFields& f) {
+  SettingsDialogResult r;
+  auto refuse = [&](std::u16string_view message) { r.messages.emplace_back(message); };
+
+  long long interval = FieldNumber(f.tick_interval, false);
+  if (interval < kMinTickInterval) interval = kMinTickInterval;
+  if (interval > kMaxTickInterval) {
+    refuse(u"タイマー値がシステムサポート外なので\r\n標準値(30ms)を使用します。");
+    interval = kDefaultTickInterval;
+  }
+  r.tick_interval = static_cast<std::int32_t>(interval);
+  r.ascii_mode = f.ascii_mode;
+  r.editor_path = f.editor_path.substr(0, kEditorPathChars);
+
+  long long set_f = FieldNumber(f.fixed_decimals, true);
+  if (set_f < -1 || set_f > 9) {
+    refuse(u"小数桁指定が不適当なので指定解除します。");
+    set_f = -1;
+  }
+  r.fixed_decimals = static_cast<std::int32_t>(set_f);
+  // SET E 9 is refused here, although the spin and the settings file allow it.
+  long long set_e = FieldNumber(f.exponent_digits, true);
+  if (set_e < -1 || set_e > 8) {
+    refuse(u"有効桁が不適当なので指定解除します。");
+    set_e = -1;
+  }
+  r.exponent_digits = static_cast<std::int32_t>(set_e);
+  long long set_g = FieldNumber(f.fixed_point_digits, true);
+  if (set_g < 0 || set_g > 18) {
+    refuse(u"固定小数点が不適当なので標準設定(9)にします。");
+    set_g = 9;
+  }
+  r.fixed_point_digits = static_cast<std::int32_t>(set_g);
+  r.start_mode = f.command_start ? 1 : 0;
+  long long volume = FieldNumber(f.beep_volume, true);
+  if (volume < 0 || volume > 10) {
+    refuse(u"BEEPボリュームが不適当なので標準設定(10)にします。");
+    volume = 10;
+  }
+  r.beep_volume = static_cast<std::int32_t>(volume);
+
+  long long wait = FieldNumber(f.scroll_wait, false);
+  r.scroll_wait = wait >= 1 && wait <= 100 ? static_cast<std::int32_t>(wait) : 24;
+  long long initial = FieldNumber(f.initial_scroll_wait, false);
+  r.initial_scroll_wait = initial >= 1 && initial <= 100 ? static_cast<std::int32_t>(initial) : 64;
+
+  r.text_colour = ColourField(f.text_colour, kDefaultTextColour);
+  r.text_shadow_colour = ColourField(f.text_shadow_colour, kDefaultTextShadowColour);
+  r.background_colour = ColourField(f.background_colour, kDefaultBackgroundColour);
+  return r;
+}
+
+void ApplySettingsDialog(Session& session, const SettingsDialogResult& r) {
+  session.SetTickInterval(r.tick_interval);
+  session.SetAsciiMode(r.ascii_mode);
+  session.SetEditorPath(r.editor_path);
+  Settings& s = session.EditSettings();
+  s.FixedDecimals = r.fixed_decimals;
+  s.ExponentDigits = r.exponent_digits;
+  s.FixedPointDigits = r.fixed_point_digits;
+  s.StartMode = r.start_mode;
+  s.BeepVolume = r.beep_volume;
+  s.ScrollWait = r.scroll_wait;
+  s.InitialScrollWait = r.initial_scroll_wait;
+  s.TextColour = r.text_colour;
+  s.TextShadowColour = r.text_shadow_colour;
+  s.BackgroundColour = r.background_colour;
+}
+
+std::vector<std::u16string> AcceptSettingsDialog(Session& session, Host& host,
+                                                 const SettingsDialogFields& fields) {
+  SettingsDialogResult r = CheckSettingsDialog(fields);
+  for (const auto& message : r.messages) host.ShowMessage(message);
+  ApplySettingsDialog(session, r);
+  return r.messages;
+}
+
+}  // namespace ks700
