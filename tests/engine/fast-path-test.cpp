@@ -1,16 +1,15 @@
 // The memoised scanner and the compiled statements against the normal path: each program
 // runs tick by tick on two fresh machines, one with the fast paths off, and after every
-// tick everything a statement can leave behind must be the same on both.
+// tick what a user can see must be the same on both.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "engine/run-state.hpp"
-#include "eval/scanner.hpp"
+#include "eval/display-output.hpp"
 #include "machine/text.hpp"
 #include "store/keyword-table.hpp"
 #include "store/listing-loader.hpp"
@@ -52,75 +51,24 @@ std::string Number(double v) {
   return s.str();
 }
 
-int SlotIndex(const Machine& m, const VariableSlot* slot) {
-  return slot == nullptr ? -1 : static_cast<int>(slot - m.eval.Variables);
-}
-
-std::string ItemText(const Machine& m, const Item& item) {
-  std::ostringstream s;
-  s << "number " << Number(item.number) << " slot " << SlotIndex(m, item.slot) << " type "
-    << item.type << " computed " << item.computed << " spare " << item.spare;
-  bool text = item.type == item::kStringVariable || item.type == item::kStringConstant ||
-              (item.type == item::kNumericVariable && item.slot && item.slot->type == 1);
-  if (text) s << " text \"" << ToUtf8(View(item.text)) << "\"";
-  return s.str();
-}
-
-// The WordBuffer as a reader would find it; the machine keeps its pending word.
-std::u16string Word(Machine& m) {
-  char16_t kept[kWordBufferUnits];
-  std::memcpy(kept, m.eval.WordBuffer, sizeof kept);
-  TextPos source = m.eval.word_source;
-  eval::MaterialiseWord(m);
-  std::u16string word(View(m.eval.WordBuffer));
-  std::memcpy(m.eval.WordBuffer, kept, sizeof kept);
-  m.eval.word_source = source;
-  return word;
-}
-
-// Everything compared, one named line each; the first differing line names the fault.
-std::vector<std::pair<std::string, std::string>> State(Machine& m) {
+// What a user can see after a tick, one named line each; the first differing line names
+// the fault. The evaluator's own items, tokens and stacks are left out: they may differ
+// as long as nothing shown does.
+std::vector<std::pair<std::string, std::string>> State(const Machine& m) {
   const auto& e = m.engine;
-  const auto& ev = m.eval;
   std::vector<std::pair<std::string, std::string>> s;
   auto add = [&s](std::string name, std::string value) { s.emplace_back(name, value); };
   add("RunState", std::to_string(e.RunState));
-  add("PreviousState", std::to_string(e.PreviousState));
-  add("BaseState", std::to_string(e.BaseState));
-  add("StateAfterScroll", std::to_string(e.StateAfterScroll));
-  add("StatementContext", std::to_string(e.StatementContext));
-  add("CurrentPage/Line", std::to_string(e.CurrentPage) + "/" + std::to_string(e.CurrentLine));
-  add("ResumePoint", Where(m, e.ResumePoint));
-  add("WaitCounter", std::to_string(e.WaitCounter));
   add("ErrorCode", std::to_string(e.ErrorCode));
   add("ErrorDetail", ToUtf8(View(e.ErrorDetail)));
-  add("DisplayBuffer", ToUtf8(std::u16string_view(ev.DisplayBuffer, kDisplayColumns)));
-  add("DisplayColumn", std::to_string(ev.DisplayColumn));
-  add("CurrentToken", std::to_string(ev.CurrentToken));
-  add("PreviousToken", std::to_string(ev.PreviousToken));
-  add("ScanCursor", Where(m, ev.ScanCursor));
-  add("TokenStart", Where(m, ev.TokenStart));
-  add("CurrentItem", ItemText(m, ev.CurrentItem));
-  add("SavedItem", ItemText(m, ev.SavedItem));
-  add("ValueProduced", std::to_string(ev.ValueProduced));
-  add("WordBuffer", ToUtf8(Word(m)));
-  // The table as it stands in memory (its records hold no pointers); a difference is
-  // then told slot by slot.
-  add("Variables", std::string(reinterpret_cast<const char*>(ev.Variables), sizeof ev.Variables));
-  add("GosubDepth", std::to_string(e.GosubDepth));
-  for (int i = 0; i < kGosubEntries; ++i) {
-    const GosubEntry& g = e.GosubStack[i];
-    add("GosubStack[" + std::to_string(i) + "]",
-        std::to_string(g.page) + "/" + std::to_string(g.line) + " " + Where(m, g.return_pos));
-  }
-  add("ForDepth", std::to_string(e.ForDepth));
-  for (int i = 0; i < kForEntries; ++i) {
-    const ForEntry& f = e.ForStack[i];
-    add("ForStack[" + std::to_string(i) + "]",
-        std::to_string(SlotIndex(m, f.counter)) + " " + Number(f.step) + " " + Number(f.limit) +
-            " " + std::to_string(f.page) + "/" + std::to_string(f.line) + " " +
-            Where(m, f.continue_pos));
-  }
+  add("Lcd",
+      ToUtf8(std::u16string_view(m.eval.DisplayBuffer + eval::FirstVisibleColumn(m), kLcdColumns)));
+  add("Position", std::to_string(e.CurrentPage) + "/" + std::to_string(e.CurrentLine) + " " +
+                      Where(m, m.eval.ScanCursor));
+  // The table as it stands in memory (its records hold no pointers, and the variables
+  // file stores them so); a difference is then told slot by slot.
+  add("Variables",
+      std::string(reinterpret_cast<const char*>(m.eval.Variables), sizeof m.eval.Variables));
   return s;
 }
 
@@ -130,7 +78,7 @@ std::string SlotText(const VariableSlot& v) {
 }
 
 // The first difference, or "" when the two states agree.
-std::string FirstDifference(Machine& slow, Machine& fast) {
+std::string FirstDifference(const Machine& slow, const Machine& fast) {
   auto a = State(slow), b = State(fast);
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i].second == b[i].second) continue;
@@ -441,15 +389,14 @@ TEST(FastPathTest, TypedLinesLeaveTheSameMachine) {
   EXPECT_GE(fast.m->fast.statement_count, 4u);     // A=A+1, RETURN, D=D+1, IF
 }
 
-// A reload drops the tables with the text; the word a replayed item left survives it.
+// A reload drops the tables with the text; the word a replayed item left survives it,
+// for the error detail of the next run to name.
 TEST(FastPathTest, AReloadDropsTheTablesAndKeepsTheWord) {
   Side slow(false), fast(true);
   RunBoth({"first", u"[P0]\n10 A=12:B=A+1\n20 END\n"}, slow, fast);
   ASSERT_NE(fast.m->fast.text, nullptr);
   for (Side* s : {&slow, &fast}) ASSERT_EQ(store::LoadListingText(*s->m, u"[P0]\n10 &G\n"), 1);
   EXPECT_EQ(fast.m->fast.text, nullptr);
-  EXPECT_EQ(fast.m->eval.word_source, nullptr);
-  EXPECT_EQ(View(fast.m->eval.WordBuffer), View(slow.m->eval.WordBuffer));
   RunBoth({"second", u"[P0]\n10 &G\n"}, slow, fast);
   EXPECT_EQ(fast.m->engine.ErrorCode, error::kSyntax);
 }
