@@ -25,13 +25,13 @@ class WordCheckTest : public MachineTest {
   }
 };
 
-TEST_F(WordCheckTest, ForeignWordsByPageAndLine) {
+TEST_P(WordCheckTest, ForeignWordsByPageAndLine) {
   EXPECT_EQ(Found(u"[P0]\n10 A=7 MOD 2\n20 IF A>1 THEN 40 ELSE 30\n30 DIM B(3)\n"
                   u"[P3]\n5 WHILE A<3:A=A+1:WEND\n6 $=LEFT$(\"AB\",1)+CHR$(65)\n"),
             "P0 10 MOD\nP0 20 ELSE\nP0 30 DIM\nP3 5 WHILE\nP3 5 WEND\nP3 6 LEFT$\nP3 6 CHR$\n");
 }
 
-TEST_F(WordCheckTest, CausesSayWhatToWriteInstead) {
+TEST_P(WordCheckTest, CausesSayWhatToWriteInstead) {
   ASSERT_EQ(Load(u"[P0]\n10 PRINT 1E5;2E-3:B=A MOD 3\n20 ? 5\n30 PRINT AB\n40 B=AAZ 4\n"), 1);
   auto found = eval::CheckWords(m);
   ASSERT_EQ(found.size(), 6u);
@@ -47,14 +47,14 @@ TEST_F(WordCheckTest, CausesSayWhatToWriteInstead) {
   EXPECT_NE(ToUtf8(found[5].problem).find("keyword ABS"), std::string::npos);
 }
 
-TEST_F(WordCheckTest, UnreadPartsAndSubscripts) {
+TEST_P(WordCheckTest, UnreadPartsAndSubscripts) {
   // DATA items, REM text and string constants are never read as words; a subscript is.
   EXPECT_EQ(Found(u"[P0]\n10 DATA ELSE,MOD:PRINT \"MOD ELSE\"\n20 REM WHILE: WEND\n"
                   u"30 A(MOD)=1:B$=\"X\":PRINT A$(2);KEY$;MID(1);\"\\PI\";PI*&H1F\n"),
             "P0 30 MOD\n");
 }
 
-TEST_F(WordCheckTest, CleanListingAndNothingChanged) {
+TEST_P(WordCheckTest, CleanListingAndNothingChanged) {
   ASSERT_EQ(Load(u"[P0]\n10 A=1:FOR I=1 TO 3:A=A*2:NEXT I\n20 IF A>=8 THEN PRINT \"OK\"\n"
                  u"30 $=\"ABC\":PRINT MID(2,1);1 EX 3;SIN 30\n"),
             1);
@@ -66,9 +66,11 @@ TEST_F(WordCheckTest, CleanListingAndNothingChanged) {
   EXPECT_FALSE(m.eval.collecting_data);
 }
 
-TEST_F(WordCheckTest, NoListingNoFindings) {
+TEST_P(WordCheckTest, NoListingNoFindings) {
   EXPECT_TRUE(eval::CheckWords(m).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, WordCheckTest, BothPaths(), PathName);
 
 }  // namespace
 }  // namespace ks700::test
