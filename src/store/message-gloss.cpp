@@ -347,6 +347,26 @@ constexpr GlossEntry kGloss[] = {
      u"The fixed point is unsuitable, so it is set to the standard setting (9)."},
     {u"BEEPボリュームが不適当なので標準設定(10)にします。",
      u"The BEEP volume is unsuitable, so it is set to the standard setting (10)."},
+    // The settings dialog's caption and labels.
+    {u"■設定 ( Option )", u"■Settings ( Option )"},
+    {u"・テキストエディター (text editor)", u"- Text editor (text editor)"},
+    {u"参照 (ref.)", u"Browse (ref.)"},
+    {u"・実行速度 (ｲﾝﾀｰﾊﾞﾙﾀｲﾏｰ) \n ( Interpreter callback timer )",
+     u"- Run speed (interval timer) \n ( Interpreter callback timer )"},
+    {u"・PRINTｽｸﾛｰﾙ初期ｳｪｲﾄ\n ( initial wait of PRINTscrolling)",
+     u"- PRINT scrolling initial wait\n ( initial wait of PRINTscrolling)"},
+    {u"・PRINTｽｸﾛｰﾙｳｪｲﾄ\n ( wait of PRINTscrolling )",
+     u"- PRINT scrolling wait\n ( wait of PRINTscrolling )"},
+    {u"キー入力をASCIIコードにする\n(KS特殊文字の入力はできなくなります)",
+     u"Take key input as ASCII codes\n(KS special characters can no longer be typed)"},
+    {u"・色調設定 ( HEX :\"RRGGBB\" )\n   ( ※再起動後に有効 )",
+     u"- Colours ( HEX :\"RRGGBB\" )\n   ( * takes effect after a restart )"},
+    {u"文字色 :", u"Text :"},
+    {u"文字影 :", u"Text shadow :"},
+    {u"背景色 :", u"Background :"},
+    {u"・小数点桁指定", u"- Decimal digits"},
+    {u"・BEEP volume\n[0-10]", u"- BEEP volume\n[0-10]"},
+    {u"実行ﾓｼﾞｭｰﾙ(*.exe)", u"Executable module(*.exe)"},
 };
 
 struct Capture {
