@@ -24,8 +24,10 @@ run: build
 test: build-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The peers and the timer are not needed to build or test: a list of their own.
 bench: build
-	$(RELEASE_DIR)/ks700-bench
+	@scripts/install-deps scripts/bench-packages.txt
+	bench/run-bench.sh $(RELEASE_DIR)
 
 clean:
 	rm -rf build

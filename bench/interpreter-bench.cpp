@@ -1,9 +1,14 @@
-// Interpreter benchmark: loop-heavy programs run tick by tick through the core, as the
-// headless runner runs them. Reports the time per tick (one statement step each).
+// Interpreter benchmark: listings run tick by tick through the core as the headless
+// runner runs them, once with the compiled statements and once on the normal path.
+// With listing files as arguments it reports each one's ticks and time per tick; with
+// none it reports the marginal cost of single statement shapes inside a FOR loop.
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/run-state.hpp"
 #include "machine/machine.hpp"
@@ -15,55 +20,134 @@ namespace {
 
 using namespace ks700;
 
-struct Program {
-  const char* name;
-  const char16_t* listing;
+struct Timing {
+  long long ticks = 0;
+  double ns = 0;
+  bool error = false;
+  bool loaded = true;
 };
 
-constexpr Program kPrograms[] = {
-    {"for-next sum", u"[P0]\n10 S=0:FOR I=1 TO 1000000:S=S+I*2:NEXT I\n20 END\n"},
-    {"goto-if loop", u"[P0]\n10 I=0\n20 I=I+1:IF I<1000000 THEN 20\n30 END\n"},
-    {"nested loops", u"[P0]\n10 FOR I=1 TO 1000:FOR J=1 TO 300:A=I*J-A/2:NEXT J:NEXT I\n20 END\n"},
-    {"gosub calls", u"[P0]\n10 FOR I=1 TO 200000:GOSUB 100:NEXT I\n20 END\n100 A=A+1:RETURN\n"},
-    {"string ops",
-     u"[P0]\n10 FOR I=1 TO 200000:A$=\"AB\":B$=A$+\"CD\":IF B$=\"ABCD\";C=C+1\n20 NEXT I\n"
-     u"30 END\n"},
-    {"string building",
-     u"[P0]\n10 FOR I=1 TO 40000:A$=\"\":FOR J=1 TO 10:A$=A$+\"XY\":NEXT J:B$=A$\n20 NEXT I\n"
-     u"30 END\n"},
-    {"if comparisons",
-     u"[P0]\n10 FOR I=1 TO 300000:IF I*3>I+I+5;A=A+1\n20 IF I<>A THEN 40\n30 B=B+1\n"
-     u"40 NEXT I\n50 END\n"},
-    {"arrays",
-     u"[P0]\n10 FOR I=0 TO 150:Z(I)=I*2:NEXT I\n20 FOR K=1 TO 1000:FOR I=0 TO 150:"
-     u"S=S+Z(I):NEXT I:NEXT K\n30 END\n"},
-    {"trial division",
-     u"[P0]\n10 C=0:FOR N=2 TO 20000:F=1:FOR D=2 TO SQR N:IF N-INT(N/D)*D=0;F=0:D=N\n"
-     u"20 NEXT D:C=C+F:NEXT N\n30 END\n"},
+Timing RunListing(const std::u16string& listing, bool compiled) {
+  QuietHost host;
+  auto m = std::make_unique<Machine>(host);
+  m->fast_paths = compiled;
+  store::BuildKeywordTable(*m);
+  Timing t;
+  if (!store::LoadListingText(*m, listing)) {
+    std::fprintf(stderr, "%s\n", ToUtf8(View(m->store.LoadMessage)).c_str());
+    t.loaded = false;
+    return t;
+  }
+  engine::StartRun(*m);
+  auto start = std::chrono::steady_clock::now();
+  // A PRINT that waits for Enter ends the run as the program's end does.
+  while (m->engine.RunState == run::kRunning && t.ticks < 2000000000LL) {
+    engine::EngineTick(*m);
+    ++t.ticks;
+  }
+  t.ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  t.error = m->engine.ErrorCode != 0;
+  return t;
+}
+
+// One statement shape, timed as what it adds to each iteration of a FOR loop.
+struct Shape {
+  const char* name;
+  const char16_t* statement;
 };
+
+constexpr Shape kShapes[] = {
+    {"A=B+1", u"A=B+1"},
+    {"A=B*C-D/2", u"A=B*C-D/2"},
+    {"A=(B+1)*2", u"A=(B+1)*2"},
+    {"A=-B", u"A=-B"},
+    {"A=B^2", u"A=B^2"},
+    {"A=PI*B", u"A=PI*B"},
+    {"A=INT(B/3)", u"A=INT(B/3)"},
+    {"A=SIN B", u"A=SIN B"},
+    {"A=LN B", u"A=LN B"},
+    {"A=Z(K)", u"A=Z(K)"},
+    {"LET A=B", u"LET A=B"},
+    {"IF C>B;A=1", u"IF C>B;A=1"},
+    {"IF B;A=1", u"IF B;A=1"},
+    {"GOSUB 100", u"GOSUB 100"},
+    {"A$=S$+\"X\"", u"A$=S$+\"X\""},
+    {"A$=MID$(2,3)", u"A$=MID$(2,3)"},
+    {"A=LEN(S$)", u"A=LEN(S$)"},
+    {"PRINT CSR 0;B;", u"PRINT CSR 0;B;"},
+};
+
+constexpr int kIterations = 1000000;
+
+// The shape on a line of its own, so that a condition's skip ends at the NEXT; an empty
+// shape gives the loop alone.
+std::u16string ShapeListing(const char16_t* statement) {
+  std::u16string s = u"[P0]\n10 B=2:C=3:D=4:K=3:S$=\"AB\":$=\"POCKET\":FOR I=1 TO ";
+  s += FromUtf8(std::to_string(kIterations));
+  s += u"\n";
+  if (*statement) {
+    s += u"20 ";
+    s += statement;
+    s += u"\n";
+  }
+  s += u"30 NEXT I\n40 END\n100 RETURN\n";
+  return s;
+}
+
+// The fastest of three runs, as the machine is shared.
+Timing Best(const std::u16string& listing, bool compiled) {
+  Timing best = RunListing(listing, compiled);
+  for (int i = 0; i < 2 && best.loaded; ++i) {
+    const Timing t = RunListing(listing, compiled);
+    if (t.ns < best.ns) best = t;
+  }
+  return best;
+}
+
+bool ReadListing(const char* path, std::u16string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  out = DecodeListingBytes(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  return true;
+}
+
+void PrintShapes() {
+  std::printf("%-16s %12s %12s\n", "shape", "compiled ns", "normal ns");
+  const std::u16string empty = ShapeListing(u"");
+  const Timing base_on = Best(empty, true), base_off = Best(empty, false);
+  for (const Shape& s : kShapes) {
+    const std::u16string listing = ShapeListing(s.statement);
+    const Timing on = Best(listing, true), off = Best(listing, false);
+    if (!on.loaded || on.error || off.error) {
+      std::printf("%-16s %12s\n", s.name, on.loaded ? "(error)" : "(load error)");
+      continue;
+    }
+    std::printf("%-16s %12.1f %12.1f\n", s.name, (on.ns - base_on.ns) / kIterations,
+                (off.ns - base_off.ns) / kIterations);
+  }
+}
 
 }  // namespace
 
-int main() {
-  QuietHost host;
-  for (const Program& p : kPrograms) {
-    auto m = std::make_unique<Machine>(host);
-    store::BuildKeywordTable(*m);
-    if (!store::LoadListingText(*m, p.listing)) {
-      std::fprintf(stderr, "%s: %s\n", p.name, ToUtf8(View(m->store.LoadMessage)).c_str());
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintShapes();
+    return 0;
+  }
+  std::printf("%-24s %10s %14s %14s\n", "listing", "ticks", "compiled ns/t", "normal ns/t");
+  int status = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::u16string listing;
+    if (!ReadListing(argv[i], listing)) {
+      std::fprintf(stderr, "%s: cannot read\n", argv[i]);
       return 1;
     }
-    engine::StartRun(*m);
-    long long ticks = 0;
-    auto start = std::chrono::steady_clock::now();
-    while (m->engine.RunState == run::kRunning && ticks < 100000000) {
-      engine::EngineTick(*m);
-      ++ticks;
-    }
-    auto ns =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-16s %10lld ticks %8.1f ms %6.1f ns/tick%s\n", p.name, ticks, ns / 1e6,
-                ns / ticks, m->engine.ErrorCode ? "  (error)" : "");
+    const Timing on = RunListing(listing, true), off = RunListing(listing, false);
+    if (!on.loaded) return 1;
+    if (on.ticks != off.ticks) status = 1;  // both paths must run the same statements
+    std::printf("%-24s %10lld %14.1f %14.1f%s\n", argv[i], on.ticks, on.ns / on.ticks,
+                off.ns / off.ticks, on.error || off.error ? "  (error)" : "");
   }
-  return 0;
+  return status;
 }
