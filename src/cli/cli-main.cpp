@@ -19,6 +19,7 @@ constexpr const char* kUsage =
     "                     [--max-ticks N] [--show-ticks] [--detail] [--vars]\n"
     "                     [--auto-enter] [--key-mode device|ascii] [--clipboard TEXT]\n"
     "                     [--snap FILE] [--wav FILE] [--no-compile]\n"
+    "                     [--seed N] [--glyphs]\n"
     "       ks700-cli check LISTING\n"
     "       ks700-cli sheet FILE\n"
     "       ks700-cli --help | --version\n";
@@ -40,7 +41,14 @@ constexpr const char* kHelp =
     "                  {{ types '{'; {wait N} lets N ticks pass.\n"
     "  --key-mode M    device or ascii (default ascii)\n"
     "  --clipboard T   the clipboard's text before the run\n"
-    "  --max-ticks N   stop after N ticks (default 10000000; exit status 4)\n"
+    "  --max-ticks N   stop after N ticks (default 10000000; exit status 4, and a\n"
+    "                  word on stderr)\n"
+    "  --seed N        RAN#'s random sequence from seed N (0 to 4294967295); without\n"
+    "                  it every run starts from the same fixed sequence\n"
+    "  --glyphs        print the special characters 0x80 to 0x9F (and the yen sign,\n"
+    "                  the up arrow) as Unicode look-alikes, one column each, so that\n"
+    "                  a frame is 12 columns wide; by default they are escapes such\n"
+    "                  as \\pi and \\ex\n"
     "  --show-ticks    start each frame line with T<tick> S<run state>\n"
     "  --detail        print the error detail at the end\n"
     "  --vars          print every assigned variable at the end\n"
@@ -62,7 +70,33 @@ constexpr const char* kHelp =
     "         file, to repaint and load with GLOAD.\n"
     "\n"
     "exit status: 0 done, 1 listing not loaded, 2 usage, 3 error pending, 4 tick limit,\n"
-    "             5 snapshot not written, 6 the --wav file could not be written\n";
+    "             5 snapshot not written, 6 the --wav file could not be written;\n"
+    "             check: 0 nothing found, 1 not loaded, 2 usage, 3 words found\n"
+    "\n"
+    "The device's keys, by their --keys names (the desktop program's key in brackets):\n"
+    "  {enter}          [Enter] runs the line, answers INPUT, goes on after a PRINT\n"
+    "                   wait or a stop\n"
+    "  {stop}           [Escape, Pause] STOP: stops a run; again, resumes it\n"
+    "  {run} {ready}    [F8] RUN the selected page; [F9] COMMAND-LINE (READY)\n"
+    "  {home} {end}     [Home] clears the line; [End] types the last answer\n"
+    "  {left} {right}   [arrows] move the cursor; {up} {down} older and newer lines\n"
+    "                   of the command line's history\n"
+    "  {del} {bs} {ins} [Delete] deletes under the cursor, [Backspace] before it,\n"
+    "                   [Insert] inserts a blank\n"
+    "  {tab}            [Tab] one step while the trace window is open\n"
+    "  {ex} {pi}        [F3] the exponent sign EX; [F4] pi\n"
+    "  {copy} {paste}   [Ctrl+C] [Ctrl+V] in ASCII mode\n"
+    "  the desktop program only: [F1] [F2] zoom, [F5] screen capture, [F6] Overdrive\n"
+    "  (5 ms ticks), [F7] reload the listing\n"
+    "Key modes (--key-mode):\n"
+    "  ascii   a key types the keyboard's character: A types A, Shift+A types a; the\n"
+    "          special characters cannot be typed\n"
+    "  device  the keys act as the device's: Shift+letter types a keyword (Shift+L\n"
+    "          PRINT, Shift+H GOTO, Shift+J IF, Shift+K THEN, Shift+S FOR, Shift+G\n"
+    "          NEXT, Shift+M INPUT, Shift+B RUN, Shift+C END), Shift on the top row a\n"
+    "          symbol (Shift+Q !, Shift+W \"), Ctrl+letter the lower-case letter,\n"
+    "          Ctrl+Shift+letter a symbol or special character (Ctrl+Shift+A a circle),\n"
+    "          Alt+letter a function (Alt+A SIN, Alt+Z SQR, Alt+N RAN#)\n";
 
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "ks700-cli: %s\n%s", problem.c_str(), kUsage);
@@ -109,6 +143,15 @@ int RunCommand(int argc, char** argv) {
       o.detail = true;
     } else if (a == "--vars") {
       o.vars = true;
+    } else if (a == "--glyphs") {
+      o.glyphs = true;
+    } else if (a == "--seed") {
+      const char* v = value("--seed");
+      long long n;
+      if (!v || !ParseNumber(v, 0, 4294967295LL, n))
+        return Usage("--seed needs a number from 0 to 4294967295");
+      o.seed = static_cast<std::uint32_t>(n);
+      o.has_seed = true;
     } else if (a == "--no-compile") {
       o.compile = false;
     } else if (a == "--auto-enter") {

@@ -19,6 +19,13 @@ constexpr const char* kSpecialEscapes[32] = {
     "sp", "ht", "di", "cl", "bx", "sg", "om", "mu", "bs", "",   "",   "h2", "em", "c2", "s2", "d2",
 };
 
+// Unicode look-alikes of what the LCD shows for the special characters 0x80 to 0x9F,
+// one terminal column each.
+constexpr const char* kSpecialGlyphs[32] = {
+    "▁", "≤", "≠", "≥", "←", "↓", "→", "π", "○",  "□", "△", "×", "÷", "ᴇ", "·", "°",
+    "♠", "♥", "♦", "♣", "█", "Σ", "Ω", "µ", "\\", " ", " ", "♡", "Ē", "♧", "♤", "♢",
+};
+
 std::string Hex2(unsigned v) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "\\%02x", v & 0xFF);
@@ -43,9 +50,18 @@ std::string CellText(char16_t code) {
   return Hex2(code);
 }
 
-std::string FrameLine(const char16_t cells[kLcdColumns]) {
+std::string CellGlyph(char16_t code) {
+  if (code >= 128 && code <= 159) return kSpecialGlyphs[code - 128];
+  if (code == u'\\') return "\u00a5";  // the sheet draws a yen sign here
+  if (code == u'^') return "\u2191";
+  if (code == 127) return "\u25c2";
+  if (code >= 32 && code <= 126) return std::string(1, static_cast<char>(code));
+  return "\u2588";  // outside the sheet: the substitute block
+}
+
+std::string FrameLine(const char16_t cells[kLcdColumns], bool glyphs) {
   std::string line = "|";
-  for (int i = 0; i < kLcdColumns; ++i) line += CellText(cells[i]);
+  for (int i = 0; i < kLcdColumns; ++i) line += glyphs ? CellGlyph(cells[i]) : CellText(cells[i]);
   return line + "|";
 }
 

@@ -12,7 +12,11 @@ namespace ks700::cli {
 void VisibleCells(const Machine& m, char16_t cells[kLcdColumns]);
 // One cell code as a frame writes it ("A", "\\", "\pi", "\7f").
 std::string CellText(char16_t code);
-std::string FrameLine(const char16_t cells[kLcdColumns]);
+// The 12 cells between bars: escapes (\pi, \ex, \9a) by default; with `glyphs` one
+// Unicode look-alike per cell, so that the line is 14 columns wide.
+std::string FrameLine(const char16_t cells[kLcdColumns], bool glyphs = false);
+// What the LCD shows for one code, as a Unicode look-alike of one column.
+std::string CellGlyph(char16_t code);
 // A string value as --vars writes it: cells' escapes, other units as UTF-8.
 std::string EscapedText(const char16_t* text);
 // The shortest decimal text that reads back to the same double.

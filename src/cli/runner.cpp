@@ -51,6 +51,7 @@ class Run {
   Run(const RunOptions& o, std::ostream& out) : o_(o), out_(out), session_(host_) {}
 
   int Start(std::ostream& err) {
+    if (o_.has_seed) session_.SetRandomSeed(o_.seed);
     session_.SetCompiledStatements(o_.compile);
     if (o_.has_listing && !session_.Open(o_.listing)) {
       err << MessageLines(session_.LoadMessage());
@@ -152,7 +153,7 @@ class Run {
     if (!first && std::memcmp(cells, last_, sizeof cells) == 0) return;
     std::memcpy(last_, cells, sizeof cells);
     if (o_.show_ticks) out_ << "T" << tick_ << " S" << session_.RunState() << " ";
-    out_ << FrameLine(cells) << "\n";
+    out_ << FrameLine(cells, o_.glyphs) << "\n";
   }
 
   bool WriteSnap(std::ostream& err) {
@@ -189,7 +190,13 @@ class Run {
       std::fprintf(stderr, "ks700-cli: the recording in %s is incomplete\n", o_.wav_path.c_str());
       return 6;
     }
-    if (limit_hit) return 4;
+    if (limit_hit) {
+      std::fprintf(stderr,
+                   "ks700-cli: stopped at the tick limit (%lld ticks); --max-ticks N "
+                   "allows more\n",
+                   o_.max_ticks);
+      return 4;
+    }
     return session_.ErrorCode() != 0 ? 3 : 0;
   }
 

@@ -28,7 +28,10 @@ struct RunOptions {
   bool ascii_mode = true;    // the key mode; ASCII as on a first start without settings
   std::u16string clipboard;  // the clipboard's text before the run
   std::string snap_path;     // --snap: the LCD at the end, in the capture format
-  std::string wav_path;      // --wav: where to record what the run sounded; empty when not
+  bool glyphs = false;       // --glyphs: frames with Unicode look-alikes, not escapes
+  bool has_seed = false;     // --seed: RAN#'s sequence from `seed`; else the fixed start
+  std::uint32_t seed = 0;
+  std::string wav_path;  // --wav: where to record what the run sounded; empty when not
 };
 
 // The runner's host: sound into the --wav recording (or nowhere), messages and files on
