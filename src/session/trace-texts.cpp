@@ -41,7 +41,7 @@ TraceFieldPlace TraceVariableField(int slot) {
 }
 
 std::u16string TraceVariableLabel(int slot) {
-  return std::u16string(1, static_cast<char16_t>(u'A' + slot)) + u"：";
+  return {static_cast<char16_t>(u'A' + slot), u'\uFF1A'};  // the letter, a full-width colon
 }
 
 std::u16string EscapeForDisplay(std::u16string_view text) {

@@ -367,6 +367,10 @@ constexpr GlossEntry kGloss[] = {
     {u"・小数点桁指定", u"- Decimal digits"},
     {u"・BEEP volume\n[0-10]", u"- BEEP volume\n[0-10]"},
     {u"実行ﾓｼﾞｭｰﾙ(*.exe)", u"Executable module(*.exe)"},
+    // The trace window's field labels.
+    {u"LAST：", u"LAST:"},
+    {u"NEXT：", u"NEXT:"},
+    {u"$：", u"$:"},
     // The desktop program's window, menu, file dialog and trace-window texts.
     {u"■エラー詳細情報 ( ERR ! for details )", u"■Error details ( ERR ! for details )"},
     {u"■ファイルを開く", u"■Open a file"},
