@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/play/player.hpp"
 #include "cli/runner.hpp"
 #include "cli/sheet-command.hpp"
 #include "machine/text.hpp"
@@ -20,6 +21,8 @@ constexpr const char* kUsage =
     "                     [--auto-enter] [--key-mode device|ascii] [--clipboard TEXT]\n"
     "                     [--snap FILE] [--wav FILE] [--no-compile]\n"
     "                     [--seed N] [--glyphs]\n"
+    "       ks700-cli play [LISTING] [--page N] [--key-mode device|ascii]\n"
+    "                      [--settings FILE] [--text]\n"
     "       ks700-cli check LISTING\n"
     "       ks700-cli sheet FILE\n"
     "       ks700-cli --help | --version\n";
@@ -62,6 +65,21 @@ constexpr const char* kHelp =
     "                  plain interpreter, without the memoised scanner and the\n"
     "                  compiled statements; what the run shows does not change\n"
     "         GLOAD looks for its sheet beside LISTING; its messages go to stderr.\n"
+    "play     the device, live, in the terminal: real ticks at the tick interval, the\n"
+    "         LCD as 5 x 7 dots (--text: the cells as characters, for small or\n"
+    "         monochrome terminals; NO_COLOR set: no colours), starting as the\n"
+    "         desktop program does, at the page line (or READY with StartMode 1).\n"
+    "         Keys: F8 or Ctrl-R RUN, Esc or Ctrl-S STOP, F9 or Ctrl-K COMMAND-LINE,\n"
+    "         F11 or Ctrl-T TRACE (Tab or Enter steps), F7 or Ctrl-L reload, F12 or\n"
+    "         Ctrl-E error detail, F6 Overdrive, F5 capture, F10 or Ctrl-Q quit.\n"
+    "         ASCII mode types the characters as typed; device mode takes the keys\n"
+    "         as the device's: a lower-case letter is the letter, an upper-case one\n"
+    "         SHIFT with it (SHIFT+A types GOSUB), Alt+letter the ALT column (SIN),\n"
+    "         Ctrl+letter the CTRL column, other characters the key that types them.\n"
+    "         A key counts as held for 3 ticks; the terminal's repeat repeats it.\n"
+    "         A note sounds as the terminal bell when it starts. RAN# is seeded from\n"
+    "         the clock. --settings FILE reads a settings record (KS700CE.ini) and\n"
+    "         opens its listing when none is given; it is not written back.\n"
     "check    loads LISTING and reports its pages, lines and DATA items; it reads\n"
     "         every statement as the interpreter does, without running it, and lists\n"
     "         by page and line the words this BASIC does not know or that no statement\n"
@@ -236,6 +254,7 @@ int main(int argc, char** argv) {
   }
   if (command == "run") return RunCommand(argc, argv);
   if (command == "check") return CheckCommand(argc, argv);
+  if (command == "play") return cli::play::PlayCommand(argc, argv);
   if (command == "sheet") return cli::SheetCommand(argc, argv);
   return Usage("unknown command " + command);
 }

@@ -1,0 +1,609 @@
+// The terminal player: one Session, a timer at its tick interval, keys from the terminal
+// and the LCD drawn with ncurses. It keeps what the screen shows and the held key; the
+// machine itself is reached only through the Session.
+#include "cli/play/player.hpp"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+
+#include "cli/frames.hpp"
+#include "cli/play/lcd-view.hpp"
+#include "cli/play/terminal-keys.hpp"
+#include "cli/play/terminal-text.hpp"
+#include "cli/play/trace-view.hpp"
+#include "machine/text.hpp"
+#include "session/session.hpp"
+#include "session/settings-file.hpp"
+
+namespace ks700::cli::play {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kHoldTicks = 3;            // a key is down for three ticks, then up for one
+constexpr std::size_t kQueueLimit = 64;  // keys typed ahead of the machine
+constexpr int kLcdBoxWidth = kDotViewColumns + 4;
+constexpr int kDotMinColumns = kLcdBoxWidth, kDotMinRows = 12;
+constexpr int kTextMinColumns = 32, kTextMinRows = 8;
+constexpr auto kFrameGap = std::chrono::milliseconds(15);  // at most ~60 redraws a second
+
+// The signal that asked the player to end; the loop restores the terminal and then
+// lets the signal take its course. A signal handler can only reach a static.
+volatile std::sig_atomic_t g_signal = 0;
+
+void OnSignal(int sig) {
+  g_signal = sig;
+}
+
+// The player's host: messages go to the message lines, the clipboard is its own.
+class PlayerHost : public QuietHost {
+ public:
+  void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
+  int CopyToClipboard(std::u16string_view text) override {
+    clipboard.assign(text);
+    return 1;
+  }
+  bool PasteFromClipboard(std::u16string& text) override {
+    if (clipboard.empty()) return false;
+    text = clipboard;
+    return true;
+  }
+
+  std::vector<std::u16string> messages;  // shown and cleared by the player
+  std::u16string clipboard;
+};
+
+// ncurses from start to end, restored by the destructor on every way out of the
+// player; the signals that end it are caught so that the loop can restore first.
+class Terminal {
+ public:
+  bool Open() {
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) return false;
+    set_term(screen_);
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(25);
+    curs_set(0);
+    struct sigaction action = {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
+    return true;
+  }
+  ~Terminal() {
+    if (screen_ == nullptr) return;
+    if (!isendwin()) endwin();
+    delscreen(screen_);
+  }
+
+ private:
+  SCREEN* screen_ = nullptr;
+};
+
+// The three LCD colours as terminal colours: exact where the terminal lets its colours
+// be set, the nearest of its 256 or 8 otherwise.
+class Palette {
+ public:
+  void Setup(const Settings& s) {
+    if (!has_colors() || std::getenv("NO_COLOR") != nullptr) return;
+    if (start_color() != OK) return;
+    const std::uint32_t rgb[kShades] = {s.BackgroundColour, s.TextShadowColour, s.TextColour};
+    short colour[kShades];
+    for (int i = 0; i < kShades; ++i) colour[i] = ColourFor(rgb[i], i);
+    for (int fg = 0; fg < kShades; ++fg)
+      for (int bg = 0; bg < kShades; ++bg) init_pair(PairOf(fg, bg), colour[fg], colour[bg]);
+    on_ = true;
+  }
+  bool On() const { return on_; }
+  static short PairOf(int fg, int bg) { return static_cast<short>(1 + fg * kShades + bg); }
+  attr_t Attr(Shade fg, Shade bg) const {
+    return on_ ? COLOR_PAIR(PairOf(static_cast<int>(fg), static_cast<int>(bg))) : A_NORMAL;
+  }
+
+ private:
+  static short ColourFor(std::uint32_t rgb, int index) {
+    int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    if (can_change_color() && COLORS >= 16 + kShades && COLOR_PAIRS > kShades * kShades) {
+      auto colour = static_cast<short>(COLORS - kShades + index);
+      if (init_color(colour, static_cast<short>(r * 1000 / 255), static_cast<short>(g * 1000 / 255),
+                     static_cast<short>(b * 1000 / 255)) == OK)
+        return colour;
+    }
+    if (COLORS >= 256) return Nearest256(r, g, b);
+    return Nearest8(r, g, b);
+  }
+  static long Distance(int r, int g, int b, int r2, int g2, int b2) {
+    return long(r - r2) * (r - r2) + long(g - g2) * (g - g2) + long(b - b2) * (b - b2);
+  }
+  // The xterm colour cube (16 to 231) and grey ramp (232 to 255).
+  static short Nearest256(int r, int g, int b) {
+    static constexpr int kLevels[6] = {0, 95, 135, 175, 215, 255};
+    auto level = [](int v) {
+      int best = 0;
+      for (int i = 1; i < 6; ++i)
+        if (std::abs(kLevels[i] - v) < std::abs(kLevels[best] - v)) best = i;
+      return best;
+    };
+    int ri = level(r), gi = level(g), bi = level(b);
+    short best = static_cast<short>(16 + 36 * ri + 6 * gi + bi);
+    long best_d = Distance(r, g, b, kLevels[ri], kLevels[gi], kLevels[bi]);
+    for (int i = 0; i < 24; ++i) {
+      int v = 8 + 10 * i;
+      long d = Distance(r, g, b, v, v, v);
+      if (d < best_d) best_d = d, best = static_cast<short>(232 + i);
+    }
+    return best;
+  }
+  static short Nearest8(int r, int g, int b) {
+    short best = COLOR_BLACK;
+    long best_d = -1;
+    for (short c = 0; c < 8; ++c) {
+      int cr = (c & 1) ? 205 : 0, cg = (c & 2) ? 205 : 0, cb = (c & 4) ? 205 : 0;
+      long d = Distance(r, g, b, cr, cg, cb);
+      if (best_d < 0 || d < best_d) best_d = d, best = c;
+    }
+    return best;
+  }
+
+  bool on_ = false;
+};
+
+struct StatusKey {
+  const char* keys;
+  const char* what;
+};
+constexpr StatusKey kStatusKeys[] = {
+    {"F8/^R", "run"},    {"Esc/^S", "stop"},  {"F9/^K", "command"},
+    {"F11/^T", "trace"}, {"Tab", "step"},     {"F7/^L", "reload"},
+    {"F12/^E", "error"}, {"F6", "overdrive"}, {"F10/^Q", "quit"},
+};
+
+class Player {
+ public:
+  explicit Player(const PlayOptions& o) : o_(o), session_(host_) {}
+
+  int Run() {
+    Prepare();
+    if (!terminal_.Open()) {
+      std::fprintf(stderr, "ks700-cli: cannot use the terminal (TERM=%s)\n",
+                   std::getenv("TERM") ? std::getenv("TERM") : "");
+      return 1;
+    }
+    palette_.Setup(session_.CurrentSettings());
+    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    Loop();
+    return 0;
+  }
+
+  int Signal() const { return g_signal; }
+
+ private:
+  // ---- start --------------------------------------------------------------------------
+  void Prepare() {
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    session_.SetRandomSeed(static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    std::u16string listing = o_.listing;
+    if (!o_.settings_path.empty()) {
+      std::vector<std::uint8_t> bytes;
+      if (!host_.ReadFile(FromUtf8(o_.settings_path), bytes))
+        host_.messages.push_back(u"cannot read the settings file " + FromUtf8(o_.settings_path) +
+                                 u"; the defaults apply");
+      SettingsRecord record = ReadSettings(session_, host_, FromUtf8(o_.settings_path));
+      if (!o_.has_listing) listing = ListingPathOf(record);
+    }
+    if (!listing.empty() && !session_.Open(listing))
+      host_.messages.emplace_back(session_.LoadMessage());
+    if (o_.page_given || o_.settings_path.empty()) session_.SelectPage(o_.page);
+    if (o_.key_mode_given || o_.settings_path.empty()) session_.SetAsciiMode(o_.ascii_mode);
+    session_.Start();
+    Sample();
+  }
+
+  // ---- the loop -----------------------------------------------------------------------
+  void Loop() {
+    auto next_tick = Clock::now() + Interval();
+    auto last_draw = Clock::now() - kFrameGap;
+    while (!quit_ && g_signal == 0) {
+      auto now = Clock::now();
+      if (now >= next_tick) {
+        OneTick();
+        next_tick += Interval();
+        // Behind by more than a few periods (a stopped terminal): start afresh.
+        if (now - next_tick > 5 * Interval()) next_tick = now + Interval();
+        continue;
+      }
+      if (dirty_ && now - last_draw >= kFrameGap) {
+        Draw();
+        last_draw = now;
+      }
+      auto until = next_tick;
+      if (dirty_) until = std::min(until, last_draw + kFrameGap);
+      auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+      timeout(static_cast<int>(std::max<long long>(0, wait)));
+      wint_t ch = 0;
+      int got = get_wch(&ch);
+      if (got != ERR) Input(got, ch);
+    }
+  }
+
+  std::chrono::milliseconds Interval() const {
+    return std::chrono::milliseconds(std::max(1, session_.TickInterval()));
+  }
+
+  void OneTick() {
+    BeforeTick();
+    Apply(session_.Tick());
+    ++tick_;
+  }
+
+  // The key held since `release_tick_` goes up; the next typed key goes down once a
+  // tick has passed with none held, as in the runner.
+  void BeforeTick() {
+    if (down_ && tick_ >= release_tick_) {
+      session_.ReleaseKey(down_key_.virtual_key, {});
+      session_.SetModifiers({});
+      down_ = false;
+      up_tick_ = tick_;
+    }
+    while (!down_ && !queue_.empty()) {
+      MappedKey k = queue_.front();
+      if (k.action == KeyAction::kPress) {
+        if (tick_ <= up_tick_) break;
+        queue_.pop_front();
+        Press(k, false);
+        break;
+      }
+      queue_.pop_front();
+      Command(k.action);
+    }
+  }
+
+  void Press(const MappedKey& k, bool auto_repeat) {
+    Apply(session_.PressKey(k.virtual_key, k.held, auto_repeat));
+    down_ = true;
+    down_key_ = k;
+    release_tick_ = tick_ + kHoldTicks;
+  }
+
+  static bool SameKey(const MappedKey& a, const MappedKey& b) {
+    return a.virtual_key == b.virtual_key && a.held.shift == b.held.shift &&
+           a.held.ctrl == b.held.ctrl && a.held.alt == b.held.alt;
+  }
+
+  // ---- terminal input -----------------------------------------------------------------
+  void Input(int got, wint_t ch) {
+    TerminalKey key;
+    key.is_code = got == KEY_CODE_YES;
+    key.value = static_cast<std::uint32_t>(ch);
+    if (!key.is_code && ch == 27) {
+      // ESC with a character right behind it is ALT held with that character.
+      timeout(0);
+      wint_t next = 0;
+      int more = get_wch(&next);
+      if (more == OK && next >= 32 && next != 127) {
+        key.value = static_cast<std::uint32_t>(next);
+        key.alt = true;
+      } else if (more != ERR) {
+        unget_wch(next);
+      }
+    }
+    MappedKey k = MapTerminalKey(key, session_.AsciiMode());
+    switch (k.action) {
+      case KeyAction::kNone: return;
+      case KeyAction::kQuit: quit_ = true; return;
+      case KeyAction::kResize: dirty_ = true; return;
+      case KeyAction::kDetail:
+        show_detail_ = !show_detail_;
+        dirty_ = true;
+        return;
+      case KeyAction::kPress:
+        // A terminal repeats a key held down: while it still counts as held, that is
+        // the auto-repeat.
+        if (down_ && queue_.empty() && SameKey(k, down_key_)) {
+          Press(k, true);
+          return;
+        }
+        break;
+      default: break;
+    }
+    if (queue_.size() < kQueueLimit) queue_.push_back(k);
+  }
+
+  void Command(KeyAction action) {
+    switch (action) {
+      case KeyAction::kRun: Apply(session_.Run()); break;
+      case KeyAction::kStop: Apply(session_.Stop()); break;
+      case KeyAction::kCommandLine: Apply(session_.CommandLine()); break;
+      case KeyAction::kTrace: ToggleTrace(); break;
+      default: break;
+    }
+  }
+
+  void ToggleTrace() {
+    trace_open_ = !trace_open_;
+    session_.SetTraceOpen(trace_open_);
+    if (trace_open_) {
+      trace_.Clear();
+      trace_.Refresh(session_.State());
+    }
+    Sample();
+  }
+
+  // ---- what a call changed ------------------------------------------------------------
+  void Apply(const Changes& c) {
+    if (c.trace_toggle) ToggleTrace();
+    if (c.trace_reload) {
+      trace_.Clear();
+      messages_.clear();
+      dirty_ = true;
+    }
+    if (c.trace_refresh && trace_open_) {
+      trace_.Refresh(session_.State());
+      dirty_ = true;
+    }
+    if (c.lcd) Sample();
+    if (c.sound_started && session_.CurrentSettings().BeepVolume > 0) beep();
+    if (c.capture >= 0) {
+      char name[32];
+      std::snprintf(name, sizeof name, "kssnap_%03d.bmp", c.capture);
+      messages_.push_back(L"Captured the LCD in " + TerminalText(std::string_view(name)));
+    }
+    if (c.interval) {
+      messages_.push_back(session_.Overdrive() ? L"Overdrive on: 5 ms ticks" : L"Overdrive off");
+    }
+    if (c.listing || c.interval || c.zoom) dirty_ = true;
+    TakeMessages();
+  }
+
+  void TakeMessages() {
+    for (const std::u16string& m : host_.messages) {
+      messages_.push_back(TerminalText(std::u16string_view(m)));
+      std::u16string english = Session::English(m);
+      if (!english.empty() && english != m)
+        messages_.push_back(TerminalText(std::u16string_view(english)));
+    }
+    if (!host_.messages.empty()) dirty_ = true;
+    host_.messages.clear();
+    while (messages_.size() > 4) messages_.erase(messages_.begin());
+  }
+
+  // The LCD as it now looks: dots sampled from the composed picture, cells, indicators.
+  void Sample() {
+    dots_ = SampleDots(session_.Lcd(), session_.CurrentSettings());
+    char16_t cells[kLcdColumns];
+    session_.VisibleCells(cells);
+    frame_ = FrameLine(cells);
+    indicators_ = IndicatorLine(session_.State());
+    dirty_ = true;
+  }
+
+  // ---- drawing ------------------------------------------------------------------------
+  void Draw() {
+    dirty_ = false;
+    erase();
+    int rows = LINES, cols = COLS;
+    bool text = o_.text_view;
+    int need_cols = text ? kTextMinColumns : kDotMinColumns;
+    int need_rows = text ? kTextMinRows : kDotMinRows;
+    if (cols < need_cols || rows < need_rows) {
+      DrawTooSmall(rows, cols, need_rows, need_cols);
+    } else {
+      int row = DrawTitle(cols);
+      row = text ? DrawTextLcd(row) : DrawDotLcd(row, cols);
+      row = DrawStatus(row + 1, cols);
+      DrawPanel(row, rows, cols);
+    }
+    refresh();
+  }
+
+  void DrawTooSmall(int rows, int cols, int need_rows, int need_cols) {
+    char line[160];
+    std::snprintf(line, sizeof line, "The terminal is %dx%d; the %s view needs %dx%d.", cols, rows,
+                  o_.text_view ? "text" : "dot", need_cols, need_rows);
+    std::vector<std::wstring> lines = WrapLines(TerminalText(std::string_view(line)), cols);
+    if (!o_.text_view)
+      for (auto& l : WrapLines(L"Enlarge it, or start with --text.", cols)) lines.push_back(l);
+    for (auto& l : WrapLines(L"F10 or Ctrl-Q quits.", cols)) lines.push_back(l);
+    for (int i = 0; i < static_cast<int>(lines.size()) && i < rows; ++i)
+      mvaddnwstr(i, 0, lines[i].c_str(), static_cast<int>(lines[i].size()));
+  }
+
+  int DrawTitle(int cols) {
+    std::wstring title = L"ks700 play";
+    if (!session_.ListingName().empty())
+      title += L"  [" + TerminalText(session_.ListingName()) + L"]";
+    char info[64];
+    std::snprintf(info, sizeof info, "  P%d  %s  %d ms%s", session_.SelectedPage(),
+                  session_.AsciiMode() ? "ASCII" : "device", session_.TickInterval(),
+                  session_.Overdrive() ? " OVERDRIVE" : "");
+    title += TerminalText(std::string_view(info));
+    attron(A_REVERSE);
+    mvhline(0, 0, ' ', cols);
+    PutLine(0, 0, title, cols);
+    attroff(A_REVERSE);
+    return 1;
+  }
+
+  // The text view: the indicator names and the cells as the runner prints them.
+  int DrawTextLcd(int row) {
+    std::string compact;
+    for (const IndicatorLabel& l : kIndicatorLabels) {
+      bool lit = indicators_[l.column] >= 'A' && indicators_[l.column] <= 'Z';
+      bool pair = l.which == screen::Indicator::kRunWrt || l.which == screen::Indicator::kAngle;
+      if (pair && !lit) continue;  // of RUN/WRT and the units only the lit one
+      if (!compact.empty()) compact += ' ';
+      compact.append(indicators_, static_cast<std::size_t>(l.column), std::strlen(l.name));
+    }
+    mvaddstr(row, 1, compact.c_str());
+    mvaddstr(row + 1, 0, frame_.c_str());
+    return row + 2;
+  }
+
+  // The dot view: a glass box with the indicators above the 12 cells of 5 x 7 dots, two
+  // dot rows to a terminal row.
+  int DrawDotLcd(int row, int cols) {
+    int x0 = std::max(0, (cols - kLcdBoxWidth) / 2);
+    int box_rows = 1 + (screen::kDotRows + 1) / 2 + 1;
+    attr_t glass = palette_.Attr(Shade::kGlass, Shade::kGlass);
+    for (int r = 0; r < box_rows; ++r) {
+      attrset(glass);
+      mvhline(row + r, x0, ' ', kLcdBoxWidth);
+    }
+    for (const IndicatorLabel& l : kIndicatorLabels) {
+      bool lit = indicators_[l.column] >= 'A' && indicators_[l.column] <= 'Z';
+      attrset(palette_.Attr(lit ? Shade::kText : Shade::kShadow, Shade::kGlass) |
+              (lit || !palette_.On() ? A_BOLD : A_NORMAL));
+      if (!palette_.On() && !lit) attrset(A_DIM);
+      mvaddstr(row, x0 + 2 + l.column,
+               lit ? l.name : std::string(indicators_, l.column, std::strlen(l.name)).c_str());
+    }
+    for (int band = 0; band < (screen::kDotRows + 1) / 2; ++band) {
+      for (int cell = 0; cell < screen::kLcdCells; ++cell) {
+        for (int c = 0; c < screen::kDotColumns; ++c) {
+          Shade upper = dots_.dot[cell][2 * band][c];
+          Shade lower =
+              2 * band + 1 < screen::kDotRows ? dots_.dot[cell][2 * band + 1][c] : Shade::kGlass;
+          DrawHalfBlock(row + 1 + band, x0 + 2 + cell * (screen::kDotColumns + 1) + c, upper,
+                        lower);
+        }
+      }
+    }
+    attrset(A_NORMAL);
+    return row + box_rows;
+  }
+
+  // A lit half is a block glyph in the text colour over the other half's colour; with
+  // neither lit the cell takes the upper half's colour, so the text the terminal holds
+  // shows exactly the lit dots.
+  void DrawHalfBlock(int y, int x, Shade upper, Shade lower) {
+    bool up = upper == Shade::kText, down = lower == Shade::kText;
+    Shade bg = up ? lower : (down ? upper : upper);
+    attrset(palette_.Attr(Shade::kText, bg));
+    mvaddstr(y, x, HalfBlockGlyph(up, down, utf8_));
+  }
+
+  int DrawStatus(int row, int cols) {
+    int x = 0;
+    for (const StatusKey& k : kStatusKeys) {
+      int width = static_cast<int>(std::strlen(k.keys) + 1 + std::strlen(k.what));
+      if (x > 0 && x + 2 + width > cols) {
+        ++row;
+        x = 0;
+      }
+      if (x > 0) x += 2;
+      attrset(A_BOLD);
+      mvaddstr(row, x, k.keys);
+      attrset(A_NORMAL);
+      mvaddstr(row, x + static_cast<int>(std::strlen(k.keys)) + 1, k.what);
+      x += width;
+    }
+    return row + 1;
+  }
+
+  void DrawPanel(int row, int rows, int cols) {
+    std::vector<std::wstring> lines;
+    auto add = [&](const std::wstring& text) {
+      for (auto& l : WrapLines(text, cols)) lines.push_back(l);
+    };
+    for (const std::wstring& m : messages_) add(m);
+    if (session_.ErrorCode() != 0 && !show_detail_)
+      add(L"An error: F12 or Ctrl-E shows its detail.");
+    if (show_detail_) {
+      add(L"-- error detail (F12/^E hides it)");
+      std::u16string_view detail = session_.ErrorDetail();
+      add(detail.empty() ? L"(no error detail)" : TerminalText(detail));
+      std::u16string english = session_.ErrorDetailEnglish();
+      if (!detail.empty() && !english.empty())
+        add(L"English: " + TerminalText(std::u16string_view(english)));
+    }
+    if (trace_open_) {
+      add(L"-- trace (Tab or Enter steps; F11/^T closes)");
+      add(L"LAST: " + TerminalText(std::string_view(trace_.Last())));
+      add(L"NEXT: " + TerminalText(std::string_view(trace_.Next())));
+      add(L"$: " + TerminalText(std::string_view(trace_.Dollar())) + L"   context: " +
+          TerminalText(std::string_view(trace_.Context())));
+      std::wstring vars;
+      int per_line = std::max(1, cols / 13);
+      for (int i = 0; i < 26; ++i) {
+        std::wstring v = std::wstring(1, static_cast<wchar_t>(L'A' + i)) + L": " +
+                         TerminalText(std::string_view(trace_.Variable(i)));
+        if (DisplayWidth(v) < 12) v.append(12 - DisplayWidth(v), L' ');
+        vars += v + L' ';
+        if ((i + 1) % per_line == 0 || i == 25) {
+          add(vars);
+          vars.clear();
+        }
+      }
+    }
+    for (int i = 0; i < static_cast<int>(lines.size()) && row + i < rows; ++i)
+      PutLine(row + i, 0, lines[i], cols);
+  }
+
+  static void PutLine(int y, int x, const std::wstring& text, int cols) {
+    std::wstring cut;
+    int used = 0;
+    for (wchar_t c : text) {
+      int w = std::max(0, ::wcwidth(c));
+      if (x + used + w > cols) break;
+      cut += c;
+      used += w;
+    }
+    mvaddnwstr(y, x, cut.c_str(), static_cast<int>(cut.size()));
+  }
+
+  const PlayOptions& o_;
+  PlayerHost host_;
+  Session session_;
+  Terminal terminal_;
+  Palette palette_;
+  bool utf8_ = true;
+  bool quit_ = false;
+  bool dirty_ = true;
+
+  long long tick_ = 0;  // the number of the tick that runs next
+  std::deque<MappedKey> queue_;
+  bool down_ = false;
+  MappedKey down_key_;
+  long long release_tick_ = 0;
+  long long up_tick_ = -1;  // the tick at which the last key went up
+
+  DotFrame dots_{};
+  std::string frame_, indicators_;
+  std::vector<std::wstring> messages_;
+  bool show_detail_ = false;
+  bool trace_open_ = false;
+  TraceTexts trace_;
+};
+
+}  // namespace
+
+int RunPlayer(const PlayOptions& options) {
+  int status = 0, sig = 0;
+  {
+    auto player = std::make_unique<Player>(options);
+    status = player->Run();
+    sig = player->Signal();
+  }  // the terminal is restored here
+  if (sig != 0) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+  }
+  return status;
+}
+
+}  // namespace ks700::cli::play

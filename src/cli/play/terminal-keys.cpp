@@ -1,0 +1,142 @@
+// Terminal keys to host key presses and player commands.
+#include "cli/play/terminal-keys.hpp"
+
+#include <curses.h>
+
+#include <iterator>
+
+#include "input/key-handler.hpp"
+
+namespace ks700::cli::play {
+
+namespace {
+
+namespace vk = input::vk;
+
+MappedKey Press(std::uint32_t virtual_key, Modifiers held = {}) {
+  return {KeyAction::kPress, virtual_key, held};
+}
+
+MappedKey Command(KeyAction action) {
+  return {action, 0, {}};
+}
+
+// The key whose unshifted press puts this unit into the device's key text; the table
+// lookups start from these units.
+std::uint32_t DeviceKeyOfUnit(char16_t unit) {
+  if ((unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9') || unit == u' ') return unit;
+  switch (unit) {
+    case u'=': return vk::kOemPeriod;
+    case u'^': return vk::kOem7;
+    case u'+': return vk::kAdd;
+    case u'-': return vk::kSubtract;
+    case u'*': return vk::kMultiply;
+    case u'/': return vk::kDivide;
+    case u'.': return vk::kDecimal;
+    case 0x8D: return vk::kF3;
+    default: return 0;
+  }
+}
+
+// A character in device mode: the key that types it unshifted, else the key whose
+// SHIFT or CTRL+SHIFT text it is.
+MappedKey DeviceCharacter(char16_t c) {
+  if (c >= u'a' && c <= u'z') return Press(c - u'a' + u'A');
+  if (c >= u'A' && c <= u'Z') return Press(c, {.shift = true});
+  if (std::uint32_t key = DeviceKeyOfUnit(c)) return Press(key);
+  for (int column : {input::kShiftColumn, input::kCtrlShiftColumn}) {
+    for (const input::KeyRecord& r : input::DeviceKeyTable) {
+      const char16_t* text = r.text[column];
+      if (text[0] != c || text[1] != 0) continue;
+      std::uint32_t key = DeviceKeyOfUnit(r.key);
+      if (key == 0) continue;
+      bool ctrl = column == input::kCtrlShiftColumn;
+      return Press(key, {.shift = true, .ctrl = ctrl});
+    }
+  }
+  return {};
+}
+
+MappedKey AsciiCharacter(char16_t c) {
+  auto found = input::FindKeyForCharacter(c);
+  if (!found) return {};
+  return Press(found->virtual_key, {.shift = found->shift});
+}
+
+// Control characters: the terminal's own keys first, then the player's command letters;
+// every other CTRL+letter reaches the device (lower case in device mode, copy and paste
+// in ASCII mode).
+MappedKey ControlCharacter(std::uint32_t c) {
+  switch (c) {
+    case 8:
+    case 127: return Press(vk::kBack);
+    case 9: return Press(vk::kTab);
+    case 10:
+    case 13: return Press(vk::kReturn);
+    case 27: return Press(vk::kEscape);
+    case 'R' - 64: return Command(KeyAction::kRun);
+    case 'S' - 64: return Command(KeyAction::kStop);
+    case 'K' - 64: return Command(KeyAction::kCommandLine);
+    case 'T' - 64: return Command(KeyAction::kTrace);
+    case 'L' - 64: return Press(vk::kF7);  // reload, as F7 does
+    case 'E' - 64: return Command(KeyAction::kDetail);
+    case 'Q' - 64: return Command(KeyAction::kQuit);
+    default: break;
+  }
+  if (c >= 1 && c <= 26) return Press('A' + c - 1, {.ctrl = true});
+  return {};
+}
+
+struct CodeKey {
+  int code;
+  std::uint32_t virtual_key;
+  bool shift;
+};
+
+constexpr CodeKey kCodeKeys[] = {
+    {KEY_UP, vk::kUp, false},          {KEY_DOWN, vk::kDown, false},
+    {KEY_LEFT, vk::kLeft, false},      {KEY_RIGHT, vk::kRight, false},
+    {KEY_HOME, vk::kHome, false},      {KEY_END, vk::kEnd, false},
+    {KEY_A1, vk::kHome, false},        {KEY_C1, vk::kEnd, false},
+    {KEY_IC, vk::kInsert, false},      {KEY_DC, vk::kDelete, false},
+    {KEY_BACKSPACE, vk::kBack, false}, {KEY_ENTER, vk::kReturn, false},
+    {KEY_BREAK, vk::kPause, false},    {KEY_SLEFT, vk::kLeft, true},
+    {KEY_SRIGHT, vk::kRight, true},    {KEY_SHOME, vk::kHome, true},
+    {KEY_SEND, vk::kEnd, true},        {KEY_SIC, vk::kInsert, true},
+    {KEY_SDC, vk::kDelete, true},
+};
+
+MappedKey CodeKeyPress(int code) {
+  if (code == KEY_RESIZE) return Command(KeyAction::kResize);
+  // F1 to F9 act as in the desktop program; F10 to F12 are the player's.
+  if (code >= KEY_F(1) && code <= KEY_F(9)) return Press(vk::kF1 + (code - KEY_F(1)));
+  if (code == KEY_F(10)) return Command(KeyAction::kQuit);
+  if (code == KEY_F(11)) return Command(KeyAction::kTrace);
+  if (code == KEY_F(12)) return Command(KeyAction::kDetail);
+  // Most terminals report SHIFT+F1 to F9 as F13 to F21.
+  if (code >= KEY_F(13) && code <= KEY_F(21))
+    return Press(vk::kF1 + (code - KEY_F(13)), {.shift = true});
+  for (const CodeKey& k : kCodeKeys)
+    if (k.code == code) return Press(k.virtual_key, {.shift = k.shift});
+  return {};
+}
+
+}  // namespace
+
+MappedKey MapTerminalKey(const TerminalKey& key, bool ascii_mode) {
+  if (key.is_code) return CodeKeyPress(static_cast<int>(key.value));
+  std::uint32_t c = key.value;
+  if (key.alt) {
+    // ALT types the device's ALT column; ASCII mode has none.
+    if (ascii_mode) return {};
+    if (c >= 'a' && c <= 'z') return Press(c - 'a' + 'A', {.alt = true});
+    if (c >= 'A' && c <= 'Z') return Press(c, {.shift = true, .alt = true});
+    return {};
+  }
+  if (c < 32 || c == 127) return ControlCharacter(c);
+  if (c > 0xFFFF) return {};
+  auto unit = static_cast<char16_t>(c);
+  return ascii_mode ? AsciiCharacter(unit) : DeviceCharacter(unit);
+}
+
+}  // namespace ks700::cli::play

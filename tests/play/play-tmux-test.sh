@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# End-to-end cases of `ks700-cli play`, driven through tmux: the player runs in a
+# detached pane of a fixed size, keys are sent to it and the pane is read back. The LCD
+# it draws is compared with the runner's last frame for the same listing and keys.
+# Usage: play-tmux-test.sh KS700_CLI CASE. Exit 77 (skipped) without tmux.
+set -u
+cli=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+case_name=$2
+command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
+
+work=$(mktemp -d)
+socket="ks700-play-$$"
+tm() { tmux -L "$socket" "$@"; }
+cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
+trap cleanup EXIT
+cd "$work" || exit 1
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+
+fail() {
+  echo "FAIL ($case_name): $*"
+  echo "---- pane:"
+  pane | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
+  exit 1
+}
+
+# Starts the player in a pane of COLS x ROWS; after it ends the pane shows its status.
+start() {
+  local cols=$1 rows=$2
+  shift 2
+  printf '%s\n' "$*" > args
+  tm new-session -d -s play -x "$cols" -y "$rows" \
+    "echo 'PROMPT\$'; $cli play $*; echo \"EXIT=\$?\"; sleep 60"
+  tm set-option -t play status off >/dev/null
+  wait_for 'F10/\^Q quit|needs'
+}
+pane() { tm capture-pane -p -t play; }
+keys() { tm send-keys -t play "$@"; }
+pid_of_player() { pgrep -f "ks700-cli play" -P "$(tm display -p -t play '#{pane_pid}')"; }
+
+# Waits until the pane matches the extended regular expression (10 s at most).
+wait_for() {
+  local i
+  for i in $(seq 1 100); do
+    pane | grep -Eq -- "$1" && return 0
+    sleep 0.1
+  done
+  fail "the pane never showed /$1/"
+}
+
+# The runner's last frame for the listing and a key script.
+runner_frame() {
+  "$cli" run "$@" | tail -n 1
+}
+
+# The text view's cell line must become the runner's last frame for the same keys.
+expect_frame() {
+  local want
+  want=$(runner_frame "$@")
+  [ -n "$want" ] || fail "the runner printed no frame for: $*"
+  local i
+  for i in $(seq 1 100); do
+    [ "$(pane | grep -E '^\|' | head -n 1)" = "$want" ] && return 0
+    sleep 0.1
+  done
+  fail "expected the frame $want (runner: $*)"
+}
+
+# After the player has ended: the shell's line is back and the pane left the player's
+# screen: no alternate screen, the cursor shown, the keypad in its normal mode.
+expect_restored() {
+  local status=$1
+  wait_for "EXIT=$status"
+  local state
+  state=$(tm display -p -t play '#{alternate_on} #{cursor_flag} #{keypad_flag}')
+  [ "$state" = "0 1 0" ] || fail "terminal not restored: alternate, cursor, keypad = $state"
+  pane | grep -q 'PROMPT\$' || fail "the shell's line is gone"
+}
+
+cat > input.bas <<'BAS'
+[P0]
+10 INPUT "N",N
+20 PRINT N*2
+30 PRINT "HELLO"
+BAS
+cat > game.bas <<'BAS'
+[P0]
+10 K$=KEY$:IF K$="" THEN 10
+20 PRINT "GOT ";K$
+BAS
+cat > error.bas <<'BAS'
+[P0]
+10 A=5
+20 PRINT A/0
+BAS
+
+case "$case_name" in
+  input)  # run a page, answer INPUT, go through the output waits
+    start 80 24 input.bas --text
+    keys F8
+    expect_frame input.bas
+    keys 2 1
+    expect_frame input.bas --keys "21"
+    keys Enter
+    expect_frame input.bas --keys "21{enter}"
+    keys Enter
+    expect_frame input.bas --keys "21{enter}{enter}"
+    keys C-q
+    expect_restored 0
+    ;;
+  command-line)  # the command line as a calculator, shifted characters, history
+    start 80 24 --text
+    keys C-k
+    expect_frame --command
+    keys '(2+3)*4' Enter
+    expect_frame --command --keys "(2+3)*4{enter}"
+    keys Enter Up
+    expect_frame --command --keys "(2+3)*4{enter}{enter}{up}"
+    keys F10
+    expect_restored 0
+    ;;
+  key-game)  # KEY$ sees a key typed while the program runs
+    start 80 24 game.bas --text
+    keys F8
+    sleep 0.5
+    keys x
+    expect_frame game.bas --keys "{wait 20}x"
+    keys C-q
+    expect_restored 0
+    ;;
+  device-mode)  # device mode: SHIFT+letter types the keyword
+    start 80 24 --text --key-mode device
+    # a lower-case letter is the key alone, an upper-case one the key with SHIFT
+    keys F9 p S 5
+    expect_frame --command --key-mode device --keys "P{shift+s}5"
+    keys C-q
+    expect_restored 0
+    ;;
+  dots)  # the dot view draws the cells' 5 x 7 dots, two rows to a line
+    start 80 24 input.bas
+    keys F8
+    wait_for '^ *█▀▄ █    ▄▀'  # N? of the INPUT prompt
+    keys 1 Enter Enter
+    # H of HELLO in cell 0, as the built-in sheet draws it
+    wait_for '^ *█   █ █▀▀▀▀ █     █     ▄▀▀▀▄'
+    wait_for '^ *█▄▄▄█ █▄▄▄  █     █     █   █'
+    wait_for '^ *▀   ▀ ▀▀▀▀▀ ▀▀▀▀▀ ▀▀▀▀▀  ▀▀▀'
+    pane | grep -q 'RUN wrt' || fail "the RUN indicator is not lit"
+    keys C-q
+    expect_restored 0
+    ;;
+  trace-and-detail)  # the trace view steps; the error detail shows in both languages
+    start 80 30 error.bas --text
+    keys C-t
+    wait_for '^\s*ext s f WRT DEG TR'
+    keys F8 Tab
+    wait_for '^NEXT: 20 ◆PRINT A/0'
+    wait_for '^A: 5 '
+    keys Tab
+    expect_frame error.bas
+    keys C-e
+    wait_for '0 で除算が行われました。'
+    wait_for 'English: .*division'
+    keys C-q
+    expect_restored 0
+    ;;
+  small)  # too small a terminal says so; growing it shows the view
+    start 50 10 input.bas
+    wait_for 'is 50x10; the dot view needs 75x12'
+    tm resize-window -t play -x 80 -y 24
+    wait_for 'F10/\^Q quit'
+    keys C-q
+    expect_restored 0
+    ;;
+  signals)  # a signal ends the player with the terminal restored
+    for sig in TERM INT HUP; do
+      start 80 24 input.bas
+      kill -"$sig" "$(pid_of_player)" || fail "no player process"
+      num=$(kill -l "$sig")
+      expect_restored $((128 + num))
+      tm kill-session -t play
+    done
+    ;;
+  *)
+    echo "unknown case $case_name"
+    exit 2
+    ;;
+esac
+echo "ok ($case_name)"
