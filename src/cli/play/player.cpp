@@ -36,6 +36,8 @@ constexpr std::size_t kQueueLimit = 64;  // keys typed ahead of the machine
 constexpr int kLcdBoxWidth = kDotViewColumns + 4;
 constexpr int kDotMinColumns = kLcdBoxWidth, kDotMinRows = 12;
 constexpr int kTextMinColumns = 32, kTextMinRows = 8;
+// Terminals repeat a held key every 25 to 50 ms; two presses of a key come further apart.
+constexpr auto kRepeatGap = std::chrono::milliseconds(60);
 constexpr auto kFrameGap = std::chrono::milliseconds(15);  // at most ~60 redraws a second
 
 // The signal that asked the player to end; the loop restores the terminal and then
@@ -278,6 +280,7 @@ class Player {
     down_ = true;
     down_key_ = k;
     release_tick_ = tick_ + kHoldTicks;
+    press_tick_ = tick_;
   }
 
   static bool SameKey(const MappedKey& a, const MappedKey& b) {
@@ -311,14 +314,20 @@ class Player {
         show_detail_ = !show_detail_;
         dirty_ = true;
         return;
-      case KeyAction::kPress:
-        // A terminal repeats a key held down: while it still counts as held, that is
-        // the auto-repeat.
-        if (down_ && queue_.empty() && SameKey(k, down_key_)) {
+      case KeyAction::kPress: {
+        // A terminal repeats a key held down faster than anyone types it twice: the
+        // same key again so soon, while it still counts as held, is the auto-repeat.
+        // Within one tick it is typed-ahead text (a paste), kept in the queue.
+        auto now = Clock::now();
+        bool repeat =
+            down_ && queue_.empty() && SameKey(k, down_key_) && now - last_arrival_ < kRepeatGap;
+        last_arrival_ = now;
+        if (repeat) {
           Press(k, true);
           return;
         }
         break;
+      }
       default: break;
     }
     if (queue_.size() < kQueueLimit) queue_.push_back(k);
@@ -580,7 +589,9 @@ class Player {
   bool down_ = false;
   MappedKey down_key_;
   long long release_tick_ = 0;
-  long long up_tick_ = -1;  // the tick at which the last key went up
+  long long press_tick_ = -1;       // the tick before which the held key went down
+  long long up_tick_ = -1;          // the tick at which the last key went up
+  Clock::time_point last_arrival_;  // when the terminal last reported a key
 
   DotFrame dots_{};
   std::string frame_, indicators_;
