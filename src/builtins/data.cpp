@@ -78,13 +78,14 @@ class DataCollector {
 
   bool CollectItems() {
     auto& ev = m_.eval;
-    TextPos p = eval::SkipBlanks(ev.ScanCursor);
-    if (EndsLine(*p) || *p == u':') {
-      ev.ScanCursor = *p == u':' ? p + 1 : p;
-      return true;
-    }
+    TextPos p = ev.ScanCursor;
     while (true) {
+      // Before each item, also after a ',': an end of the line or a ':' means no more items.
       p = eval::SkipBlanks(p);
+      if (EndsLine(*p) || *p == u':') {
+        ev.ScanCursor = *p == u':' ? p + 1 : p;
+        return true;
+      }
       TextPos start;
       int length;
       if (*p == u'"') {
@@ -160,10 +161,6 @@ bool EndsSection(const DataRecord& r) {
   return r.kind == data::kPageMark || r.kind == data::kEndMark;
 }
 
-bool IsVariable(int t) {
-  return t == token::kNumericVariable || t == token::kStringVariable;
-}
-
 // Stores one item into the target; false when an error was raised.
 bool ReadInto(Machine& m, const Item& target, const DataRecord& record) {
   VariableSlot* slot = target.slot;
@@ -213,7 +210,7 @@ void ReadStatement(Machine& m) {
       engine::ReportError(m, error::kSyntax, u"READ には引数が必要です。");
       return;
     }
-    if (!IsVariable(t)) {
+    if (!eval::IsVariable(m, t)) {
       engine::ReportError(m, error::kSyntax, u"READ の引数は変数でなければなりません。");
       return;
     }

@@ -14,9 +14,6 @@ namespace ks700::engine {
 
 namespace {
 
-bool IsVariable(int t) {
-  return t == token::kNumericVariable || t == token::kStringVariable;
-}
 bool EndsOrNext(int t) {
   return t == u',' || t == token::kEndOfLine || t == token::kEndOfStatement;
 }
@@ -98,7 +95,7 @@ void InputStep(Machine& m) {
     eval::ReportUnexpected(m, t);
     return;
   }
-  if (IsVariable(t)) {
+  if (eval::IsVariable(m, t)) {
     Item variable;
     eval::CopyItem(variable, ev.CurrentItem);
     int next = eval::NextItem(m);
@@ -110,7 +107,7 @@ void InputStep(Machine& m) {
   } else if (t == token::kStringConstant) {
     eval::ShowItem(m);
     if (ErrorPending(m)) return;
-    if (eval::NextItem(m) != u',' || !IsVariable(eval::NextItem(m))) {
+    if (eval::NextItem(m) != u',' || !eval::IsVariable(m, eval::NextItem(m))) {
       ReportError(m, error::kSyntax, u"INPUT には変数指定が必要です。");
       return;
     }

@@ -39,7 +39,7 @@ bool ForValue(Machine& m, double& value, const char16_t* variable_message, int v
 void ForStatement(Machine& m) {
   auto& e = m.engine;
   auto& ev = m.eval;
-  if (eval::NextItem(m) != token::kNumericVariable) {
+  if (!eval::IsNumericVariable(m, eval::NextItem(m))) {
     ReportError(m, error::kSyntax, u"FOR のカウンターは数値変数でなければなりません。");
     return;
   }
@@ -101,7 +101,7 @@ void NextStatement(Machine& m) {
   int t = eval::NextItem(m);
   int entry = e.ForDepth - 1;
   if (t == token::kNumericVariable) {
-    if (eval::KindOf(m, ev.CurrentItem) == eval::kKindString) {
+    if (!eval::IsNumericVariable(m, t) || eval::KindOf(m, ev.CurrentItem) == eval::kKindString) {
       ReportError(m, error::kSyntax, u"NEXT の引数は数値変数でなければなりません。");
       return;
     }

@@ -103,7 +103,7 @@ double BeepWaitKeyword(Machine& m) {
 
 double LetKeyword(Machine& m) {
   int t = NextItem(m);
-  if (t != token::kNumericVariable && t != token::kStringVariable) {
+  if (!IsVariable(m, t)) {
     engine::ReportError(m, error::kSyntax, u"例外アイテム出現:';'");
     return 0;
   }

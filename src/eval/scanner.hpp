@@ -17,6 +17,16 @@ void MaterialiseWord(Machine& m);
 // and length, as offsets into the memo's text.
 std::uint8_t ClassifyItem(const Machine& m, TextPos at, ScanMemo* subscript);
 TextPos SkipBlanks(TextPos p);
+// True when the item just read is a variable: its code says so and it has a slot. A
+// character without a meaning is its own code, so the characters 3 and 5 give the
+// variable codes with no slot behind them.
+inline bool IsNumericVariable(const Machine& m, int t) {
+  return t == token::kNumericVariable && m.eval.CurrentItem.slot != nullptr;
+}
+inline bool IsVariable(const Machine& m, int t) {
+  return (t == token::kNumericVariable || t == token::kStringVariable) &&
+         m.eval.CurrentItem.slot != nullptr;
+}
 bool IsNameChar(char16_t c);
 int ReadStringConstant(Machine& m);
 char16_t DecodeEscape(Machine& m);

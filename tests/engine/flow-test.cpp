@@ -49,6 +49,10 @@ TEST_P(FlowTest, ErrorsOfJumpsAndLoops) {
       {u"[P0]\n10 RUN 30\n", -11, u"RUN の指定行が見付かりません。[30]"},
       {u"[P0]\n10 RUN A\n", -11, u"RUN の引数は数値でなければなりません。"},
       {u"[P0]\n10 FOR A$=1 TO 2\n", -11, u"FOR のカウンターは数値変数でなければなりません。"},
+      // The characters 3 and 5 give the variable codes but name no variable.
+      {u"[P0]\n10 FOR \x03=1 TO 2\n", -11, u"FOR のカウンターは数値変数でなければなりません。"},
+      {u"[P0]\n10 FOR I=1 TO 2:NEXT \x03\n", -11, u"NEXT の引数は数値変数でなければなりません。"},
+      {u"[P0]\n10 LET \x05=1\n", -11, u"例外アイテム出現:';'"},
       {u"[P0]\n10 FOR I 1 TO 2\n", -11, u"FOR のカウンター変数には初期化が必要です。"},
       {u"[P0]\n10 FOR I=\"A\" TO 2\n", -11, u"FOR のカウンター変数に文字列は代入出来ません。"},
       {u"[P0]\n10 FOR I=1 TO B$\n", -11, u"TO の終了値に文字変数は指定出来ません。"},

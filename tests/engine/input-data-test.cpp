@@ -129,6 +129,33 @@ TEST_P(InputDataTest, DataItemsAreCollectedAtLoad) {
   EXPECT_EQ(items, (std::vector<std::u16string>{u"1", u"A,B", u"3", u"XY", u",2", u"Z"}));
 }
 
+TEST_P(InputDataTest, CommaBeforeTheLineEndEndsTheItems) {
+  struct Case {
+    std::u16string_view listing;
+    std::vector<std::u16string> items;
+  };
+  // The first has no line end after the comma: the listing's closing 0 ends the items.
+  const Case cases[] = {
+      {u"[P0]\n10 DATA 1,", {u"1"}},
+      {u"[P0]\n10 DATA 1, \n", {u"1"}},
+      {u"[P0]\n10 DATA 1,:DATA 2,\r\n20 DATA 3", {u"1", u"2", u"3"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(Load(c.listing), 1) << ToUtf8(c.listing);
+    std::vector<std::u16string> items;
+    for (const auto& r : m.builtins.DataTable) {
+      if (r.kind == data::kEndMark) break;
+      if (r.kind == data::kItem) items.emplace_back(View(r.text));
+    }
+    EXPECT_EQ(items, c.items) << ToUtf8(c.listing);
+  }
+  LoadAndRun(u"[P0]\n10 DATA 1,\n20 READ A,B$\n");
+  Tick(5);
+  EXPECT_EQ(Var('A'), 1);
+  EXPECT_EQ(m.engine.ErrorCode, -13);
+  EXPECT_EQ(DetailMessage(), u"読み込む DATA が存在しません。");
+}
+
 TEST_P(InputDataTest, LoadingChangesNoVariable) {
   // Subscripts are not evaluated while DATA is collected: no assignment, no error.
   ASSERT_EQ(Load(u"[P0]\n10 A(B=5)=1:C=A(B/C)\n20 $=\"X\":DATA 7\n"), 1);
@@ -156,6 +183,8 @@ TEST_P(InputDataTest, ReadAndRestore) {
       {u"[P0]\n10 RESTORE 15\n20 DATA 1\n30 DATA 2\n", -13, u"指定行が存在しません。[15]"},
       {u"[P0]\n10 READ\n20 DATA 1\n", -11, u"READ には引数が必要です。"},
       {u"[P0]\n10 READ 5\n20 DATA 1\n", -11, u"READ の引数は変数でなければなりません。"},
+      {u"[P0]\n10 READ \x03\n20 DATA 1\n", -11, u"READ の引数は変数でなければなりません。"},
+      {u"[P0]\n10 INPUT \x05\n", -11, u"例外アイテム出現:0005 (TOKEN_ID)"},
       {u"[P0]\n10 RESTORE A$\n20 DATA 1\n", -11, u"RESTORE の引数に文字変数は使用できません。"},
       {u"[P0]\n10 READ A\n", -13, u"読み込む DATA が存在しません。"},
   };
