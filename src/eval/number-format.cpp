@@ -77,11 +77,12 @@ void FinishNumberText(char16_t* s, int fixed_decimals) {
     char16_t c = s[i];
     if (c == u'e') {
       s[i] = s[i + 1] == u'+' ? kExponentSign : kNegativeExponentSign;
-      int end = i + 1;
-      while (s[end] != 0) ++end;
-      // the exponent's last two digits, whatever width printf gave it
-      char16_t d1 = end - 2 > i ? s[end - 2] : u'0';
-      char16_t d2 = end - 1 > i ? s[end - 1] : u'0';
+      // The exponent's last two digits, whatever width printf gave it: the digits end
+      // where the padding of a left-justified field begins.
+      int end = i + 2;
+      while (s[end] >= u'0' && s[end] <= u'9') ++end;
+      char16_t d1 = end - 2 > i + 1 ? s[end - 2] : u'0';
+      char16_t d2 = end - 1 > i + 1 ? s[end - 1] : u'0';
       s[i + 1] = d1;
       s[i + 2] = d2;
       s[i + 3] = 0;

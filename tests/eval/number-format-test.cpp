@@ -38,6 +38,11 @@ TEST(FormatNumber, DisplayForms) {
       {0.001, -1, -1, u" 0.001"},
       {0.0001, -1, -1, u" 1" + std::u16string(1, kDown) + u"04"},
       {0.000123456, -1, -1, u" 1.23456" + std::u16string(1, kDown) + u"04"},
+      // Short texts: %g pads them to its width, which must not hide the exponent.
+      {2e-30, -1, -1, u" 2" + std::u16string(1, kDown) + u"30"},
+      {1.5e-20, -1, -1, u" 1.5" + std::u16string(1, kDown) + u"20"},
+      {-1e15, -1, -1, u"-1" + std::u16string(1, kUp) + u"15"},
+      {1e-100, -1, -1, u" 1" + std::u16string(1, kDown) + u"00"},
       {2.001, -1, -1, u" 2.0010000" + std::u16string(1, kUp) + u"00"},
       {3.14159, 3, -1, u" 3.14" + std::u16string(1, kUp) + u"00"},
       {12345, 0, -1, u" 1.2345000" + std::u16string(1, kUp) + u"04"},
@@ -55,6 +60,7 @@ TEST(FormatNumber, DisplayForms) {
 TEST(FormatNumber, WithoutSignColumnAndHugeFixed) {
   EXPECT_EQ(Format(5, -1, -1, false), u"5");
   EXPECT_EQ(Format(-5, -1, -1, false), u"-5");
+  EXPECT_EQ(Format(2e-30, -1, -1, false), u"2" + std::u16string(1, kDown) + u"30");
   // A fixed form longer than the text buffer is cut, never overrun.
   EXPECT_EQ(Format(1e300, -1, 99).size(), 255u);
 }
