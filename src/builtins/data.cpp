@@ -63,7 +63,7 @@ class DataCollector {
   bool ScanLine(const LineSlot& slot) {
     if (!slot.used || slot.text == nullptr) return true;
     auto& ev = m_.eval;
-    eval::DataScanScope scope(m_);
+    eval::ScanOnlyScope scope(m_);
     ev.ScanCursor = slot.text;
     while (true) {
       int t = eval::NextItem(m_);

@@ -253,6 +253,7 @@ constexpr Table kDispatch = BuildTable();
 }  // namespace
 
 void SkipStatement(Machine& m) {
+  ScanOnlyScope scope(m);  // the items read on the way have no effect
   while (m.eval.CurrentToken != token::kEndOfLine) {
     if (NextItem(m) == token::kEndOfStatement) break;
   }

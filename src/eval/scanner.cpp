@@ -33,13 +33,14 @@ int HexValue(char16_t c) {
 // here; the caller raises the returned code).
 int ScanError(Machine& m, int code, const char16_t* format,
               std::initializer_list<FormatArg> args = {}) {
-  if (!m.eval.collecting_data) engine::NoteError(m, format, args);
+  if (!m.eval.scan_only) engine::NoteError(m, format, args);
   m.eval.CurrentItem.type = code;
   m.eval.CurrentToken = code;
   return code;
 }
 
 int UnknownWord(Machine& m) {
+  if (m.eval.scan_only) return ScanError(m, error::kSyntax, u"");
   char16_t message[kWordBufferUnits + 32];
   FormatMessage(message, sizeof message / sizeof message[0], u"例外アイテム出現:\"%s\"",
                 {m.eval.WordBuffer});
@@ -102,6 +103,7 @@ int ReadHex(Machine& m) {
   auto& ev = m.eval;
   TextPos p = ev.ScanCursor;
   if (*p != u'H' && *p != u'h') {
+    if (ev.scan_only) return ScanError(m, error::kSyntax, u"");
     char16_t message[kWordBufferUnits + 32];
     FormatMessage(message, sizeof message / sizeof message[0], u"例外アイテム出現:\"%s\"",
                   {ev.WordBuffer});
@@ -117,7 +119,7 @@ int ReadHex(Machine& m) {
   return token::kNumber;
 }
 
-// Passes a subscript without evaluating it (the load-time DATA scan).
+// Passes a subscript without evaluating it (reading without effect).
 TextPos SkipSubscript(TextPos p) {
   int depth = 1;
   for (; *p != 0 && *p != u'\n' && *p != u'\r' && *p != 27; ++p) {
@@ -135,7 +137,7 @@ int ReadVariable(Machine& m, int letter, bool is_string, TextPos after_name) {
   long long subscript = 0;
   if (*after_name == u'(') {
     subscripted = true;
-    if (ev.collecting_data) {
+    if (ev.scan_only) {
       ev.ScanCursor = SkipSubscript(after_name + 1);
     } else {
       ev.ScanCursor = after_name + 1;
@@ -149,7 +151,7 @@ int ReadVariable(Machine& m, int letter, bool is_string, TextPos after_name) {
     }
   }
   if (index > kLastArraySlot || index < 0) {
-    if (ev.collecting_data) return ScanError(m, error::kVariable, u"");
+    if (ev.scan_only) return ScanError(m, error::kVariable, u"");
     char16_t name[40];
     const char16_t* suffix = is_string ? u"$" : u"";
     if (subscripted) {
@@ -226,7 +228,7 @@ int ReadName(Machine& m, TextPos start) {
 int ReadDollar(Machine& m) {
   auto& ev = m.eval;
   VariableSlot& slot = ev.Variables[kDollarSlot];
-  if (!ev.collecting_data) slot.type = 1;
+  if (!ev.scan_only) slot.type = 1;
   Item& item = ev.CurrentItem;
   item.slot = &slot;
   int i = 0;
@@ -438,7 +440,7 @@ inline int Replay(Machine& m, const ScanMemo& e) {
     case memo::kStringVariable: {
       VariableSlot& slot = ev.Variables[e.slot];
       if (e.kind == memo::kDollar) {
-        slot.type = 1;
+        if (!ev.scan_only) slot.type = 1;
       } else {
         ev.word_source = ev.TokenStart;
       }
@@ -465,8 +467,10 @@ inline int Replay(Machine& m, const ScanMemo& e) {
 }  // namespace
 
 int NextItem(Machine& m) {
-  if (m.fast_paths && !m.eval.collecting_data) {
-    if (m.fast.text == nullptr && !EnsureFastTables(m)) return ReadItem(m);
+  if (m.fast_paths) {
+    // Reading without effect builds no tables (the load-time DATA scan runs before
+    // there are any); what it learns is what a normal reading would learn.
+    if (m.fast.text == nullptr && (m.eval.scan_only || !EnsureFastTables(m))) return ReadItem(m);
     std::uint32_t off;
     if (ListingOffset(m, m.eval.ScanCursor, off)) {
       const ScanMemo& e = m.fast.scan[off];

@@ -31,13 +31,14 @@ bool IsNameChar(char16_t c);
 int ReadStringConstant(Machine& m);
 char16_t DecodeEscape(Machine& m);
 
-// While DATA is collected at load time the scanner only reads: subscripts are passed
-// over without being evaluated, '$' changes no slot and no message is written.
-struct DataScanScope {
-  explicit DataScanScope(Machine& m) : m_(m) { m_.eval.collecting_data = true; }
-  ~DataScanScope() { m_.eval.collecting_data = false; }
-  DataScanScope(const DataScanScope&) = delete;
-  DataScanScope& operator=(const DataScanScope&) = delete;
+// While DATA is collected at load time, and while a statement's rest is skipped, the
+// scanner only reads: subscripts are passed over without being evaluated, '$' changes
+// no slot and no message is formatted or written.
+struct ScanOnlyScope {
+  explicit ScanOnlyScope(Machine& m) : m_(m) { m_.eval.scan_only = true; }
+  ~ScanOnlyScope() { m_.eval.scan_only = false; }
+  ScanOnlyScope(const ScanOnlyScope&) = delete;
+  ScanOnlyScope& operator=(const ScanOnlyScope&) = delete;
 
  private:
   Machine& m_;

@@ -237,7 +237,7 @@ class Checker {
 std::vector<WordFinding> CheckWords(Machine& m) {
   std::vector<WordFinding> found;
   if (!m.store.listing_loaded) return found;
-  DataScanScope read_only(m);
+  ScanOnlyScope read_only(m);
   Checker checker(m, found);
   for (int page = 0; page < kPageCount; ++page) {
     const PageEntry& e = m.store.Program.entries[page];

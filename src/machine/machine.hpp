@@ -220,7 +220,8 @@ struct EvalState {
   std::int32_t LastPrintToken = 0;
   std::int32_t LastPrintContext = 0;
 
-  bool collecting_data = false;  // the load-time DATA scan: read only, evaluate nothing
+  // Reading without effect: the load-time DATA scan and the skipped statements.
+  bool scan_only = false;
 };
 
 // ---- built-in functions, data, sound -------------------------------------------------

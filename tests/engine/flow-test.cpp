@@ -157,6 +157,20 @@ TEST_P(FlowTest, StopThenEnterGoesOnAfterStop) {
   EXPECT_EQ(Var('A'), 2);
 }
 
+TEST_P(FlowTest, SkippedStatementsHaveNoEffect) {
+  // Unknown words, bad hexadecimal constants and escapes, subscripts and '$' are read
+  // over: no message, no evaluation, no change to a slot.
+  for (std::u16string_view rest :
+       {u"DATA XYZ,&Q,\"\\Q\"", u"LIST A(1/0)", u"CLEAR $", u"SAVE Z(999)", u"PASS QQ(1"}) {
+    std::u16string listing = u"[P0]\n10 A=1:" + std::u16string(rest) + u":B=2\n";
+    RunToEnd(listing);
+    EXPECT_EQ(m.engine.ErrorCode, 0) << ToUtf8(listing);
+    EXPECT_EQ(Detail(), u"") << ToUtf8(listing);
+    EXPECT_EQ(Var('B'), 2) << ToUtf8(listing);
+    EXPECT_EQ(m.eval.Variables[kDollarSlot].type, -1) << ToUtf8(listing);
+  }
+}
+
 TEST_P(FlowTest, SetReadsCharacterByCharacter) {
   RunToEnd(u"[P0]\n10 SET E 3:SET f2:SET G18\n");
   EXPECT_EQ(m.settings.ExponentDigits, 3);

@@ -63,7 +63,7 @@ TEST_P(WordCheckTest, CleanListingAndNothingChanged) {
   EXPECT_EQ(Var('A'), 42);
   EXPECT_EQ(m.engine.ErrorCode, 0);
   EXPECT_EQ(Detail(), u"");
-  EXPECT_FALSE(m.eval.collecting_data);
+  EXPECT_FALSE(m.eval.scan_only);
 }
 
 TEST_P(WordCheckTest, NoListingNoFindings) {
