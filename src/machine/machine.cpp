@@ -1,8 +1,12 @@
 // Machine construction and the default host's file access.
 #include "machine/machine.hpp"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <system_error>
 
 #include "eval/values.hpp"
 #include "machine/text.hpp"
@@ -18,10 +22,27 @@ Machine::Machine(Host& h) : host(&h) {
 }
 
 bool QuietHost::ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(ToUtf8(path), std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  // Only a regular file is read: a directory fails part way, a device or a pipe may
+  // block or never end. C streams report a failed read instead of throwing, as a file
+  // stream's buffer does.
+  const std::string name = ToUtf8(path);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(name, error)) return false;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"),
+                                                       &std::fclose);
+  if (!file) return false;
+  std::vector<std::uint8_t> read;
+  std::uint8_t chunk[16384];
+  std::size_t n;
+  try {
+    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+      read.insert(read.end(), chunk, chunk + n);
+  } catch (const std::bad_alloc&) {
+    return false;  // a file larger than memory is a file that cannot be read
+  }
+  if (std::ferror(file.get())) return false;
+  bytes = std::move(read);
+  return true;
 }
 
 }  // namespace ks700

@@ -1,5 +1,7 @@
 // Listing loader: pages, line slots, every load error with its line number, and the
 // byte-to-text conversion of files.
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "engine/run-state.hpp"
@@ -102,6 +104,21 @@ TEST_P(ListingLoaderTest, FilesAreReadThroughTheHost) {
   EXPECT_EQ(store::LoadListing(m, u"missing.bas"), 0);
   EXPECT_EQ(Message(), u"File open error !:[missing.bas]");
   EXPECT_TRUE(store::ListingLoaded(m));  // a failed open keeps the listing loaded
+}
+
+TEST(ListingFiles, OnlyRegularFilesAreRead) {
+  QuietHost host;
+  auto owner = std::make_unique<Machine>(host);
+  Machine& m = *owner;
+  std::vector<std::uint8_t> bytes{1, 2};
+  // A directory and a device fail as a file that cannot be opened, and leave the bytes.
+  for (std::u16string_view path : {u".", u"/dev/null", u"/nonexistent/a.bas"}) {
+    EXPECT_FALSE(host.ReadFile(path, bytes)) << ToUtf8(path);
+    EXPECT_EQ(bytes.size(), 2u);
+    EXPECT_EQ(store::LoadListing(m, path), 0) << ToUtf8(path);
+    EXPECT_EQ(std::u16string(View(m.store.LoadMessage)),
+              u"File open error !:[" + std::u16string(path) + u"]");
+  }
 }
 
 TEST(ListingBytes, Utf16AndTheByteConversion) {
