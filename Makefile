@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: run test deps build build-test bench fuzz clean
+.PHONY: run test deps build build-test bench fuzz clean configure-release install
 
 deps:
 	@scripts/install-deps
@@ -16,10 +16,32 @@ build-test: deps
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DKS700_SANITIZE=ON >/dev/null
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-# The demo ends on purpose with an error display (exit status 3).
-run: build
+# With a display, the window on the demo; without one, the demo in the terminal (it
+# ends on purpose with an error display, exit status 3). Only what runs is built.
+HAVE_DISPLAY := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),yes,)
+
+configure-release: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+ifeq ($(HAVE_DISPLAY),yes)
+run: configure-release
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target ks700
+	$(RELEASE_DIR)/ks700 examples/demo.bas
+else
+run: configure-release
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target ks700-cli
 	@$(RELEASE_DIR)/ks700-cli run examples/demo.bas --auto-enter; \
 	  status=$$?; [ $$status -eq 0 ] || [ $$status -eq 3 ]
+endif
+
+# CMake's install rules: PREFIX (default /usr/local) and DESTDIR as usual.
+PREFIX ?= /usr/local
+INSTALL_DIR := build/install
+install: deps
+	cmake -S . -B $(INSTALL_DIR) -DCMAKE_BUILD_TYPE=Release -DKS700_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	cmake --build $(INSTALL_DIR) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(INSTALL_DIR)
 
 # The fuzz targets run once over their seeds and kept regressions (skipped without clang).
 test: build-test

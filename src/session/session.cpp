@@ -256,6 +256,8 @@ int Session::Zoom() const {
 
 void Session::SetTraceOpen(bool open) {
   machine_->engine.TraceOn = open;
+  // Reopened later, the window is refreshed before the next traced statement.
+  if (!open) machine_->engine.TraceRefreshPending = 1;
   lcd_stale_ = true;
 }
 

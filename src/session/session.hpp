@@ -119,6 +119,12 @@ class Session {
   // The modifier keys as the front end samples them before a tick.
   void SetModifiers(Modifiers held) { held_ = held; }
 
+  // What changed since the last call, for a front end that set something directly
+  // (a page, an angle unit, a listing) and wants to show it.
+  Changes TakeChanges() { return FinishCall(); }
+  // A click on the trace window: the next traced statement may run.
+  void RequestStep() { machine_->input.StepRequest = 1; }
+
   // ---- time ------------------------------------------------------------------------
   Changes Tick();            // one timer period: the modifiers sampled, one engine tick
   bool WaitsForKey() const;  // a key would make the machine go on

@@ -1,0 +1,23 @@
+// ErrorDetailDialog: the last error's message and source position in a scrolling box.
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+
+namespace ks700::shell {
+
+class ErrorDetailDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit ErrorDetailDialog(const QString& detail, QWidget* parent = nullptr);
+  QString Text() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QPlainTextEdit* m_edit = nullptr;
+};
+
+}  // namespace ks700::shell

@@ -1,0 +1,528 @@
+// The main window: creation and destruction in their fixed order, the command table,
+// the timer, keys, mouse, zoom and the listing's title.
+#include "shell/MainWindow.hpp"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+#include <QToolBar>
+
+#include "input/key-handler.hpp"
+#include "shell/AboutDialog.hpp"
+#include "shell/Commands.hpp"
+#include "shell/ErrorDetailDialog.hpp"
+#include "shell/KeyMap.hpp"
+#include "shell/LcdView.hpp"
+#include "shell/QtText.hpp"
+#include "shell/ToolbarArt.hpp"
+#include "shell/TraceWindow.hpp"
+
+namespace ks700::shell {
+
+namespace {
+
+struct ButtonSpec {
+  int image;
+  const char* name;
+  int command;
+  bool check;
+  const char16_t* tooltip;
+};
+
+// In button order; a separator follows the buttons marked by kSeparatorAfter.
+constexpr ButtonSpec kButtons[] = {
+    {0, "Open-LIST", command::kOpenButton, false, u"Open-LIST ...リストを開く"},
+    {1, "Config", command::kConfigButton, false, u"Config ...設定"},
+    {2, "ASCII-InputMode", command::kAsciiMode, true, u"ASCII-InputMode ...ASCII入力モード"},
+    {3, "Overdrive", command::kOverdrive, true, u"Overdrive ...高速実行モード"},
+    {4, "Edit-LIST", command::kEditButton, false, u"Edit-LIST ...エディターを起動する"},
+    {5, "Reload-LIST", command::kReloadButton, false, u"Reload-LIST ...リストの再読込を行う"},
+    {6, "RUN", command::kRunButton, false, u"RUN ...リストを実行する"},
+    {7, "COMMAND-LINE", command::kCommandLineButton, false,
+     u"COMMAND-LINE ...コマンドラインモード"},
+    {8, "STOP", command::kStopButton, false, u"STOP ...実行を停止/再開する"},
+    {9, "TRACE", command::kTraceButton, false, u"TRACE ...トレースモード"},
+    {10, "ErrInfo", command::kErrInfoButton, false, u"ErrInfo ...エラー詳細情報"},
+    {11, "About", command::kAboutButton, false, u"About ...バージョン情報"},
+};
+constexpr int kSeparatorAfter[] = {3, 5, 10};
+
+QString Q(const char16_t* text) {
+  return QString::fromUtf16(text);
+}
+
+Modifiers Held(Qt::KeyboardModifiers m) {
+  return {(m & Qt::ShiftModifier) != 0, (m & Qt::ControlModifier) != 0, (m & Qt::AltModifier) != 0};
+}
+
+// Modifier keys report the state before the press (X11) or after it; the key itself
+// decides its own bit.
+Modifiers HeldAfter(const QKeyEvent& e, bool down) {
+  Modifiers held = Held(e.modifiers());
+  switch (e.key()) {
+    case Qt::Key_Shift: held.shift = down; break;
+    case Qt::Key_Control: held.ctrl = down; break;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr: held.alt = down; break;
+    default: break;
+  }
+  return held;
+}
+
+}  // namespace
+
+QString MainWindow::DefaultSettingsFile() {
+  QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return QDir(config).filePath(QStringLiteral("ks700/KS700CE.ini"));
+}
+
+// ---- creation and destruction --------------------------------------------------------
+
+MainWindow::MainWindow(const Options& options) : m_options(options) {
+  m_host.SetMessageParent(this);
+  if (m_options.message_sink) m_host.SetMessageSink(m_options.message_sink);
+  if (m_options.settings_file.isEmpty()) m_options.settings_file = DefaultSettingsFile();
+  setAttribute(Qt::WA_QuitOnClose);
+  setAcceptDrops(true);
+  setFocusPolicy(Qt::StrongFocus);
+
+  // The session has built the keyword table and the engine's start state.
+  BuildToolbar();
+  BuildMenus();
+  m_lcd = new LcdView(m_session, this);
+  setCentralWidget(m_lcd);
+  connect(m_lcd, &LcdView::Clicked, this, &MainWindow::Click);
+  UpdateChecks();
+
+  if (!m_options.listing.isEmpty()) LoadAndShow(m_options.listing);
+  UpdateTitle();
+  m_session.Start();
+  SizeForZoom();
+  PlaceWindow();
+  m_lcd->update();
+
+  m_timer.setTimerType(Qt::PreciseTimer);
+  connect(&m_timer, &QTimer::timeout, this, &MainWindow::Tick);
+  StartTimer();
+}
+
+MainWindow::~MainWindow() {
+  Shutdown();
+  delete m_trace;
+}
+
+void MainWindow::Shutdown() {
+  if (m_shutDown) return;
+  m_shutDown = true;
+  m_timer.stop();
+  if (m_trace) m_trace->close();
+  if (!m_session.SoundImage().empty()) m_sound.Stop();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  Shutdown();
+  event->accept();
+}
+
+// ---- toolbar and menus ---------------------------------------------------------------
+
+void MainWindow::BuildToolbar() {
+  m_toolbar = new QToolBar(QStringLiteral("toolbar"), this);
+  m_toolbar->setMovable(false);
+  m_toolbar->setFloatable(false);
+  m_toolbar->setIconSize(QSize(ToolbarArt::kWidth, ToolbarArt::kHeight));
+  m_toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+  m_toolbar->toggleViewAction()->setVisible(false);
+  int index = 0;
+  for (const ButtonSpec& b : kButtons) {
+    QAction* action = m_toolbar->addAction(ToolbarArt::Icon(b.image), QString::fromLatin1(b.name));
+    action->setToolTip(Q(b.tooltip));
+    action->setCheckable(b.check);
+    int number = b.command;
+    connect(action, &QAction::triggered, this, [this, number] { Command(number); });
+    m_buttons[b.command] = action;
+    for (int after : kSeparatorAfter)
+      if (after == index) m_toolbar->addSeparator();
+    ++index;
+  }
+  addToolBar(Qt::TopToolBarArea, m_toolbar);
+}
+
+void MainWindow::BuildMenus() {
+  auto item = [this](QMenu* menu, const QString& text, int number) {
+    QAction* action = menu->addAction(text);
+    connect(action, &QAction::triggered, this, [this, number] { Command(number); });
+    return action;
+  };
+  QMenu* file = menuBar()->addMenu(Q(u"ﾌｧｲﾙ(&F)"));
+  item(file, Q(u"ﾘｽﾄを開く(&O)"), command::kOpenList);
+  item(file, Q(u"設定(&C)"), command::kSettings);
+  file->addSeparator();
+  item(file, Q(u"ｴﾃﾞｨﾀｰ起動(&E)"), command::kEditList);
+  item(file, Q(u"ﾘｽﾄ再読込(&L)"), command::kReloadList);
+  file->addSeparator();
+  item(file, Q(u"終了(&Q)"), command::kQuit);
+
+  QMenu* commands = menuBar()->addMenu(Q(u"ｺﾏﾝﾄﾞ(&C)"));
+  item(commands, Q(u"RUN(&R)"), command::kRun);
+  item(commands, Q(u"STOP(&S)"), command::kStop);
+  item(commands, Q(u"TRACE(&T)"), command::kTrace);
+  QMenu* pages = commands->addMenu(Q(u"ページ選択"));
+  m_pageGroup = new QActionGroup(this);
+  for (int p = 0; p <= 9; ++p) {
+    QAction* a = item(pages, QStringLiteral("P%1").arg(p), command::kPage0 + p);
+    a->setCheckable(true);
+    m_pageGroup->addAction(a);
+  }
+  QMenu* angles = commands->addMenu(Q(u"角度単位"));
+  m_angleGroup = new QActionGroup(this);
+  const char16_t* angle_names[] = {u"DEG", u"RAD", u"GRA"};
+  for (int i = 0; i < 3; ++i) {
+    QAction* a = item(angles, Q(angle_names[i]), command::kDeg + i);
+    a->setCheckable(true);
+    m_angleGroup->addAction(a);
+  }
+  // The marks show the page and the unit as they are when the menu opens.
+  connect(commands, &QMenu::aboutToShow, this, [this] {
+    m_pageGroup->actions().at(m_session.SelectedPage())->setChecked(true);
+    m_angleGroup->actions().at(m_session.CurrentSettings().AngleMode)->setChecked(true);
+  });
+
+  QMenu* view = menuBar()->addMenu(Q(u"表示(&V)"));
+  QMenu* zoom = view->addMenu(Q(u"表示倍率"));
+  item(zoom, Q(u"x1"), command::kZoom1);
+  item(zoom, Q(u"x2"), command::kZoom2);
+
+  QMenu* help = menuBar()->addMenu(Q(u"ﾍﾙﾌﾟ(&H)"));
+  item(help, Q(u"エラー詳細情報(&E)"), command::kErrorDetail);
+  item(help, Q(u"About.(&A)"), command::kAbout);
+}
+
+QAction* MainWindow::ToolbarAction(int number) const {
+  auto it = m_buttons.find(number);
+  return it == m_buttons.end() ? nullptr : it->second;
+}
+
+void MainWindow::UpdateChecks() {
+  m_buttons[command::kAsciiMode]->setChecked(m_session.AsciiMode());
+  m_buttons[command::kOverdrive]->setChecked(m_session.Overdrive());
+}
+
+// ---- commands ------------------------------------------------------------------------
+
+void MainWindow::Command(int number) {
+  using namespace command;
+  switch (number) {
+    case kOpenList: OpenWithDialog(); return;
+    case kQuit: close(); return;
+    case kRun: Apply(m_session.Run()); return;
+    case kStop: Apply(m_session.Stop()); return;
+    case kEditList: LaunchEditor(); return;
+    case kAbout: ShowAbout(); return;
+    case kSettings: ShowSettings(); return;
+    case kReloadList: Reload(); return;
+    case kZoom1:
+    case kZoom2:
+      m_session.SetZoom(number == kZoom1 ? 1 : 2);
+      SizeForZoom();
+      return;
+    case kErrorDetail: ShowErrorDetail(); return;
+    case kTrace: ToggleTrace(); return;
+    case kDeg:
+    case kRad:
+    case kGra:
+      m_session.SetAngleMode(number - kDeg);
+      Apply(m_session.TakeChanges());
+      return;
+    case kAsciiMode:
+      m_session.SetAsciiMode(!m_session.AsciiMode());
+      UpdateChecks();
+      return;
+    case kCommandLine: Apply(m_session.CommandLine()); return;
+    case kOverdrive: Apply(m_session.ToggleOverdrive()); return;
+    case kOpenButton: Command(kOpenList); return;
+    case kEditButton: Command(kEditList); return;
+    case kRunButton: Command(kRun); return;
+    case kStopButton: Command(kStop); return;
+    case kAboutButton: Command(kAbout); return;
+    case kConfigButton: Command(kSettings); return;
+    case kReloadButton: Command(kReloadList); return;
+    case kErrInfoButton: Command(kErrorDetail); return;
+    case kTraceButton: Command(kTrace); return;
+    case kCommandLineButton: Command(kCommandLine); return;
+    default:
+      if (number >= kPage0 && number <= kPage9) {
+        m_session.SelectPage(number - kPage0);
+        Apply(m_session.TakeChanges());
+      }
+      return;
+  }
+}
+
+// What a session call changed, shown: the LCD, the title, the timer, the trace window.
+void MainWindow::Apply(const Changes& c) {
+  if (c.lcd) m_lcd->update();
+  if (c.listing) UpdateTitle();
+  if (c.zoom) SizeForZoom();
+  if (c.interval) {
+    StartTimer();
+    UpdateChecks();
+  }
+  if (c.trace_toggle) ToggleTrace();
+  if (m_trace) {
+    if (c.trace_reload) m_trace->Clear();
+    if (c.trace_refresh) m_trace->Refresh();
+  }
+}
+
+void MainWindow::StartTimer() {
+  m_timer.start(m_session.TickInterval());
+  if (!m_timer.isActive()) Warn(Q(u"タイマーイベント作成に失敗しました。再起動して下さい。"));
+}
+
+// ---- the timer, keys and the mouse ---------------------------------------------------
+
+void MainWindow::Tick() {
+  if (m_tickBusy) return;  // a message box inside a tick runs the event loop
+  m_tickBusy = true;
+  Apply(m_session.Tick());
+  m_tickBusy = false;
+}
+
+bool MainWindow::event(QEvent* event) {
+  // In device mode ALT with a letter types the key's ALT text; the menu's mnemonics
+  // must not take it first. ALT alone never opens the menu.
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & Qt::AltModifier) && !m_session.AsciiMode()) {
+      event->accept();
+      return true;
+    }
+  }
+  return QMainWindow::event(event);
+}
+
+namespace {
+
+// The physical key of an event, to pair a release with its press when the symbol
+// changed in between (SHIFT let go first).
+quint32 PhysicalKey(const QKeyEvent& e) {
+  return e.nativeScanCode() != 0 ? e.nativeScanCode() : static_cast<quint32>(e.key()) | 1u << 31;
+}
+
+}  // namespace
+
+// In ASCII mode a symbol types what the host key shows: it goes in as the device key
+// (and SHIFT) that types that symbol. Letters, named keys and everything in device
+// mode go in as the key itself with the modifiers held.
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  Modifiers held = HeldAfter(*event, true);
+  if (KeyMap::IsModifierKey(event->key())) {
+    m_session.SetModifiers(held);
+    return;
+  }
+  std::uint32_t vk = 0;
+  Modifiers sent = held;
+  QString text = event->text();
+  bool letter = event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z;
+  if (m_session.AsciiMode() && !held.ctrl && !held.alt && !letter && text.size() == 1 &&
+      text.at(0).unicode() > 32 && text.at(0).unicode() < 127) {
+    if (auto choice = input::FindKeyForCharacter(text.at(0).unicode())) {
+      vk = choice->virtual_key;
+      sent = {choice->shift, false, false};
+    }
+  }
+  if (vk == 0) vk = KeyMap::VirtualKey(*event);
+  if (vk == 0) return;
+  m_down[PhysicalKey(*event)] = vk;
+  Changes changes = m_session.PressKey(vk, sent, event->isAutoRepeat());
+  m_session.SetModifiers(held);
+  Apply(changes);
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event) {
+  Modifiers held = HeldAfter(*event, false);
+  if (KeyMap::IsModifierKey(event->key())) {
+    m_session.SetModifiers(held);
+    return;
+  }
+  if (event->isAutoRepeat()) return;  // the key is still down
+  auto it = m_down.find(PhysicalKey(*event));
+  std::uint32_t vk = it != m_down.end() ? it->second : KeyMap::VirtualKey(*event);
+  if (it != m_down.end()) m_down.erase(it);
+  if (vk != 0) m_session.ReleaseKey(vk, held);
+}
+
+// Keys released while another window has the focus never come back: drop the modifiers.
+void MainWindow::focusOutEvent(QFocusEvent* event) {
+  for (const auto& [physical, vk] : m_down) m_session.ReleaseKey(vk, {});
+  m_down.clear();
+  m_session.SetModifiers({});
+  QMainWindow::focusOutEvent(event);
+}
+
+void MainWindow::Click(int x, int y, bool double_click) {
+  Apply(m_session.Click(x, y, double_click));
+}
+
+// ---- window size and place -----------------------------------------------------------
+
+int MainWindow::ToolbarHeight() const {
+  return m_lcd->geometry().top();
+}
+
+// The LCD gets Zoom times its natural size; the window keeps its position.
+void MainWindow::SizeForZoom() {
+  int zoom = m_session.Zoom();
+  QSize lcd(screen::BackBuffer::kWidth * zoom, screen::BackBuffer::kHeight * zoom);
+  if (layout() != nullptr) layout()->activate();
+  int above = menuBar()->sizeHint().height() + m_toolbar->sizeHint().height();
+  QSize frame(0, above);
+  if (m_lcd->isVisible()) frame = size() - m_lcd->size();
+  resize(lcd + frame);
+  m_lcd->update();
+}
+
+void MainWindow::PlaceWindow() {
+  QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  QRect free = screen->availableGeometry();
+  QSize outer = frameGeometry().size();
+  move(free.x() + (free.width() - outer.width()) / 4,
+       free.y() + (free.height() - outer.height()) / 8);
+}
+
+// ---- listings ------------------------------------------------------------------------
+
+void MainWindow::UpdateTitle() {
+  QString title = ProductTitle();
+  if (!m_session.ListingPath().empty())
+    title += QStringLiteral(" [") + ToQString(m_session.ListingName()) + QStringLiteral("]");
+  setWindowTitle(title);
+}
+
+// A note still sounding is stopped before any load; the player gets a moment to let go.
+void MainWindow::StopSoundForLoad() {
+  if (m_session.SoundImage().empty()) return;
+  m_sound.Stop();
+  QThread::msleep(50);
+}
+
+bool MainWindow::LoadAndShow(const QString& path) {
+  StopSoundForLoad();
+  bool loaded = m_session.Open(ToU16(path));
+  if (!loaded) Warn(ToQString(m_session.LoadMessage()));
+  UpdateTitle();
+  m_lcd->update();
+  return loaded;
+}
+
+bool MainWindow::OpenListing(const QString& path) {
+  bool loaded = LoadAndShow(path);
+  Apply(m_session.TakeChanges());
+  return loaded;
+}
+
+void MainWindow::OpenWithDialog() {
+  static const QString filters[] = {Q(u"すべてのﾌｧｲﾙ(*.*)"), Q(u"BASﾌｧｲﾙ(*.BAS *.bas)"),
+                                    Q(u"TXTﾌｧｲﾙ(*.TXT *.txt)")};
+  QFileDialog dialog(this, Q(u"■ファイルを開く"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({filters[0], filters[1], filters[2]});
+  // The index counts the first filter as 1; anything else starts with the first.
+  int index = (m_openFilterIndex >= 1 && m_openFilterIndex <= 3) ? m_openFilterIndex - 1 : 0;
+  dialog.selectNameFilter(filters[index]);
+  QString current = ToQString(m_session.ListingPath());
+  if (!current.isEmpty()) {
+    dialog.setDirectory(QFileInfo(current).absolutePath());
+    dialog.selectFile(current);
+  }
+  if (m_options.no_modal_dialogs || dialog.exec() != QDialog::Accepted) return;
+  for (int i = 0; i < 3; ++i)
+    if (dialog.selectedNameFilter() == filters[i]) m_openFilterIndex = i + 1;
+  QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.first().isEmpty()) return;
+  OpenListing(chosen.first());
+}
+
+void MainWindow::Reload() {
+  StopSoundForLoad();
+  if (!m_session.Reload()) Warn(ToQString(m_session.LoadMessage()));
+  UpdateTitle();
+  Apply(m_session.TakeChanges());
+}
+
+// The editor gets the listing's path as its one argument; no shell reads it.
+void MainWindow::LaunchEditor() {
+  if (m_editorPath.isEmpty()) {
+    Warn(Q(u"エディターが設定されていません…"));
+    return;
+  }
+  QString listing = ToQString(m_session.ListingPath());
+  if (listing.isEmpty()) {
+    Warn(Q(u"リストファイルが設定されていません…"));
+    return;
+  }
+  if (!QProcess::startDetached(m_editorPath, {listing})) Warn(Q(u"エディターが起動できません…"));
+}
+
+// ---- dialogs and the trace window ----------------------------------------------------
+
+void MainWindow::ToggleTrace() {
+  if (m_trace) {
+    m_trace->close();
+    return;
+  }
+  m_trace = new TraceWindow(m_session);
+  connect(m_trace, &TraceWindow::Closed, this, [this] {
+    m_session.SetTraceOpen(false);
+    m_lcd->update();
+  });
+  m_session.SetTraceOpen(true);
+  m_trace->Open(frameGeometry());
+  m_lcd->update();
+  activateWindow();
+}
+
+void MainWindow::ShowAbout() {
+  AboutDialog dialog(this);
+  if (!m_options.no_modal_dialogs) dialog.exec();
+  activateWindow();
+}
+
+void MainWindow::ShowErrorDetail() {
+  ErrorDetailDialog dialog(ToQString(m_session.ErrorDetail()), this);
+  if (!m_options.no_modal_dialogs) dialog.exec();
+  activateWindow();
+}
+
+void MainWindow::ShowSettings() {}
+
+// ---- drag and drop -------------------------------------------------------------------
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
+    event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (!data->hasUrls() || data->urls().isEmpty()) return;
+  QString path = data->urls().first().toLocalFile();
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenListing(path);
+}
+
+}  // namespace ks700::shell

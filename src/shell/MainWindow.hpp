@@ -1,0 +1,114 @@
+// MainWindow: the toolbar, the menu bar and the simulated LCD over one Session. It owns
+// the timer that drives the engine, turns key and mouse events into session calls and
+// shows what each call changed. No interpreter logic lives here.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <map>
+
+#include "session/session.hpp"
+#include "shell/ShellHost.hpp"
+#include "shell/SoundPlayer.hpp"
+#include "shell/TraceWindow.hpp"
+
+class QAction;
+class QActionGroup;
+class QToolBar;
+
+namespace ks700::shell {
+
+class LcdView;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  struct Options {
+    QString listing;        // opened at creation instead of the one the settings name
+    QString settings_file;  // empty: $XDG_CONFIG_HOME/ks700/KS700CE.ini
+    // Messages go here instead of message boxes when set (the tests).
+    std::function<void(const QString&)> message_sink;
+    // Modal dialogs are not run when set: the tests drive them themselves.
+    bool no_modal_dialogs = false;
+  };
+
+  explicit MainWindow(const Options& options);
+  ~MainWindow() override;
+
+  static QString ProductTitle() { return QStringLiteral("Kestrel RoreruvovOD."); }
+  static QString DefaultSettingsFile();
+
+  // The command numbers of the menu, the toolbar and the keys.
+  void Command(int number);
+  // Opens a listing as Open-LIST does after its dialog.
+  bool OpenListing(const QString& path);
+
+  Session& CurrentSession() { return m_session; }
+  ShellHost& Host() { return m_host; }
+  SoundPlayer& Sound() { return m_sound; }
+  LcdView* Lcd() const { return m_lcd; }
+  QToolBar* ToolBar() const { return m_toolbar; }
+  const QTimer& Timer() const { return m_timer; }
+  TraceWindow* Trace() const { return m_trace; }
+  // Height of everything above the LCD: the LCD starts this many pixels down.
+  int ToolbarHeight() const;
+  QString EditorPath() const { return m_editorPath; }
+  void SetEditorPath(const QString& path) { m_editorPath = path; }
+  QAction* ToolbarAction(int command) const;
+  // Runs the destruction steps now (stop, write the settings); also done when closing.
+  void Shutdown();
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool focusNextPrevChild(bool) override { return false; }  // TAB is a device key
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void BuildToolbar();
+  void BuildMenus();
+  void Tick();
+  void Click(int x, int y, bool double_click);
+  void Apply(const Changes& changes);
+  void UpdateTitle();
+  void UpdateChecks();
+  void StartTimer();
+  void SizeForZoom();
+  void PlaceWindow();
+  void StopSoundForLoad();
+  bool LoadAndShow(const QString& path);
+  void OpenWithDialog();
+  void Reload();
+  void LaunchEditor();
+  void ToggleTrace();
+  void ShowAbout();
+  void ShowSettings();
+  void ShowErrorDetail();
+  void Warn(const QString& text) { m_host.Warn(text); }
+
+  Options m_options;
+  SoundPlayer m_sound;
+  ShellHost m_host{m_sound};
+  Session m_session{m_host};  // after the host, which it calls
+  QTimer m_timer;
+  bool m_tickBusy = false;
+  bool m_shutDown = false;
+  QString m_editorPath = QStringLiteral("xdg-open");
+  int m_openFilterIndex = 0;
+  LcdView* m_lcd = nullptr;
+  QToolBar* m_toolbar = nullptr;
+  std::map<int, QAction*> m_buttons;
+  std::map<quint32, std::uint32_t>
+      m_down;  // keys held: the virtual key each went in as  // by the command the button sends
+  QActionGroup* m_pageGroup = nullptr;
+  QActionGroup* m_angleGroup = nullptr;
+  QPointer<TraceWindow> m_trace;
+};
+
+}  // namespace ks700::shell

@@ -1,0 +1,50 @@
+// The desktop's side of the Host calls.
+#include "shell/ShellHost.hpp"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include "shell/QtText.hpp"
+#include "shell/SoundPlayer.hpp"
+
+namespace ks700::shell {
+
+void ShellHost::Warn(const QString& text) {
+  if (m_sink) {
+    m_sink(text);
+    return;
+  }
+  QMessageBox::warning(m_parent, QStringLiteral("Error."), text);
+}
+
+void ShellHost::PlaySound(std::span<const std::uint8_t> wav_image) {
+  m_sound.Play(wav_image);
+}
+
+void ShellHost::StopSound() {
+  m_sound.Stop();
+}
+
+// The line editor copies at most 512 units; the clipboard takes them as they are.
+int ShellHost::CopyToClipboard(std::u16string_view text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return -2;
+  clipboard->setText(ToQString(text.substr(0, 512)));
+  return 1;
+}
+
+bool ShellHost::PasteFromClipboard(std::u16string& text) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return false;
+  QString got = clipboard->text();
+  if (got.isEmpty()) return false;
+  text = ToU16(got);
+  return true;
+}
+
+void ShellHost::ShowMessage(std::u16string_view text) {
+  Warn(ToQString(text));
+}
+
+}  // namespace ks700::shell

@@ -1,0 +1,40 @@
+// ShellHost: what the desktop does for the session: sound through the SoundPlayer, the
+// system clipboard, message boxes and files. Trace requests reach the window through
+// the session's Changes, so they are acknowledged here only.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "machine/host.hpp"
+
+class QWidget;
+
+namespace ks700::shell {
+
+class SoundPlayer;
+
+class ShellHost : public QuietHost {
+ public:
+  explicit ShellHost(SoundPlayer& sound) : m_sound(sound) {}
+
+  // The window message boxes belong to.
+  void SetMessageParent(QWidget* parent) { m_parent = parent; }
+  // Messages go here instead of a message box when set (the tests read them).
+  void SetMessageSink(std::function<void(const QString&)> sink) { m_sink = std::move(sink); }
+  // A message box with the caption "Error." and a warning icon, or the sink.
+  void Warn(const QString& text);
+
+  void PlaySound(std::span<const std::uint8_t> wav_image) override;
+  void StopSound() override;
+  int CopyToClipboard(std::u16string_view text) override;
+  bool PasteFromClipboard(std::u16string& text) override;
+  void ShowMessage(std::u16string_view text) override;
+
+ private:
+  SoundPlayer& m_sound;
+  QWidget* m_parent = nullptr;
+  std::function<void(const QString&)> m_sink;
+};
+
+}  // namespace ks700::shell

@@ -1,0 +1,59 @@
+// TraceWindow: the TRACE window beside the main window: the last and the next
+// statement, $ and A to Z, and the statement context; TRACE2 lists the extended
+// variables. The texts are the core's; this class only shows them.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+
+#include "shell/ExtendedTraceWindow.hpp"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace ks700 {
+class Session;
+}
+
+namespace ks700::shell {
+
+class TraceWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TraceWindow(Session& session, QWidget* parent = nullptr);
+  ~TraceWindow() override;
+
+  // Shown 2 pixels right of the main window's frame, top edges level; cleared, refreshed.
+  void Open(const QRect& main_frame);
+  void Clear();
+  void Refresh();
+  void ToggleExtended();
+
+  QString LastText() const;
+  QString NextText() const;
+  QString DollarText() const;
+  QString VariableText(int slot) const;  // 0 to 25, A to Z
+  QString ContextText() const;
+  ExtendedTraceWindow* Extended() const { return m_extended; }
+
+ Q_SIGNALS:
+  void Closed();
+  void ActivateMain();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  Session& m_session;
+  QRect m_mainFrame;
+  QLineEdit* m_last = nullptr;
+  QLineEdit* m_next = nullptr;
+  QLineEdit* m_dollar = nullptr;
+  std::array<QLineEdit*, 26> m_variables = {};
+  QLineEdit* m_context = nullptr;
+  QPointer<ExtendedTraceWindow> m_extended;
+};
+
+}  // namespace ks700::shell

@@ -1,0 +1,54 @@
+// ks700: the desktop simulator. `ks700 [LISTING]`; one window per user.
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <chrono>
+#include <cstdint>
+
+#include "shell/MainWindow.hpp"
+#include "shell/SingleInstance.hpp"
+
+namespace {
+
+// Japanese messages need a Japanese face; IPA Gothic is the one the set-up installs.
+void UseJapaneseFont(QApplication& app) {
+  const QStringList families = QFontDatabase::families();
+  for (const char* name : {"IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "VL Gothic"}) {
+    if (families.contains(QString::fromLatin1(name))) {
+      QFont font = app.font();
+      font.setFamilies({QString::fromLatin1(name), font.family()});
+      app.setFont(font);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("ks700"));
+  QApplication::setApplicationVersion(QStringLiteral(KS700_VERSION));
+  UseJapaneseFont(app);
+
+  using ks700::shell::SingleInstance;
+  SingleInstance instance;
+  if (!instance.Acquire()) {
+    QApplication::beep();
+    QMessageBox box(QMessageBox::NoIcon, SingleInstance::AlreadyRunningCaption(),
+                    SingleInstance::AlreadyRunningText(), QMessageBox::Ok);
+    box.exec();
+    return -1;
+  }
+
+  ks700::shell::MainWindow::Options options;
+  QStringList args = QApplication::arguments();
+  if (args.size() > 1) options.listing = args.at(1);
+  ks700::shell::MainWindow window(options);
+  // RAN# starts from the clock, as the device's own sequence would differ run to run.
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  window.CurrentSession().SetRandomSeed(static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,230 @@
+// The desktop window on the offscreen platform: start, listings, commands, keys, the
+// mouse on the LCD, zoom, the toolbar, the dialogs and the instance lock.
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
+
+#include "session/session.hpp"
+#include "shell/Commands.hpp"
+#include "shell/ErrorDetailDialog.hpp"
+#include "shell/LcdView.hpp"
+#include "shell/MainWindow.hpp"
+#include "shell/QtText.hpp"
+#include "shell/SingleInstance.hpp"
+#include "shell/ToolbarArt.hpp"
+
+using namespace ks700;
+using namespace ks700::shell;
+
+namespace {
+
+QString Cells(Session& s) {
+  char16_t cells[kLcdColumns];
+  s.VisibleCells(cells);
+  return ToQString(std::u16string_view(cells, kLcdColumns));
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> m_dir;
+  QStringList m_messages;
+
+  QString Write(const QString& name, const QByteArray& text) {
+    QString path = m_dir->filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text);
+    return path;
+  }
+
+  std::unique_ptr<MainWindow> Window(const QString& listing = {}) {
+    MainWindow::Options o;
+    o.listing = listing;
+    o.settings_file = m_dir->filePath(QStringLiteral("config/KS700CE.ini"));
+    o.message_sink = [this](const QString& m) { m_messages << m; };
+    o.no_modal_dialogs = true;
+    auto w = std::make_unique<MainWindow>(o);
+    w->show();
+    return w;
+  }
+
+  bool WaitForCells(MainWindow& w, const QString& cells, int ms = 3000) {
+    return QTest::qWaitFor([&] { return Cells(w.CurrentSession()) == cells; }, ms);
+  }
+
+ private Q_SLOTS:
+  void init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_messages.clear();
+    qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
+  }
+
+  void StartsWithoutSettingsInThePageLine() {
+    auto w = Window();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD."));
+    QCOMPARE(w->CurrentSession().Zoom(), 1);
+    QCOMPARE(w->Timer().interval(), 30);
+    QVERIFY(w->Timer().isActive());
+    QCOMPARE(w->CurrentSession().RunState(), 5);
+    QVERIFY(m_messages.isEmpty());
+  }
+
+  void OpensAListingAndRunsIt() {
+    auto w = Window();
+    QVERIFY(w->OpenListing(Write("five.bas", "[P0]\n10 PRINT 5\n")));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD. [five.bas]"));
+    w->Command(command::kRunButton);
+    QVERIFY(WaitForCells(*w, QStringLiteral(" 5          ")));
+  }
+
+  void AListingThatFailsLeavesThePlainTitle() {
+    auto w = Window(Write("good.bas", "[P0]\n10 PRINT 5\n"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD. [good.bas]"));
+    QVERIFY(!w->OpenListing(m_dir->filePath(QStringLiteral("missing.bas"))));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD."));
+  }
+
+  void RunWithoutAListingSaysSo() {
+    auto w = Window();
+    w->Command(command::kRun);
+    QCOMPARE(m_messages, QStringList{QString::fromUtf16(u"リストが読み込まれていません…")});
+  }
+
+  void EditorMessages() {
+    auto w = Window();
+    w->Command(command::kEditButton);
+    w->SetEditorPath({});
+    w->Command(command::kEditList);
+    w->SetEditorPath(m_dir->filePath(QStringLiteral("no-such-editor")));
+    w->OpenListing(Write("five.bas", "[P0]\n10 PRINT 5\n"));
+    w->Command(command::kEditList);
+    QCOMPARE(m_messages, (QStringList{QString::fromUtf16(u"リストファイルが設定されていません…"),
+                                      QString::fromUtf16(u"エディターが設定されていません…"),
+                                      QString::fromUtf16(u"エディターが起動できません…")}));
+  }
+
+  void TypedKeysReachTheEngine() {
+    auto w = Window();
+    w->CurrentSession().SetAsciiMode(true);
+    w->Command(command::kCommandLineButton);
+    for (QChar c : QStringLiteral("2*3+1")) {
+      QTest::keyClick(w.get(), c.toLatin1());
+      QTest::qWait(80);  // the key is read by the next tick
+    }
+    QTest::keyClick(w.get(), Qt::Key_Return);
+    QVERIFY(WaitForCells(*w, QStringLiteral("7           ")));
+  }
+
+  void TheMouseSelectsAPageAndAnAngleUnit() {
+    auto w = Window(Write("pages.bas", "[P0]\n10 PRINT 0\n[P3]\n10 PRINT 3\n"));
+    QCOMPARE(w->CurrentSession().RunState(), 5);
+    QTest::mouseClick(w->Lcd(), Qt::LeftButton, {}, QPoint(165, 50));
+    QCOMPARE(w->CurrentSession().SelectedPage(), 3);
+    QTest::mouseClick(w->Lcd(), Qt::LeftButton, {}, QPoint(70, 50));
+    QCOMPARE(w->CurrentSession().SelectedPage(), 0);
+    QTest::mouseClick(w->Lcd(), Qt::RightButton, {}, QPoint(120, 20));
+    QCOMPARE(w->CurrentSession().CurrentSettings().AngleMode, 1);
+    QTest::mouseClick(w->Lcd(), Qt::LeftButton, {}, QPoint(150, 20));
+    QCOMPARE(w->CurrentSession().CurrentSettings().AngleMode, 2);
+    QTest::mouseDClick(w->Lcd(), Qt::LeftButton, {}, QPoint(165, 50));
+    QCOMPARE(w->CurrentSession().SelectedPage(), 3);
+    QVERIFY(WaitForCells(*w, QStringLiteral(" 3          ")));
+  }
+
+  void OverdriveOnAndOffRestoresTheInterval() {
+    auto w = Window();
+    QAction* button = w->ToolbarAction(command::kOverdrive);
+    button->trigger();
+    QCOMPARE(w->Timer().interval(), 5);
+    QVERIFY(button->isChecked());
+    QCOMPARE(w->CurrentSession().ConfiguredInterval(), 30);
+    QTest::keyClick(w.get(), Qt::Key_F6);
+    QCOMPARE(w->Timer().interval(), 30);
+    QVERIFY(!button->isChecked());
+  }
+
+  void AsciiButtonFollowsTheMode() {
+    auto w = Window();
+    bool before = w->CurrentSession().AsciiMode();
+    w->ToolbarAction(command::kAsciiMode)->trigger();
+    QCOMPARE(w->CurrentSession().AsciiMode(), !before);
+    QCOMPARE(w->ToolbarAction(command::kAsciiMode)->isChecked(), !before);
+  }
+
+  void ZoomThreeSizesTheClientArea() {
+    auto w = Window();
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    QCOMPARE(w->CurrentSession().Zoom(), 3);
+    QTRY_COMPARE(w->Lcd()->size(), QSize(1176, 264));
+    QCOMPARE(w->size(), QSize(1176, 264 + w->ToolbarHeight()));
+    QTest::mouseClick(w->Lcd(), Qt::LeftButton, {}, QPoint(3 * 120, 3 * 20));
+    QCOMPARE(w->CurrentSession().CurrentSettings().AngleMode, 1);
+  }
+
+  void ZoomStopsAtTwelveAndOne() {
+    auto w = Window();
+    for (int i = 0; i < 12; ++i) QTest::keyClick(w.get(), Qt::Key_F2);
+    QCOMPARE(w->CurrentSession().Zoom(), 12);
+    w->Command(command::kZoom1);
+    QTest::keyClick(w.get(), Qt::Key_F1);
+    QCOMPARE(w->CurrentSession().Zoom(), 1);
+    QTRY_COMPARE(w->Lcd()->size(), QSize(392, 88));
+  }
+
+  void TheLcdPaintsTheComposedPicture() {
+    auto w = Window();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QImage shown = w->Lcd()->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    QImage composed = w->Lcd()->Picture().convertToFormat(QImage::Format_RGB888);
+    QCOMPARE(shown.size(), composed.size());
+    QCOMPARE(shown, composed);
+  }
+
+  void ToolbarHasTwelveButtonsInFourGroups() {
+    auto w = Window();
+    const QList<QAction*> actions = w->ToolBar()->actions();
+    QCOMPARE(actions.size(), 15);
+    for (int at : {4, 7, 13}) QVERIFY(actions.at(at)->isSeparator());
+    QCOMPARE(actions.at(0)->toolTip(), QString::fromUtf16(u"Open-LIST ...リストを開く"));
+    QCOMPARE(actions.at(14)->toolTip(), QString::fromUtf16(u"About ...バージョン情報"));
+    QCOMPARE(actions.at(10)->toolTip(), QString::fromUtf16(u"STOP ...実行を停止/再開する"));
+    for (int i = 0; i < ToolbarArt::kImageCount; ++i)
+      QCOMPARE(ToolbarArt::Image(i).size(), QSize(16, 15));
+  }
+
+  void ErrorDetailDialogShowsTheDetail() {
+    auto w = Window(Write("err.bas", "[P0]\n10 A=1/0\n"));
+    w->Command(command::kRun);
+    QVERIFY(QTest::qWaitFor([&] { return w->CurrentSession().ErrorCode() != 0; }, 3000));
+    QString detail = ToQString(w->CurrentSession().ErrorDetail());
+    QVERIFY(!detail.isEmpty());
+    ErrorDetailDialog dialog(detail);
+    QString expected = detail;
+    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QCOMPARE(dialog.Text(), expected);
+    QCOMPARE(dialog.windowTitle(), QString::fromUtf16(u"■エラー詳細情報 ( ERR ! for details )"));
+    ErrorDetailDialog empty(QString{});
+    QCOMPARE(empty.Text(), QString());
+  }
+
+  void ASecondInstanceIsRefused() {
+    SingleInstance first(m_dir->path()), second(m_dir->path());
+    QVERIFY(first.Acquire());
+    QVERIFY(!second.Acquire());
+    QCOMPARE(SingleInstance::AlreadyRunningText(), QStringLiteral("DE-DAZ already exist."));
+    QCOMPARE(SingleInstance::AlreadyRunningCaption(), QStringLiteral("KS700CE"));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main-window-test.moc"
