@@ -122,8 +122,6 @@ class Session {
   // What changed since the last call, for a front end that set something directly
   // (a page, an angle unit, a listing) and wants to show it.
   Changes TakeChanges() { return FinishCall(); }
-  // A click on the trace window: the next traced statement may run.
-  void RequestStep() { machine_->input.StepRequest = 1; }
 
   // ---- time ------------------------------------------------------------------------
   Changes Tick();            // one timer period: the modifiers sampled, one engine tick

@@ -18,12 +18,15 @@
 #include <QToolBar>
 
 #include "input/key-handler.hpp"
+#include "session/settings-file.hpp"
+#include "session/variables-file.hpp"
 #include "shell/AboutDialog.hpp"
 #include "shell/Commands.hpp"
 #include "shell/ErrorDetailDialog.hpp"
 #include "shell/KeyMap.hpp"
 #include "shell/LcdView.hpp"
 #include "shell/QtText.hpp"
+#include "shell/SettingsDialog.hpp"
 #include "shell/ToolbarArt.hpp"
 #include "shell/TraceWindow.hpp"
 
@@ -82,8 +85,7 @@ Modifiers HeldAfter(const QKeyEvent& e, bool down) {
 }  // namespace
 
 QString MainWindow::DefaultSettingsFile() {
-  QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  return QDir(config).filePath(QStringLiteral("ks700/KS700CE.ini"));
+  return ToQString(DesktopSettingsPath());
 }
 
 // ---- creation and destruction --------------------------------------------------------
@@ -97,6 +99,11 @@ MainWindow::MainWindow(const Options& options) : m_options(options) {
   setFocusPolicy(Qt::StrongFocus);
 
   // The session has built the keyword table and the engine's start state.
+  m_session.SetEditorPath(u"xdg-open");
+  SettingsRecord record = ReadSettings(m_session, m_host, ToU16(m_options.settings_file));
+  ReadVariablesFile(m_session, m_host);
+  QString listing = m_options.listing;
+  if (listing.isEmpty()) listing = ToQString(ListingPathOf(record));
   BuildToolbar();
   BuildMenus();
   m_lcd = new LcdView(m_session, this);
@@ -104,7 +111,7 @@ MainWindow::MainWindow(const Options& options) : m_options(options) {
   connect(m_lcd, &LcdView::Clicked, this, &MainWindow::Click);
   UpdateChecks();
 
-  if (!m_options.listing.isEmpty()) LoadAndShow(m_options.listing);
+  if (!listing.isEmpty()) LoadAndShow(listing);
   UpdateTitle();
   m_session.Start();
   SizeForZoom();
@@ -127,6 +134,7 @@ void MainWindow::Shutdown() {
   m_timer.stop();
   if (m_trace) m_trace->close();
   if (!m_session.SoundImage().empty()) m_sound.Stop();
+  WriteSettings(m_session, m_host, ToU16(m_options.settings_file));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -434,13 +442,16 @@ bool MainWindow::OpenListing(const QString& path) {
 }
 
 void MainWindow::OpenWithDialog() {
-  static const QString filters[] = {Q(u"すべてのﾌｧｲﾙ(*.*)"), Q(u"BASﾌｧｲﾙ(*.BAS *.bas)"),
-                                    Q(u"TXTﾌｧｲﾙ(*.TXT *.txt)")};
+  static const QString filters[] = {Q(u"すべてのﾌｧｲﾙ(*.*)"), Q(u"BASﾌｧｲﾙ(*.BAS)"),
+                                    Q(u"TXTﾌｧｲﾙ(*.TXT)")};
   QFileDialog dialog(this, Q(u"■ファイルを開く"));
+  // Qt's own dialog matches the patterns in either case, as *.BAS must match demo.bas.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({filters[0], filters[1], filters[2]});
   // The index counts the first filter as 1; anything else starts with the first.
-  int index = (m_openFilterIndex >= 1 && m_openFilterIndex <= 3) ? m_openFilterIndex - 1 : 0;
+  int stored = m_session.OpenFilterIndex();
+  int index = (stored >= 1 && stored <= 3) ? stored - 1 : 0;
   dialog.selectNameFilter(filters[index]);
   QString current = ToQString(m_session.ListingPath());
   if (!current.isEmpty()) {
@@ -449,7 +460,7 @@ void MainWindow::OpenWithDialog() {
   }
   if (m_options.no_modal_dialogs || dialog.exec() != QDialog::Accepted) return;
   for (int i = 0; i < 3; ++i)
-    if (dialog.selectedNameFilter() == filters[i]) m_openFilterIndex = i + 1;
+    if (dialog.selectedNameFilter() == filters[i]) m_session.SetOpenFilterIndex(i + 1);
   QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.first().isEmpty()) return;
   OpenListing(chosen.first());
@@ -464,7 +475,8 @@ void MainWindow::Reload() {
 
 // The editor gets the listing's path as its one argument; no shell reads it.
 void MainWindow::LaunchEditor() {
-  if (m_editorPath.isEmpty()) {
+  QString editor = ToQString(m_session.EditorPath());
+  if (editor.isEmpty()) {
     Warn(Q(u"エディターが設定されていません…"));
     return;
   }
@@ -473,7 +485,7 @@ void MainWindow::LaunchEditor() {
     Warn(Q(u"リストファイルが設定されていません…"));
     return;
   }
-  if (!QProcess::startDetached(m_editorPath, {listing})) Warn(Q(u"エディターが起動できません…"));
+  if (!QProcess::startDetached(editor, {listing})) Warn(Q(u"エディターが起動できません…"));
 }
 
 // ---- dialogs and the trace window ----------------------------------------------------
@@ -506,7 +518,20 @@ void MainWindow::ShowErrorDetail() {
   activateWindow();
 }
 
-void MainWindow::ShowSettings() {}
+// OK restarts the timer with the interval in force and shows the key mode on its button.
+void MainWindow::ShowSettings() {
+  SettingsDialog dialog(m_session, m_host, this);
+  if (m_options.no_modal_dialogs || dialog.exec() != QDialog::Accepted) return;
+  SettingsAccepted();
+}
+
+void MainWindow::SettingsAccepted() {
+  m_timer.stop();
+  activateWindow();
+  setFocus();
+  UpdateChecks();
+  StartTimer();
+}
 
 // ---- drag and drop -------------------------------------------------------------------
 

@@ -27,7 +27,7 @@ class MainWindow : public QMainWindow {
  public:
   struct Options {
     QString listing;        // opened at creation instead of the one the settings name
-    QString settings_file;  // empty: $XDG_CONFIG_HOME/ks700/KS700CE.ini
+    QString settings_file;  // empty: the desktop's place, $XDG_CONFIG_HOME/ks700/KS700CE.ini
     // Messages go here instead of message boxes when set (the tests).
     std::function<void(const QString&)> message_sink;
     // Modal dialogs are not run when set: the tests drive them themselves.
@@ -54,9 +54,9 @@ class MainWindow : public QMainWindow {
   TraceWindow* Trace() const { return m_trace; }
   // Height of everything above the LCD: the LCD starts this many pixels down.
   int ToolbarHeight() const;
-  QString EditorPath() const { return m_editorPath; }
-  void SetEditorPath(const QString& path) { m_editorPath = path; }
   QAction* ToolbarAction(int command) const;
+  // After the settings dialog ended with OK.
+  void SettingsAccepted();
   // Runs the destruction steps now (stop, write the settings); also done when closing.
   void Shutdown();
 
@@ -99,8 +99,6 @@ class MainWindow : public QMainWindow {
   QTimer m_timer;
   bool m_tickBusy = false;
   bool m_shutDown = false;
-  QString m_editorPath = QStringLiteral("xdg-open");
-  int m_openFilterIndex = 0;
   LcdView* m_lcd = nullptr;
   QToolBar* m_toolbar = nullptr;
   std::map<int, QAction*> m_buttons;

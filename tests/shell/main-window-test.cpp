@@ -8,12 +8,19 @@
 #include <QToolButton>
 #include <memory>
 
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QScrollBar>
 #include "session/session.hpp"
+#include "session/settings-dialog.hpp"
+#include "session/settings-file.hpp"
 #include "shell/Commands.hpp"
 #include "shell/ErrorDetailDialog.hpp"
 #include "shell/LcdView.hpp"
 #include "shell/MainWindow.hpp"
 #include "shell/QtText.hpp"
+#include "shell/SettingsDialog.hpp"
 #include "shell/SingleInstance.hpp"
 #include "shell/ToolbarArt.hpp"
 
@@ -102,9 +109,9 @@ class MainWindowTest : public QObject {
   void EditorMessages() {
     auto w = Window();
     w->Command(command::kEditButton);
-    w->SetEditorPath({});
+    w->CurrentSession().SetEditorPath(u"");
     w->Command(command::kEditList);
-    w->SetEditorPath(m_dir->filePath(QStringLiteral("no-such-editor")));
+    w->CurrentSession().SetEditorPath(ToU16(m_dir->filePath(QStringLiteral("no-such-editor"))));
     w->OpenListing(Write("five.bas", "[P0]\n10 PRINT 5\n"));
     w->Command(command::kEditList);
     QCOMPARE(m_messages, (QStringList{QString::fromUtf16(u"リストファイルが設定されていません…"),
@@ -215,6 +222,98 @@ class MainWindowTest : public QObject {
     QCOMPARE(dialog.windowTitle(), QString::fromUtf16(u"■エラー詳細情報 ( ERR ! for details )"));
     ErrorDetailDialog empty(QString{});
     QCOMPARE(empty.Text(), QString());
+  }
+
+  void SettingsDialogChecksItsFields_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("interval 3 becomes 5") << settings_control::kTickInterval << "3"
+                                          << "" << 5;
+    QTest::newRow("interval 250 becomes 30")
+        << settings_control::kTickInterval << "250"
+        << QString::fromUtf16(u"タイマー値がシステムサポート外なので\r\n標準値(30ms)を使用します。")
+        << 30;
+    QTest::newRow("SET E 9 is refused")
+        << settings_control::kExponentDigits << "9"
+        << QString::fromUtf16(u"有効桁が不適当なので指定解除します。") << 30;
+    QTest::newRow("SET F 9 is taken") << settings_control::kFixedDecimals << "9"
+                                      << "" << 30;
+    QTest::newRow("volume 11") << settings_control::kBeepVolume << "11"
+                               << QString::fromUtf16(
+                                      u"BEEPボリュームが不適当なので標準設定(10)にします。")
+                               << 30;
+  }
+
+  void SettingsDialogChecksItsFields() {
+    QFETCH(int, field);
+    QFETCH(QString, entry);
+    QFETCH(QString, message);
+    QFETCH(int, interval);
+    auto w = Window();
+    SettingsDialog dialog(w->CurrentSession(), w->Host(), w.get());
+    QCOMPARE(dialog.windowTitle(), QString::fromUtf16(u"■設定 ( Option )"));
+    dialog.Field(field)->setText(entry);
+    dialog.accept();
+    QCOMPARE(m_messages, message.isEmpty() ? QStringList{} : QStringList{message});
+    w->SettingsAccepted();
+    QCOMPARE(w->Timer().interval(), interval);
+    const Settings& s = w->CurrentSession().CurrentSettings();
+    if (field == settings_control::kFixedDecimals) QCOMPARE(s.FixedDecimals, 9);
+    if (field == settings_control::kExponentDigits) QCOMPARE(s.ExponentDigits, -1);
+    if (field == settings_control::kBeepVolume) QCOMPARE(s.BeepVolume, 10);
+  }
+
+  void SettingsDialogOkWithoutChangesKeepsEverything() {
+    auto w = Window();
+    w->ToolbarAction(command::kOverdrive)->trigger();
+    const Settings before = w->CurrentSession().CurrentSettings();
+    SettingsDialog dialog(w->CurrentSession(), w->Host(), w.get());
+    QCOMPARE(dialog.Field(settings_control::kTickInterval)->text(), QStringLiteral("30"));
+    QCOMPARE(dialog.Spin(settings_control::kTickIntervalSpin)->value(), 30);
+    QCOMPARE(dialog.Field(settings_control::kBackgroundColour)->text(), QStringLiteral("B0C86E"));
+    dialog.accept();
+    w->SettingsAccepted();
+    QVERIFY(m_messages.isEmpty());
+    const Settings& after = w->CurrentSession().CurrentSettings();
+    QCOMPARE(after.ScrollWait, before.ScrollWait);
+    QCOMPARE(after.InitialScrollWait, before.InitialScrollWait);
+    QCOMPARE(after.FixedPointDigits, before.FixedPointDigits);
+    QCOMPARE(w->Timer().interval(), 5);  // Overdrive still runs
+    QCOMPARE(w->CurrentSession().ConfiguredInterval(), 30);
+  }
+
+  void SpinsShowAndSetTheirField() {
+    auto w = Window();
+    SettingsDialog dialog(w->CurrentSession(), w->Host(), w.get());
+    QScrollBar* volume = dialog.Spin(settings_control::kBeepVolumeSpin);
+    volume->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(dialog.Field(settings_control::kBeepVolume)->text(), QString::number(volume->value()));
+    QScrollBar* interval = dialog.Spin(settings_control::kTickIntervalSpin);
+    interval->setValue(1000);
+    interval->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(dialog.Field(settings_control::kTickInterval)->text(), QStringLiteral("5"));
+  }
+
+  void SettingsAreWrittenAtExitAndReadBack() {
+    QString listing = Write("five.bas", "[P0]\n10 PRINT 5\n");
+    {
+      auto w = Window(listing);
+      w->Command(command::kPage0 + 4);
+      w->Command(command::kRad);
+      QTest::keyClick(w.get(), Qt::Key_F2);
+      w->close();
+    }
+    QString file = m_dir->filePath(QStringLiteral("config/KS700CE.ini"));
+    QCOMPARE(QFileInfo(file).size(), qint64(kSettingsRecordBytes));
+    auto w = Window();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD. [five.bas]"));
+    QCOMPARE(w->CurrentSession().SelectedPage(), 4);
+    QCOMPARE(w->CurrentSession().CurrentSettings().AngleMode, 1);
+    // Zoom is kept only as 1 or 2 in the file; 2 comes back.
+    QCOMPARE(w->CurrentSession().Zoom(), 2);
+    QVERIFY(m_messages.isEmpty());
   }
 
   void ASecondInstanceIsRefused() {
