@@ -377,6 +377,8 @@ constexpr GlossEntry kGloss[] = {
     {u"すべてのﾌｧｲﾙ(*.*)", u"All files(*.*)"},
     {u"BASﾌｧｲﾙ(*.BAS)", u"BAS files(*.BAS)"},
     {u"TXTﾌｧｲﾙ(*.TXT)", u"TXT files(*.TXT)"},
+    // The full-width colon of the trace window's field labels (LAST：, A：).
+    {u"：", u":"},
     {u"ﾌｧｲﾙ(&F)", u"File(&F)"},
     {u"ﾘｽﾄを開く(&O)", u"Open listing(&O)"},
     {u"設定(&C)", u"Settings(&C)"},
