@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: run test deps build build-test bench fuzz clean configure-release install
+.PHONY: run test deps build build-test bench fuzz soak clean configure-release install
 
 deps:
 	@scripts/install-deps
@@ -47,6 +47,11 @@ install: deps
 test: build-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 	@fuzz/run-fuzz.sh check
+
+# The demo and a long program, 10 million ticks each under the sanitizers (SOAK_TICKS=...).
+SOAK_TICKS ?= 10000000
+soak: build-test
+	$(TEST_DIR)/tests/ks700-soak $(SOAK_TICKS) examples/demo.bas
 
 # Every fuzz target for FUZZ_TIME seconds (60 by default); fails on a crash, leak or hang.
 FUZZ_TIME ?= 60
