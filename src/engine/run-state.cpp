@@ -303,10 +303,43 @@ void OpenCommandLine(Machine& m) {
   m.eval.DisplayColumn = 0;
 }
 
+namespace {
+
+// The statement contexts whose tick is not the next statement's step.
+constexpr std::uint32_t kContextsWithOwnStep =
+    1u << context::kPrint | 1u << context::kInput | 1u << context::kPrintScroll |
+    1u << context::kInputPrompt | 1u << context::kInputError | 1u << context::kInputAgain |
+    1u << context::kResultShown;
+
+// Whether the tick has anything to do beyond the running program's next statement: a
+// note, a key, a blink, an error, another run state, a wait or a context with a step of
+// its own. The fields that must all be 0 are joined into one word, so that the common
+// tick costs one test besides the statement.
+bool TickPending(const Machine& m) {
+  const auto& e = m.engine;
+  const auto& in = m.input;
+  const auto ctx = static_cast<std::uint32_t>(e.StatementContext);
+  const auto blink_due = static_cast<std::uint32_t>(in.BlinkPeriod - in.BlinkCounter) >> 31;
+  return (static_cast<std::uint32_t>(m.builtins.SoundTicks | in.KeyBusy | e.ErrorCode |
+                                     e.WaitCounter | in.EnterPressed |
+                                     (e.RunState ^ run::kRunning)) |
+          in.HeldKey | blink_due | (ctx & ~31u) | ((kContextsWithOwnStep >> (ctx & 31)) & 1)) != 0;
+}
+
+}  // namespace
+
 int EngineTick(Machine& m) {
   auto& e = m.engine;
   auto& in = m.input;
   auto& b = m.builtins;
+  if (!TickPending(m)) {
+    ++in.BlinkCounter;
+    m.eval.ScanCursor = e.ResumePoint;
+    StatementStep(m);
+    if (e.ErrorCode == 0) e.ResumePoint = m.eval.ScanCursor;
+    if (in.HeldKey != 0 || in.EnterPressed != 0) ReleaseKey(m);
+    return 1;
+  }
   if (b.SoundTicks > 0) {
     if (--b.SoundTicks == 0) {
       builtins::StopSound(m);

@@ -356,10 +356,40 @@ Changes Session::Tick() {
   in.ShiftDown = held_.shift;
   in.AltDown = held_.alt;
   engine::EngineTick(*machine_);
-  // Most ticks change nothing a front end shows: answer that without the full check.
-  if (!pending_any_ && !ShownUnitsMoved() && IndicatorSignature(*machine_) == shown_indicators_)
-    return {};
+  // Most ticks change nothing a front end shows: answer that with one test.
+  if (!pending_any_ && !QuickLookMoved()) return {};
   return FinishCall();
+}
+
+// The fields the LCD depends on as the last check left them. The same run state and
+// display column mean the same first visible column, so the shown units are compared
+// where they were taken; any other difference goes to the full check.
+Session::QuickLook Session::TakeQuickLook() const {
+  const Machine& m = *machine_;
+  QuickLook q;
+  q.run_state = m.engine.RunState;
+  q.display_column = m.eval.DisplayColumn;
+  q.angle_mode = m.settings.AngleMode;
+  q.trace_on = m.engine.TraceOn;
+  q.mode7 = m.engine.Mode7Flag;
+  q.ctrl = m.input.CtrlDown;
+  q.shift = m.input.ShiftDown;
+  q.alt = m.input.AltDown;
+  q.first_visible = eval::FirstVisibleColumn(m);
+  return q;
+}
+
+bool Session::QuickLookMoved() const {
+  const Machine& m = *machine_;
+  const QuickLook& q = quick_;
+  std::uint64_t units[3];
+  std::memcpy(units, m.eval.DisplayBuffer + q.first_visible, sizeof units);
+  return ((m.engine.RunState ^ q.run_state) | (m.eval.DisplayColumn ^ q.display_column) |
+          (m.settings.AngleMode ^ q.angle_mode) | (m.engine.TraceOn ^ q.trace_on) |
+          (m.engine.Mode7Flag ^ q.mode7) | (m.input.CtrlDown ^ q.ctrl) |
+          (m.input.ShiftDown ^ q.shift) | (m.input.AltDown ^ q.alt)) != 0 ||
+         ((units[0] ^ shown_units_[0]) | (units[1] ^ shown_units_[1]) |
+          (units[2] ^ shown_units_[2])) != 0;
 }
 
 bool Session::WaitsForKey() const {
@@ -401,6 +431,7 @@ void Session::NoteLcd() {
   }
   first_check_ = false;
   if (pending_.lcd) lcd_stale_ = true;
+  quick_ = TakeQuickLook();
 }
 
 Changes Session::FinishCall() {

@@ -172,6 +172,13 @@ class Session {
   void ResetSheet();
   void NoteLcd();
   bool ShownUnitsMoved() const;
+  // What the LCD depends on, as the last check saw it, for the one test of a tick.
+  struct QuickLook {
+    std::int32_t run_state = -1, display_column = -1, angle_mode = -1, trace_on = -1;
+    std::int32_t mode7 = -1, ctrl = -1, shift = -1, alt = -1, first_visible = 0;
+  };
+  QuickLook TakeQuickLook() const;
+  bool QuickLookMoved() const;
 
   Host& host_;
   std::unique_ptr<Bridge> bridge_;
@@ -195,6 +202,7 @@ class Session {
   std::uint32_t shown_indicators_ = 0;
   bool lcd_stale_ = true;  // the BackBuffer is behind the machine
   bool first_check_ = true;
+  QuickLook quick_;
   Changes pending_;
   bool pending_any_ = false;  // the engine asked something of the host since the last call
   friend class Bridge;
