@@ -47,9 +47,10 @@ wait_for() {
   fail "the pane never showed /$1/"
 }
 
-# The runner's last frame for the listing and a key script.
+# The runner's last frame for the listing and a key script, one look-alike a cell as
+# the text view shows them.
 runner_frame() {
-  "$cli" run "$@" | tail -n 1
+  "$cli" run "$@" --glyphs | tail -n 1
 }
 
 # The text view's cell line must become the runner's last frame for the same keys.
@@ -115,6 +116,8 @@ case "$case_name" in
     expect_frame --command --keys "(2+3)*4{enter}"
     keys Enter Up
     expect_frame --command --keys "(2+3)*4{enter}{enter}{up}"
+    keys C-k F4  # the pi key: a special character, one look-alike in its cell
+    expect_frame --command --keys "{pi}"
     keys F10
     expect_restored 0
     ;;

@@ -20,10 +20,10 @@
 #include "cli/play/lcd-view.hpp"
 #include "cli/play/terminal-keys.hpp"
 #include "cli/play/terminal-text.hpp"
-#include "cli/play/trace-view.hpp"
 #include "machine/text.hpp"
 #include "session/session.hpp"
 #include "session/settings-file.hpp"
+#include "session/trace-texts.hpp"
 
 namespace ks700::cli::play {
 
@@ -179,6 +179,7 @@ class Player {
   explicit Player(const PlayOptions& o) : o_(o), session_(host_) {}
 
   int Run() {
+    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     Prepare();
     if (!terminal_.Open()) {
       std::fprintf(stderr, "ks700-cli: cannot use the terminal (TERM=%s)\n",
@@ -186,7 +187,6 @@ class Player {
       return 1;
     }
     palette_.Setup(session_.CurrentSettings());
-    utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     Loop();
     return 0;
   }
@@ -396,7 +396,8 @@ class Player {
     dots_ = SampleDots(session_.Lcd(), session_.CurrentSettings());
     char16_t cells[kLcdColumns];
     session_.VisibleCells(cells);
-    frame_ = FrameLine(cells);
+    // One look-alike a cell where the terminal takes UTF-8, so the line is 14 wide.
+    frame_ = FrameLine(cells, utf8_);
     indicators_ = IndicatorLine(session_.State());
     dirty_ = true;
   }
@@ -542,15 +543,15 @@ class Player {
     }
     if (trace_open_) {
       add(L"-- trace (Tab or Enter steps; F11/^T closes)");
-      add(L"LAST: " + TerminalText(std::string_view(trace_.Last())));
-      add(L"NEXT: " + TerminalText(std::string_view(trace_.Next())));
-      add(L"$: " + TerminalText(std::string_view(trace_.Dollar())) + L"   context: " +
-          TerminalText(std::string_view(trace_.Context())));
+      add(L"LAST: " + TerminalText(std::u16string_view(trace_.last)));
+      add(L"NEXT: " + TerminalText(std::u16string_view(trace_.next)));
+      add(L"$: " + TerminalText(std::u16string_view(trace_.dollar)) + L"   context: " +
+          TerminalText(std::u16string_view(trace_.context)));
       std::wstring vars;
       int per_line = std::max(1, cols / 13);
       for (int i = 0; i < 26; ++i) {
         std::wstring v = std::wstring(1, static_cast<wchar_t>(L'A' + i)) + L": " +
-                         TerminalText(std::string_view(trace_.Variable(i)));
+                         TerminalText(std::u16string_view(trace_.variables[i]));
         if (DisplayWidth(v) < 12) v.append(12 - DisplayWidth(v), L' ');
         vars += v + L' ';
         if ((i + 1) % per_line == 0 || i == 25) {
@@ -598,7 +599,7 @@ class Player {
   std::vector<std::wstring> messages_;
   bool show_detail_ = false;
   bool trace_open_ = false;
-  TraceTexts trace_;
+  TraceWindowTexts trace_;
 };
 
 }  // namespace
