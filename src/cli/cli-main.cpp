@@ -20,7 +20,8 @@ constexpr const char* kUsage =
     "                     [--max-ticks N] [--show-ticks] [--detail] [--vars]\n"
     "                     [--auto-enter] [--key-mode device|ascii] [--clipboard TEXT]\n"
     "                     [--snap FILE] [--wav FILE] [--no-compile]\n"
-    "                     [--seed N] [--glyphs]\n"
+    "                     [--seed N] [--glyphs] [--settings FILE] [--var-file FILE]\n"
+    "                     [--trace]\n"
     "       ks700-cli play [LISTING] [--page N] [--key-mode device|ascii]\n"
     "                      [--settings FILE] [--text]\n"
     "       ks700-cli check LISTING\n"
@@ -61,6 +62,17 @@ constexpr const char* kHelp =
     "                  mono): each note from the tick it starts to the tick it\n"
     "                  stops, silence elsewhere, every tick lasting the tick\n"
     "                  interval; the run goes on until a sounding note ends\n"
+    "  --settings FILE read a settings record (the desktop program's KS700CE.ini) as\n"
+    "                  at start, with its messages on stderr: the interval, the\n"
+    "                  page and key mode (unless --page or --key-mode are given),\n"
+    "                  SET E/F/G, the scrolling waits, the BEEP volume, and the\n"
+    "                  listing when no LISTING is given\n"
+    "  --var-file FILE read a variables file (KS700.val, 225 records of 88 bytes)\n"
+    "                  into the variables before the run\n"
+    "  --trace         the TRACE window open from the start: before each statement\n"
+    "                  it lets run, print NEXT： with the statement (a black diamond\n"
+    "                  at the scan position) and, indented, the fields of $ and A to\n"
+    "                  Z that changed; BREAK in a program opens and closes it too\n"
     "  --no-compile    a diagnostic switch: every statement is read and run by the\n"
     "                  plain interpreter, without the memoised scanner and the\n"
     "                  compiled statements; what the run shows does not change\n"
@@ -143,6 +155,7 @@ int RunCommand(int argc, char** argv) {
       long long n;
       if (!v || !ParseNumber(v, 0, 9, n)) return Usage("--page needs a page from 0 to 9");
       o.page = static_cast<int>(n);
+      o.page_given = true;
     } else if (a == "--command") {
       o.command_line = true;
     } else if (a == "--keys") {
@@ -179,6 +192,13 @@ int RunCommand(int argc, char** argv) {
       std::string mode = v ? v : "";
       if (mode != "device" && mode != "ascii") return Usage("--key-mode needs device or ascii");
       o.ascii_mode = mode == "ascii";
+      o.key_mode_given = true;
+    } else if (a == "--settings" || a == "--var-file") {
+      const char* v = value(a.c_str());
+      if (!v || !*v) return Usage(a + " needs a FILE");
+      (a == "--settings" ? o.settings_path : o.var_file) = FromUtf8(v);
+    } else if (a == "--trace") {
+      o.trace = true;
     } else if (a == "--clipboard") {
       const char* v = value("--clipboard");
       if (!v) return Usage("--clipboard needs a text");
@@ -200,7 +220,8 @@ int RunCommand(int argc, char** argv) {
       return Usage("more than one listing given");
     }
   }
-  if (!o.has_listing && !o.command_line) return Usage("run needs a LISTING or --command");
+  if (!o.has_listing && !o.command_line && o.settings_path.empty())
+    return Usage("run needs a LISTING, --settings or --command");
   return cli::RunListing(o, std::cout, std::cerr);
 }
 

@@ -10,6 +10,9 @@
 #include "machine/text.hpp"
 #include "screen/capture.hpp"
 #include "session/session.hpp"
+#include "session/settings-file.hpp"
+#include "session/trace-texts.hpp"
+#include "session/variables-file.hpp"
 
 namespace ks700::cli {
 
@@ -31,6 +34,14 @@ std::string MessageLines(std::u16string_view text) {
   return english == text ? shown : shown + ToUtf8(english) + "\n";
 }
 
+void RunnerHost::ToggleTrace() {
+  if (on_toggle_trace) on_toggle_trace();
+}
+
+void RunnerHost::NotifyTrace(TraceNotice notice) {
+  if (on_trace_notice) on_trace_notice(notice);
+}
+
 int RunnerHost::CopyToClipboard(std::u16string_view text) {
   clipboard.assign(text);
   return 1;
@@ -46,15 +57,92 @@ namespace {
 
 constexpr int kHoldTicks = 3;  // a key is down for three ticks, then up for one
 
+// The trace window on the terminal: before each statement it lets run, the NEXT text
+// and the variable fields that changed since the last statement.
+class TracePrinter {
+ public:
+  TracePrinter(Session& session, std::ostream& out) : session_(session), out_(out) {
+    shown_[0] = u"\"\"";
+    for (int i = 1; i <= 26; ++i) shown_[i] = kTraceUnassigned;
+  }
+
+  bool Open() const { return open_; }
+  void Toggle() {
+    open_ = !open_;
+    session_.SetTraceOpen(open_);
+    if (!open_) return;
+    texts_.Clear();
+    texts_.Refresh(session_.State());
+  }
+  void Notice(TraceNotice notice) {
+    if (!open_) return;
+    if (notice == TraceNotice::kReload)
+      texts_.Clear();
+    else
+      texts_.Refresh(session_.State());
+  }
+  // At the end of the run: what the last statements changed.
+  void Finish() {
+    if (open_) PrintChangedFields(session_.State());
+  }
+  // The statement the window holds may run: what it shows is printed, then the step.
+  void Step() {
+    const Machine& m = session_.State();
+    std::u16string next = TraceNextText(m);
+    if (!next.empty()) {
+      out_ << ToUtf8(kTraceNextLabel) << ToUtf8(next) << "\n";
+      PrintChangedFields(m);
+    }
+    session_.RequestStep();
+  }
+
+ private:
+  void PrintChangedFields(const Machine& m) {
+    TraceWindowTexts now = texts_;
+    now.Refresh(m);
+    std::string line;
+    auto field = [&](std::u16string_view label, const std::u16string& text, std::u16string& shown) {
+      if (text == shown) return;
+      shown = text;
+      line += " " + ToUtf8(label) + ToUtf8(text);
+    };
+    field(kTraceDollarLabel, now.dollar, shown_[0]);
+    for (int i = 0; i < 26; ++i) field(TraceVariableLabel(i), now.variables[i], shown_[i + 1]);
+    if (!line.empty()) out_ << " " << line << "\n";
+  }
+
+  Session& session_;
+  std::ostream& out_;
+  bool open_ = false;
+  TraceWindowTexts texts_;
+  std::u16string shown_[27];  // $ and A to Z as last printed
+};
+
 class Run {
  public:
-  Run(const RunOptions& o, std::ostream& out) : o_(o), out_(out), session_(host_) {}
+  Run(const RunOptions& o, std::ostream& out)
+      : o_(o), out_(out), session_(host_), tracer_(session_, out) {
+    host_.on_toggle_trace = [this] { tracer_.Toggle(); };
+    host_.on_trace_notice = [this](TraceNotice n) { tracer_.Notice(n); };
+  }
 
   int Start(std::ostream& err) {
     if (o_.has_seed) session_.SetRandomSeed(o_.seed);
     session_.SetCompiledStatements(o_.compile);
-    if (o_.has_listing && !session_.Open(o_.listing)) {
+    std::u16string listing = o_.listing;
+    if (!o_.settings_path.empty()) {
+      SettingsRecord r = ReadSettings(session_, host_, o_.settings_path);
+      if (!o_.has_listing) listing = ListingPathOf(r);
+    }
+    if (!o_.var_file.empty() && !ReadVariablesFile(session_, host_, o_.var_file))
+      err << "ks700-cli: no variables file " << ToUtf8(o_.var_file)
+          << "; the variables start empty\n";
+    if (!listing.empty() && !session_.Open(listing)) {
       err << MessageLines(session_.LoadMessage());
+      return 1;
+    }
+    if (listing.empty() && !o_.command_line) {
+      err << "ks700-cli: the settings name no listing; give a LISTING or --command\n";
       return 1;
     }
     if (!o_.wav_path.empty()) {
@@ -64,9 +152,11 @@ class Run {
       }
       host_.recorder = &recorder_;
     }
-    session_.SelectPage(o_.page);
-    session_.SetAsciiMode(o_.ascii_mode);
+    bool from_settings = !o_.settings_path.empty();
+    if (o_.page_given || !from_settings) session_.SelectPage(o_.page);
+    if (o_.key_mode_given || !from_settings) session_.SetAsciiMode(o_.ascii_mode);
     host_.clipboard = o_.clipboard;
+    if (o_.trace) tracer_.Toggle();
     if (o_.command_line)
       session_.CommandLine();
     else
@@ -90,6 +180,7 @@ class Run {
 
   // Decides, before tick k (k > 1), whether a key goes down; false ends the run.
   bool BeforeTick(long long k) {
+    if (tracer_.Open() && session_.WaitsForStep()) tracer_.Step();
     if (k < release_tick_) return true;  // the key is still held
     Release();
     if (forced_tick_ == 0 && NextIsWait()) TakeWait(release_tick_ > 0 ? release_tick_ : 1);
@@ -179,6 +270,7 @@ class Run {
       if (session_.Tick().cells) changes_.cells = true;
       PrintFrame();
     }
+    tracer_.Finish();
     const Machine& m = session_.State();
     if (o_.detail) {
       out_ << DetailLine(m) << "\n";
@@ -205,6 +297,7 @@ class Run {
   WavRecorder recorder_;  // before the host, which points at it
   RunnerHost host_;
   Session session_;
+  TracePrinter tracer_;
   Changes changes_;  // what changed since the last frame check
   long long tick_ = 0;
   long long release_tick_ = 0;  // the first tick at which the key is up again

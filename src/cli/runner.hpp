@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,7 +32,12 @@ struct RunOptions {
   bool glyphs = false;       // --glyphs: frames with Unicode look-alikes, not escapes
   bool has_seed = false;     // --seed: RAN#'s sequence from `seed`; else the fixed start
   std::uint32_t seed = 0;
-  std::string wav_path;  // --wav: where to record what the run sounded; empty when not
+  std::string wav_path;          // --wav: where to record what the run sounded; empty when not
+  bool page_given = false;       // --page was given: it wins over the settings file's page
+  bool key_mode_given = false;   // --key-mode was given: it wins over the settings file's
+  std::u16string settings_path;  // --settings: a settings record read as at start
+  std::u16string var_file;       // --var-file: a variables file read as at start
+  bool trace = false;            // --trace: the trace window open from the start
 };
 
 // The runner's host: sound into the --wav recording (or nowhere), messages and files on
@@ -44,9 +50,15 @@ class RunnerHost : public QuietHost {
   int CopyToClipboard(std::u16string_view text) override;
   bool PasteFromClipboard(std::u16string& text) override;
 
+  void ToggleTrace() override;
+  void NotifyTrace(TraceNotice notice) override;
+
   std::u16string clipboard;
   WavRecorder* recorder = nullptr;  // set with --wav
-  long long tick = 1;               // the tick being run, for the recording
+  // The run's trace printer: BREAK toggles it, the engine's notices reach it.
+  std::function<void()> on_toggle_trace;
+  std::function<void(TraceNotice)> on_trace_notice;
+  long long tick = 1;  // the tick being run, for the recording
 };
 
 // A message the system shows, for standard error: the text, and on the next line its

@@ -294,6 +294,24 @@ bool WaitsForKey(const Machine& m) {
          ctx == context::kResultShown;
 }
 
+bool WaitsForStep(const Machine& m) {
+  const auto& e = m.engine;
+  if (!e.TraceOn || e.RunState != run::kRunning || e.BaseState == run::kCommandLine) return false;
+  if (e.ErrorCode != 0 && e.ErrorCode != error::kInputValue) return false;
+  if (m.input.EnterPressed == 1 || m.input.StepRequest == 1 || e.WaitCounter > 0) return false;
+  switch (e.StatementContext) {
+    // These go on with a statement already under way; RunningStep does not pass the gate.
+    case context::kPrint:
+    case context::kInput:
+    case context::kPrintScroll:
+    case context::kInputPrompt:
+    case context::kInputError:
+    case context::kInputAgain:
+    case context::kResultShown: return false;
+    default: return true;
+  }
+}
+
 void OpenCommandLine(Machine& m) {
   auto& e = m.engine;
   e.StatementContext = context::kBackToCommand;

@@ -27,5 +27,8 @@ void OpenCommandLine(Machine& m);
 // Whether the machine waits for a key: run states 1 to 8, or running with a context
 // that waits (the INPUT prompt, the INPUT error, a shown result).
 bool WaitsForKey(const Machine& m);
+// Whether the next tick's statement step is held by the trace window: it is open, a
+// program statement is due, and no Enter or step request is pending.
+bool WaitsForStep(const Machine& m);
 
 }  // namespace ks700::engine

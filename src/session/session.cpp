@@ -396,6 +396,10 @@ bool Session::WaitsForKey() const {
   return engine::WaitsForKey(*machine_);
 }
 
+bool Session::WaitsForStep() const {
+  return engine::WaitsForStep(*machine_);
+}
+
 bool Session::Sounding() const {
   return machine_->builtins.SoundTicks > 0;
 }

@@ -94,7 +94,8 @@ class Session {
   int ConfiguredInterval() const;  // the interval the settings hold, Overdrive or not
   void SetZoom(int zoom);          // kept within 1 to 12
   int Zoom() const;
-  // The trace window opened or closed by the front end (it keeps this in step).
+  // The trace window opened or closed by the front end (it keeps this in step). Closing
+  // asks for a refresh before the next statement, for when it opens again.
   void SetTraceOpen(bool open);
   // RAN#'s sequence from this seed on, now and after every later load.
   void SetRandomSeed(std::uint32_t seed);
@@ -124,9 +125,10 @@ class Session {
   Changes TakeChanges() { return FinishCall(); }
 
   // ---- time ------------------------------------------------------------------------
-  Changes Tick();            // one timer period: the modifiers sampled, one engine tick
-  bool WaitsForKey() const;  // a key would make the machine go on
-  bool Sounding() const;     // a note or a rest is still counting down
+  Changes Tick();             // one timer period: the modifiers sampled, one engine tick
+  bool WaitsForKey() const;   // a key would make the machine go on
+  bool WaitsForStep() const;  // the open trace window holds the next statement
+  bool Sounding() const;      // a note or a rest is still counting down
 
   // ---- what the front end shows ----------------------------------------------------
   // The 12 characters the LCD shows (codes outside the sheet as the substitute).

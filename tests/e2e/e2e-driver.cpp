@@ -11,6 +11,8 @@
 //   --- stdout
 //   | 5          |
 //   --- stderr             (optional)
+//   --- hex TMP/NAME       (optional, any number) a binary file in the case's folder:
+//   00*520 2c010000        hexadecimal bytes; HH*N repeats a byte N times
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,7 +35,31 @@ struct Case {
   std::string stdout_text;
   std::string stderr_text;
   bool has_stderr = false;
+  std::vector<std::pair<std::string, std::string>> files;  // name under TMP/, bytes
 };
+
+// Hexadecimal bytes separated by blanks; "HH*N" repeats a byte N times.
+bool AppendHex(const std::string& line, std::string& bytes) {
+  std::istringstream in(line);
+  std::string token;
+  while (in >> token) {
+    std::size_t star = token.find('*');
+    std::string digits = token.substr(0, star);
+    if (digits.empty() || digits.size() % 2 != 0) return false;
+    std::string run;
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+      char* end = nullptr;
+      std::string pair = digits.substr(i, 2);
+      long v = std::strtol(pair.c_str(), &end, 16);
+      if (*end != 0) return false;
+      run += static_cast<char>(v);
+    }
+    long count = star == std::string::npos ? 1 : std::atol(token.c_str() + star + 1);
+    if (count < 1) return false;
+    for (long k = 0; k < count; ++k) bytes += run;
+  }
+  return true;
+}
 
 bool ReadCase(const std::string& path, Case& c, std::string& error) {
   std::ifstream in(path);
@@ -51,6 +78,10 @@ bool ReadCase(const std::string& path, Case& c, std::string& error) {
         section = "listing";
       }
       if (section == "stderr") c.has_stderr = true;
+      if (section.rfind("hex TMP/", 0) == 0) {
+        c.files.emplace_back(section.substr(8), "");
+        section = "hex";
+      }
       continue;
     }
     if (section.empty()) {
@@ -69,6 +100,11 @@ bool ReadCase(const std::string& path, Case& c, std::string& error) {
       c.stdout_text += line + "\n";
     } else if (section == "stderr") {
       c.stderr_text += line + "\n";
+    } else if (section == "hex") {
+      if (!AppendHex(line, c.files.back().second)) {
+        error = "bad hexadecimal line: " + line;
+        return false;
+      }
     } else {
       error = "unknown section: " + section;
       return false;
@@ -203,6 +239,10 @@ int main(int argc, char** argv) {
   {
     std::ofstream out(listing_path, std::ios::binary);
     out << (c.listing_utf16 ? Utf16Bytes(c.listing) : c.listing);
+  }
+  for (const auto& [name, bytes] : c.files) {
+    std::ofstream out(base + "/" + name, std::ios::binary);
+    out << bytes;
   }
   std::vector<std::string> args = SplitArgs(c.args);
   for (auto& a : args) {
