@@ -4,6 +4,7 @@
 #include "builtins/numeric-functions.hpp"
 
 #include <cmath>
+#include <iterator>
 
 #include "builtins/function-arguments.hpp"
 #include "engine/errors.hpp"
@@ -194,7 +195,36 @@ double Apply(Machine& m, const Member& f) {
   return NumberResult(m, f.compute(x, Angles{ToRadians(m), FromRadians(m)}));
 }
 
+struct Row {
+  int token;
+  const Member* member;
+};
+constexpr Row kRows[] = {
+    {token::kSin, &kSin},           {token::kCos, &kCos},           {token::kTan, &kTan},
+    {token::kAsn, &kAsn},           {token::kAcs, &kAcs},           {token::kAtn, &kAtn},
+    {token::kSqr, &kSqr},           {token::kExp, &kExp},           {token::kLn, &kLn},
+    {token::kLog, &kLog},           {token::kInt, &kInt},           {token::kFrac, &kFrac},
+    {token::kAbs, &kAbs},           {token::kSgn, &kSgn},           {token::kHypSin, &kHypSin},
+    {token::kHypSin + 1, &kHypCos}, {token::kHypSin + 2, &kHypTan}, {token::kHypSin + 3, &kHypAsn},
+    {token::kHypSin + 4, &kHypAcs}, {token::kHypAtn, &kHypAtn},
+};
+static_assert(token::kHypSin + 5 == token::kHypAtn);
+
 }  // namespace
+
+int NumericFunctionRow(int function) {
+  for (int i = 0; i < static_cast<int>(std::size(kRows)); ++i)
+    if (kRows[i].token == function) return i;
+  return -1;
+}
+
+bool NumericFunctionValue(const Machine& m, int row, double raw, double& out) {
+  const Member& f = *kRows[row].member;
+  const double x = f.rounds ? Rounded(raw) : raw;
+  if (!InRange(f.range, x, AngleUnit(m))) return false;
+  out = PlainZero(f.compute(x, Angles{ToRadians(m), FromRadians(m)}));
+  return true;
+}
 
 double SinFunction(Machine& m) {
   return Apply(m, kSin);

@@ -27,4 +27,10 @@ double HypAsnFunction(Machine& m);
 double HypAcsFunction(Machine& m);
 double HypAtnFunction(Machine& m);
 
+// The row of the one-argument function whose token this is, -1 for none; and the value
+// its handler gives for an argument read as `raw`, without reading or reporting
+// anything: false where the handler reports the argument out of range.
+int NumericFunctionRow(int function);
+bool NumericFunctionValue(const Machine& m, int row, double raw, double& out);
+
 }  // namespace ks700::builtins

@@ -115,12 +115,6 @@ bool EnterLine(Machine& m, long long n, const char16_t* missing) {
   return true;
 }
 
-void Push(Machine& m, int page, int line, TextPos return_pos) {
-  auto& e = m.engine;
-  e.GosubStack[e.GosubDepth] = GosubEntry{page, line, return_pos};
-  ++e.GosubDepth;
-}
-
 bool GosubTooDeep(Machine& m) {
   if (m.engine.GosubDepth < kGosubDepthLimit) return false;
   ReportError(m, error::kNesting, u"GOSUB のネスト制限(%d)オーバー。", {kGosubDepthLimit});
@@ -139,7 +133,7 @@ void Goto(Machine& m, bool from_then) {
     return;
   }
   if (IsNumeric(m.eval.CurrentItem)) {
-    EnterLine(m, eval::TruncateRounded(v), kGotoMessages.line_missing);
+    EnterLine(m, GotoLineNumber(v), kGotoMessages.line_missing);
     return;
   }
   if (!from_then) ReportError(m, error::kSyntax, kGotoMessages.argument);
@@ -222,7 +216,7 @@ void GosubStatement(Machine& m) {
   if (m.eval.CurrentToken == u'#') {
     int page = ReadPage(m, kGosubMessages);
     if (page < 0 || !PageRunnable(m, page, kGosubMessages)) return;
-    Push(m, e.CurrentPage, e.CurrentLine, m.eval.ScanCursor);
+    PushGosub(m, e.CurrentPage, e.CurrentLine, m.eval.ScanCursor);
     m.eval.ScanCursor = store::SelectPage(m, page);
     e.RunState = e.BaseState;
     EndStatementHere(m);
@@ -232,17 +226,31 @@ void GosubStatement(Machine& m) {
     ReportError(m, error::kSyntax, kGosubMessages.argument);
     return;
   }
-  // GOSUB truncates without the six-decimal rounding that GOTO applies.
-  long long n = eval::TruncateToward0(v);
+  long long n = GosubLineNumber(v);
   int index = store::FindLineNumber(m, n);
   if (index < 0) {
     ReportError(m, error::kLineNotFound, kGosubMessages.line_missing, {n});
     return;
   }
-  Push(m, e.CurrentPage, e.CurrentLine, m.eval.ScanCursor);
+  PushGosub(m, e.CurrentPage, e.CurrentLine, m.eval.ScanCursor);
   e.CurrentLine = index;
   m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
   EndStatementHere(m);
+}
+
+void PushGosub(Machine& m, int page, int line, TextPos return_pos) {
+  auto& e = m.engine;
+  e.GosubStack[e.GosubDepth] = GosubEntry{page, line, return_pos};
+  ++e.GosubDepth;
+}
+
+const GosubEntry& PopGosub(Machine& m) {
+  auto& e = m.engine;
+  const GosubEntry& g = e.GosubStack[--e.GosubDepth];
+  e.CurrentLine = g.line;
+  e.CurrentPage = g.page;
+  m.eval.ScanCursor = g.return_pos;
+  return g;
 }
 
 void ReturnStatement(Machine& m) {
@@ -251,11 +259,7 @@ void ReturnStatement(Machine& m) {
     ReportError(m, error::kNesting, u"ネスト外のRETUNが検出されました。");
     return;
   }
-  --e.GosubDepth;
-  const GosubEntry& g = e.GosubStack[e.GosubDepth];
-  e.CurrentLine = g.line;
-  e.CurrentPage = g.page;
-  m.eval.ScanCursor = g.return_pos;
+  const GosubEntry& g = PopGosub(m);
   EndStatementHere(m);
   // ON ... GOSUB on a page's last line returns past the end: the program ends there, as
   // running off the end of the page does.
@@ -280,7 +284,7 @@ void PushNextLine(Machine& m) {
   TextPos text = nullptr;
   if (next < kLineSlotsPerPage && store::SlotOf(m, e.CurrentPage, next).used)
     text = store::SlotOf(m, e.CurrentPage, next).text;
-  Push(m, e.CurrentPage, next, text);
+  PushGosub(m, e.CurrentPage, next, text);
 }
 
 void OnSelected(Machine& m, bool gosub, double v, bool page_target) {

@@ -1,6 +1,7 @@
 // Jumps and subroutines: RUN, GOTO, GOSUB, RETURN and ON ... GOTO/GOSUB.
 #pragma once
 
+#include "eval/values.hpp"
 #include "machine/machine.hpp"
 
 namespace ks700::engine {
@@ -17,5 +18,19 @@ namespace ks700::engine {
 
 // GOTO as IF's THEN calls it: no target after THEN ends it without an error.
 void GotoFromThen(Machine& m);
+
+// The line number a jump's value names: GOTO (with THEN and ON) rounds to six decimals
+// before it truncates; GOSUB only truncates.
+inline long long GotoLineNumber(double v) {
+  return eval::TruncateRounded(v);
+}
+inline long long GosubLineNumber(double v) {
+  return eval::TruncateToward0(v);
+}
+
+// The GOSUB stack, as GOSUB and RETURN use it (the compiled statements too). A push
+// records where RETURN goes on, the pop goes there.
+void PushGosub(Machine& m, int page, int line, TextPos return_pos);
+const GosubEntry& PopGosub(Machine& m);
 
 }  // namespace ks700::engine

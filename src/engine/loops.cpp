@@ -69,25 +69,12 @@ void ForStatement(Machine& m) {
     eval::ReportUnexpected(m, ev.CurrentToken);
     return;
   }
-  int entry = -1;
-  for (int i = 0; i < e.ForDepth; ++i)
-    if (e.ForStack[i].counter == counter) entry = i;
-  if (entry < 0) {
-    // The depth stays within the table: a fifth loop is refused before it is counted.
-    if (e.ForDepth >= kForDepthLimit) {
-      ReportError(m, error::kNesting, u"FOR のネスト制限(%d)オーバー。", {kForDepthLimit});
-      return;
-    }
-    entry = e.ForDepth;
+  ForEntry* f = OpenLoop(m, counter, step, limit);
+  if (f == nullptr) {
+    ReportError(m, error::kNesting, u"FOR のネスト制限(%d)オーバー。", {kForDepthLimit});
+    return;
   }
-  e.ForDepth = entry + 1;
-  ForEntry& f = e.ForStack[entry];
-  f.counter = counter;
-  f.step = step;
-  f.limit = limit;
-  f.line = e.CurrentLine;
-  f.page = e.CurrentPage;
-  f.continue_pos = ev.ScanCursor;
+  f->continue_pos = ev.ScanCursor;
   e.StatementContext = context::kNone;
 }
 
@@ -105,9 +92,7 @@ void NextStatement(Machine& m) {
       ReportError(m, error::kSyntax, u"NEXT の引数は数値変数でなければなりません。");
       return;
     }
-    entry = -1;
-    for (int i = 0; i < e.ForDepth; ++i)
-      if (e.ForStack[i].counter == ev.CurrentItem.slot) entry = i;
+    entry = FindLoop(m, ev.CurrentItem.slot);
     if (entry < 0) {
       ReportError(m, error::kNesting, u"ネスト外のNEXTが検出されました。");
       return;
@@ -122,23 +107,53 @@ void NextStatement(Machine& m) {
     eval::ReportUnexpected(m, t);
     return;
   }
-  ForEntry& f = e.ForStack[entry];
-  if (f.page != e.CurrentPage) {
+  if (e.ForStack[entry].page != e.CurrentPage) {
     ReportError(m, error::kNesting, u" NEXT はページを跨いで出来ません。(多分…)");
     return;
   }
+  if (!StepLoop(m)) return;
+  e.StatementContext = context::kNone;
+  ev.CurrentToken = token::kEndOfStatement;
+}
+
+int FindLoop(const Machine& m, const VariableSlot* counter) {
+  const auto& e = m.engine;
+  for (int i = e.ForDepth - 1; i >= 0; --i)
+    if (e.ForStack[i].counter == counter) return i;
+  return -1;
+}
+
+ForEntry* OpenLoop(Machine& m, VariableSlot* counter, double step, double limit) {
+  auto& e = m.engine;
+  int entry = FindLoop(m, counter);
+  if (entry < 0) {
+    // The depth stays within the table: a fifth loop is refused before it is counted.
+    if (e.ForDepth >= kForDepthLimit) return nullptr;
+    entry = e.ForDepth;
+  }
+  e.ForDepth = entry + 1;
+  ForEntry& f = e.ForStack[entry];
+  f.counter = counter;
+  f.step = step;
+  f.limit = limit;
+  f.line = e.CurrentLine;
+  f.page = e.CurrentPage;
+  return &f;
+}
+
+bool StepLoop(Machine& m) {
+  auto& e = m.engine;
+  ForEntry& f = e.ForStack[e.ForDepth - 1];
   f.counter->number += f.step;
-  double counter = f.counter->number;
-  bool finished = eval::CompareNumbers(f.step, 0) == 1 ? counter > f.limit : counter < f.limit;
-  if (finished) {
+  const double counter = f.counter->number;
+  if (eval::CompareNumbers(f.step, 0) == 1 ? counter > f.limit : counter < f.limit) {
     --e.ForDepth;
-    return;
+    return false;
   }
   e.CurrentLine = f.line;
   e.CurrentPage = f.page;
-  ev.ScanCursor = f.continue_pos;
-  e.StatementContext = context::kNone;
-  ev.CurrentToken = token::kEndOfStatement;
+  m.eval.ScanCursor = f.continue_pos;
+  return true;
 }
 
 void IfStatement(Machine& m) {

@@ -4,11 +4,11 @@
 
 #include "builtins/data.hpp"
 #include "builtins/sound.hpp"
+#include "compiled/compiled-statement.hpp"
 #include "engine/errors.hpp"
 #include "engine/input-statement.hpp"
 #include "eval/display-output.hpp"
 #include "eval/evaluator.hpp"
-#include "eval/fast-statement.hpp"
 #include "eval/print.hpp"
 #include "input/line-editor.hpp"
 #include "machine/text.hpp"
@@ -178,7 +178,7 @@ void StatementStep(Machine& m) {
     return;
   }
   m.eval.CurrentItem.computed = 0;
-  if (!m.fast_paths || !eval::RunFastStatement(m)) eval::EvaluateRelation(m);
+  if (!m.fast_paths || !compiled::RunCompiledStatement(m)) eval::EvaluateRelation(m);
   // After an error the failing statement stays current, so that a resume runs it again.
   if (m.eval.CurrentToken != token::kEndOfLine || ErrorPending(m)) return;
   if (input::InCommandBuffer(m, m.eval.ScanCursor)) {

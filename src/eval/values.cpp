@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "eval/scanner.hpp"
 #include "machine/text.hpp"
@@ -86,7 +87,7 @@ long long TruncateRounded(double x) {
   return TruncateToward0(RoundToSixDecimals(x));
 }
 
-int CompareNumbers(double a, double b) {
+int CompareRounded(double a, double b) {
   double ra = RoundToSixDecimals(a), rb = RoundToSixDecimals(b);
   if (ra > rb) return 1;
   if (ra == rb) return 0;
@@ -182,9 +183,10 @@ void StoreNumber(VariableSlot& slot, double value) {
 void StoreText(VariableSlot& slot, const char16_t* text, int max_chars) {
   // A slot holds 31 characters; a longer text (from a concatenation) is cut there.
   if (max_chars > kSlotTextUnits - 1) max_chars = kSlotTextUnits - 1;
-  int i = 0;
-  for (; i < max_chars && text[i] != 0; ++i) slot.text[i] = text[i];
-  for (int k = i; k < kSlotTextUnits; ++k) slot.text[k] = 0;
+  // Built apart and stored at once: the whole record is written in one go.
+  char16_t units[kSlotTextUnits] = {};
+  for (int i = 0; i < max_chars && text[i] != 0; ++i) units[i] = text[i];
+  std::memcpy(slot.text, units, sizeof units);
   slot.number = 0;
   slot.type = 1;
   slot.type_copy = 1;

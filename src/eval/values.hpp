@@ -2,6 +2,9 @@
 // rounding, comparisons with the collation table, and the KEY$ and RAN# items.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "machine/machine.hpp"
 
 namespace ks700::eval {
@@ -62,13 +65,31 @@ double RoundToSixDecimals(double x);
 // RoundToSixDecimals, then truncation toward zero, kept within the int range.
 long long TruncateRounded(double x);
 long long TruncateToward0(double x);
-int CompareNumbers(double a, double b);
+// The six-decimal roundings compared: 1, 0 or -1 (a NaN compares below).
+int CompareRounded(double a, double b);
+// Whole numbers, and everything from 2^52 on (infinities and NaN too), round to
+// themselves: adding and taking away 2^52 rounds a smaller magnitude to a whole number.
+inline bool RoundsToItself(double x) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  const double a = x < 0 ? -x : x;
+  return !(a < kTwo52) || (a + kTwo52) - kTwo52 == a;
+}
+// CompareRounded, without the rounding where it changes nothing (loop counters, most
+// comparisons).
+inline int CompareNumbers(double a, double b) {
+  if (RoundsToItself(a) && RoundsToItself(b)) return a > b ? 1 : a == b ? 0 : -1;
+  return CompareRounded(a, b);
+}
 int CompareStrings(const char16_t* s, const char16_t* t);
 bool IsNumericText(const char16_t* s);
 char16_t Collate(char16_t c);
 
-// The magnitude every numeric primary must have: 0, NaN, or 1E-99 <= |v| < 1E100.
+// The magnitude every numeric primary must have: 0, NaN, or 1E-99 <= |v| < 1E100. Most
+// values pass on their binary exponent alone: from 2^-328 (above 1E-99) to below 2^332
+// (below 1E100).
 inline bool MagnitudeOk(double v) {
+  const unsigned exponent = static_cast<unsigned>(std::bit_cast<std::uint64_t>(v) >> 52) & 0x7FF;
+  if (exponent - 695u <= 1354u - 695u) return true;
   double a = v < 0 ? -v : v;
   return (a >= 1e-99 && a < 1e100) || v == 0 || v != v;
 }
@@ -77,7 +98,7 @@ void KeyItem(Machine& m);    // KEY$ (token 271)
 double RanItem(Machine& m);  // RAN# (token 278)
 int NextRandom(Machine& m);  // 0 to 32767
 
-// Stores into a slot as the assignments do.
+// Stores into a slot as the assignments do; the text may be the slot's own.
 void StoreNumber(VariableSlot& slot, double value);
 void StoreText(VariableSlot& slot, const char16_t* text, int max_chars);
 

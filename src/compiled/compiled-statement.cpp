@@ -1,21 +1,27 @@
 // Compiled statements: the compiler follows once what the evaluator does to the items,
 // tokens and positions over a statement's text, with the operands' values left open;
 // the runner then computes the values and writes that end state directly.
-#include "eval/fast-statement.hpp"
+#include "compiled/compiled-statement.hpp"
 
 #include <cmath>
 #include <cstring>
 #include <utility>
 
+#include "builtins/numeric-functions.hpp"
+#include "engine/jumps.hpp"
+#include "engine/loops.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/scan-memo.hpp"
 #include "eval/values.hpp"
 #include "machine/text.hpp"
 #include "store/listing-loader.hpp"
 
-namespace ks700::eval {
+namespace ks700::compiled {
 
 namespace {
+
+// The compiled statements leave what the evaluator leaves, with its own values and tests.
+using namespace eval;
 
 using Plan = FastItemPlan;
 constexpr std::uint16_t kNoRecord = 0xFFFF;
@@ -277,7 +283,7 @@ class Compiler {
     FastOperand& o = s_.operands[f];
     o = FastOperand{};
     o.kind = operand::kFunction;
-    o.slot = static_cast<std::int16_t>(keyword.token);
+    o.slot = static_cast<std::int16_t>(builtins::NumericFunctionRow(keyword.token));
     o.expression = static_cast<std::uint8_t>(x);
     s_.elements[s_.element_count++] = static_cast<std::uint8_t>(f);
     StartPrimary();
@@ -597,15 +603,6 @@ FastStatement* Compile(Machine& m, std::uint32_t pos) {
 
 // ---- the runner ----------------------------------------------------------------------
 
-// The magnitude test, with most values passed on their binary exponent alone: from 2^-328
-// (above 1E-99) to below 2^332 (below 1E100).
-inline bool MagnitudeFits(double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
-  return exponent - 695u <= 1354u - 695u || MagnitudeOk(v);
-}
-
 // The numeric operands' values as the primaries read them; false when a numeric variable
 // is a string slot or a value fails the magnitude test (the normal path reports it).
 [[gnu::always_inline]] inline bool LoadOperands(const Machine& m, FastStatement& s) {
@@ -615,7 +612,7 @@ inline bool MagnitudeFits(double v) {
     const VariableSlot& slot = m.eval.Variables[o.slot];
     if (slot.type == 1) return false;
     s.values[i] = slot.number;
-    if (o.checked && !MagnitudeFits(slot.number)) return false;
+    if (o.checked && !MagnitudeOk(slot.number)) return false;
   }
   for (int k = 0; k < s.copy_count; ++k) s.values[s.copy_to[k]] = s.values[s.copy_from[k]];
   return true;
@@ -663,17 +660,6 @@ inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
     joined[n] = 0;
   }
   return true;
-}
-
-// StoreText: the text cut to max_chars, every unit after it 0.
-inline void StoreSlotText(VariableSlot& slot, const char16_t* text, int max_chars) {
-  if (max_chars > kSlotTextUnits - 1) max_chars = kSlotTextUnits - 1;
-  char16_t units[kSlotTextUnits] = {};
-  for (int i = 0; i < max_chars && text[i] != 0; ++i) units[i] = text[i];
-  std::memcpy(slot.text, units, sizeof units);
-  slot.number = 0;
-  slot.type = 1;
-  slot.type_copy = 1;
 }
 
 // CompareStrings after the common start: equal units collate equal, so only the first
@@ -736,25 +722,13 @@ bool EvaluateChain(const FastStatement& s, int i, const double* v, double& out) 
   }
 }
 
-// CompareNumbers compares the six-decimal roundings, which leave whole numbers, and
-// everything from 2^52 on (infinities and NaN too), as they are. Adding and taking away
-// 2^52 rounds a smaller magnitude to a whole number.
-inline bool RoundingKeeps(double x) {
-  constexpr double kTwo52 = 4503599627370496.0;
-  const double a = std::fabs(x);
-  return !(a < kTwo52) || (a + kTwo52) - kTwo52 == a;
-}
-inline int CompareValues(double a, double b) {
-  if (RoundingKeeps(a) && RoundingKeeps(b)) return a > b ? 1 : a == b ? 0 : -1;
-  return CompareNumbers(a, b);
-}
-
 // The slot of the line a jump goes to, or -1. GOTO rounds to six decimals before it
 // truncates; GOSUB only truncates.
 inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) {
   const int page = m.engine.CurrentPage;
   if (s.constant_target && s.target_page == page) return s.target_line;
-  int index = store::FindLineNumber(m, rounded ? TruncateRounded(value) : TruncateToward0(value));
+  int index = store::FindLineNumber(
+      m, rounded ? engine::GotoLineNumber(value) : engine::GosubLineNumber(value));
   if (s.constant_target) {
     s.target_page = page;
     s.target_line = index;
@@ -762,30 +736,13 @@ inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) 
   return index;
 }
 
-// The function's result as the handler computes it: SGN of the argument as read, the
-// others of its six-decimal rounding (a zero always +0); false where the handler or the
-// primary level reports an error (a parenthesised argument's magnitude, a negative SQR,
-// a result out of the magnitude).
-inline bool ApplyFunction(int function, double raw, double& out) {
-  if (!MagnitudeFits(raw)) return false;
+// The function's result as its handler computes it, from its row; false where the
+// handler or the primary level reports an error (a parenthesised argument's magnitude,
+// an argument out of range, a result out of the magnitude).
+inline bool ApplyFunction(const Machine& m, int row, double raw, double& out) {
   double y;
-  if (function == token::kSgn) {
-    y = raw < 0 ? -1 : raw > 0 ? 1 : 0;
-  } else {
-    double x = RoundToSixDecimals(raw);
-    if (x == 0) x = 0;
-    switch (function) {
-      case token::kInt: y = std::floor(x); break;
-      case token::kFrac: y = x - std::floor(x); break;
-      case token::kAbs: y = std::fabs(x); break;
-      default:
-        if (!(x >= 0)) return false;
-        y = std::sqrt(x);
-        break;
-    }
-  }
-  if (y == 0) y = 0;
-  if (!MagnitudeFits(y)) return false;
+  if (!MagnitudeOk(raw) || !builtins::NumericFunctionValue(m, row, raw, y) || !MagnitudeOk(y))
+    return false;
   out = y;
   return true;
 }
@@ -801,7 +758,7 @@ inline bool ApplyFunction(int function, double raw, double& out) {
     double& subscript = s.values[kFastOperands + o.expression];
     if (!Evaluate(s, o.expression, s.values, subscript)) return false;
     if (o.kind == operand::kFunction) {
-      if (!ApplyFunction(o.slot, subscript, s.values[i])) return false;
+      if (!ApplyFunction(m, o.slot, subscript, s.values[i])) return false;
       continue;
     }
     const long long index = o.slot + TruncateRounded(subscript);
@@ -810,7 +767,7 @@ inline bool ApplyFunction(int function, double raw, double& out) {
     const VariableSlot& slot = m.eval.Variables[index];
     if (slot.type == 1) return false;
     s.values[i] = slot.number;
-    if (o.checked && !MagnitudeFits(slot.number)) return false;
+    if (o.checked && !MagnitudeOk(slot.number)) return false;
   }
   return true;
 }
@@ -903,27 +860,14 @@ bool RunNext(Machine& m, const FastStatement& s) {
   if (s.operand_count == 1) {
     const VariableSlot* slot = &m.eval.Variables[s.operands[0].slot];
     if (slot->type == 1) return false;
-    entry = -1;
-    for (int i = 0; i < e.ForDepth; ++i)
-      if (e.ForStack[i].counter == slot) entry = i;
+    entry = engine::FindLoop(m, slot);
     if (entry < 0) return false;
     v[0] = slot->number;
   }
-  ForEntry& f = e.ForStack[entry];
-  if (f.page != e.CurrentPage) return false;
+  if (e.ForStack[entry].page != e.CurrentPage) return false;
   e.ForDepth = entry + 1;
-  f.counter->number += f.step;
-  double counter = f.counter->number;
-  bool finished = CompareValues(f.step, 0) == 1 ? counter > f.limit : counter < f.limit;
-  if (finished) {
-    --e.ForDepth;
-    Finish(m, s, s.outcome[1], v, nullptr, nullptr, false);
-    return true;
-  }
-  e.CurrentLine = f.line;
-  e.CurrentPage = f.page;
-  Finish(m, s, s.outcome[0], v, nullptr, nullptr, true);
-  m.eval.ScanCursor = f.continue_pos;
+  const bool goes_on = engine::StepLoop(m);
+  Finish(m, s, s.outcome[goes_on ? 0 : 1], v, nullptr, nullptr, goes_on);
   return true;
 }
 
@@ -937,26 +881,13 @@ bool RunFor(Machine& m, FastStatement& s) {
     if (!Evaluate(s, 2, v, r[2])) return false;
     step = r[2];
   }
-  auto& e = m.engine;
   VariableSlot* counter = &m.eval.Variables[s.operands[0].slot];
-  int entry = -1;
-  for (int i = 0; i < e.ForDepth; ++i)
-    if (e.ForStack[i].counter == counter) entry = i;
-  if (entry < 0) {
-    if (e.ForDepth >= kForDepthLimit) return false;
-    entry = e.ForDepth;
-  }
+  ForEntry* f = engine::OpenLoop(m, counter, step, r[1]);
+  if (f == nullptr) return false;
   counter->number = r[0];
   counter->type = 0;
-  e.ForDepth = entry + 1;
-  ForEntry& f = e.ForStack[entry];
-  f.counter = counter;
-  f.step = step;
-  f.limit = r[1];
-  f.line = e.CurrentLine;
-  f.page = e.CurrentPage;
   Finish(m, s, s.outcome[0], v, r, nullptr, false);
-  f.continue_pos = m.eval.ScanCursor;
+  f->continue_pos = m.eval.ScanCursor;
   return true;
 }
 
@@ -997,7 +928,7 @@ template <bool kText>
   if (s.kind == fast::kAssign) {
     // The items take their texts before the store changes the target's.
     Finish<true>(m, s, s.outcome[0], v, r, &t, false);
-    StoreSlotText(m.eval.Variables[s.operands[0].slot], t.Of(s.store_text), s.store_chars);
+    StoreText(m.eval.Variables[s.operands[0].slot], t.Of(s.store_text), s.store_chars);
     return true;
   }
   bool holds = Holds(s.relation, CompareTexts(t.Of(s.compare_left), t.Of(s.compare_right)));
@@ -1023,18 +954,15 @@ bool RunStatement(Machine& m, FastStatement& s) {
     case fast::kIfSemicolon:
     case fast::kIfThen:
       if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
-      return IfOutcome<false>(m, s, Holds(s.relation, CompareValues(r[0], r[1])), v, r, nullptr);
+      return IfOutcome<false>(m, s, Holds(s.relation, CompareNumbers(r[0], r[1])), v, r, nullptr);
     case fast::kGoto:
     case fast::kGosub: {
       if (s.kind == fast::kGosub && e.GosubDepth >= kGosubDepthLimit) return false;
       if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0])) return false;
       int index = TargetLine(m, s, r[0], s.kind == fast::kGoto);
       if (index < 0) return false;
-      if (s.kind == fast::kGosub) {
-        e.GosubStack[e.GosubDepth] =
-            GosubEntry{e.CurrentPage, e.CurrentLine, m.fast.text + s.outcome[0].next};
-        ++e.GosubDepth;
-      }
+      if (s.kind == fast::kGosub)
+        engine::PushGosub(m, e.CurrentPage, e.CurrentLine, m.fast.text + s.outcome[0].next);
       e.CurrentLine = index;
       Finish(m, s, s.outcome[0], v, r, nullptr, true);
       m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
@@ -1042,13 +970,9 @@ bool RunStatement(Machine& m, FastStatement& s) {
     }
     case fast::kReturn: {
       if (e.GosubDepth == 0) return false;
-      const GosubEntry& g = e.GosubStack[e.GosubDepth - 1];
-      if (g.return_pos == nullptr) return false;
-      --e.GosubDepth;
-      e.CurrentLine = g.line;
-      e.CurrentPage = g.page;
+      if (e.GosubStack[e.GosubDepth - 1].return_pos == nullptr) return false;
+      engine::PopGosub(m);
       Finish(m, s, s.outcome[0], nullptr, nullptr, nullptr, true);  // it leaves no number
-      m.eval.ScanCursor = g.return_pos;
       return true;
     }
     case fast::kEmpty: Finish(m, s, s.outcome[0], nullptr, nullptr, nullptr, false); return true;
@@ -1058,7 +982,7 @@ bool RunStatement(Machine& m, FastStatement& s) {
 
 }  // namespace
 
-bool RunFastStatement(Machine& m) {
+bool RunCompiledStatement(Machine& m) {
   auto& f = m.fast;
   if (f.text == nullptr && !EnsureFastTables(m)) return false;
   std::uint32_t off;
@@ -1069,4 +993,4 @@ bool RunFastStatement(Machine& m) {
   return s != nullptr && RunStatement(m, *s);
 }
 
-}  // namespace ks700::eval
+}  // namespace ks700::compiled

@@ -7,11 +7,11 @@
 
 #include "machine/machine.hpp"
 
-namespace ks700::eval {
+namespace ks700::compiled {
 
-// Runs the statement at the ScanCursor as EvaluateRelation would, when it has a compiled
+// Runs the statement at the ScanCursor as eval::EvaluateRelation would, when it has a compiled
 // form and nothing about it is irregular this time; false leaves the machine untouched
 // for the normal path (which then raises any error there is).
-bool RunFastStatement(Machine& m);
+bool RunCompiledStatement(Machine& m);
 
-}  // namespace ks700::eval
+}  // namespace ks700::compiled
