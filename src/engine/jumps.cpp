@@ -238,21 +238,6 @@ void GosubStatement(Machine& m) {
   EndStatementHere(m);
 }
 
-void PushGosub(Machine& m, int page, int line, TextPos return_pos) {
-  auto& e = m.engine;
-  e.GosubStack[e.GosubDepth] = GosubEntry{page, line, return_pos};
-  ++e.GosubDepth;
-}
-
-const GosubEntry& PopGosub(Machine& m) {
-  auto& e = m.engine;
-  const GosubEntry& g = e.GosubStack[--e.GosubDepth];
-  e.CurrentLine = g.line;
-  e.CurrentPage = g.page;
-  m.eval.ScanCursor = g.return_pos;
-  return g;
-}
-
 void ReturnStatement(Machine& m) {
   auto& e = m.engine;
   if (e.GosubDepth == 0) {

@@ -30,7 +30,19 @@ inline long long GosubLineNumber(double v) {
 
 // The GOSUB stack, as GOSUB and RETURN use it (the compiled statements too). A push
 // records where RETURN goes on, the pop goes there.
-void PushGosub(Machine& m, int page, int line, TextPos return_pos);
-const GosubEntry& PopGosub(Machine& m);
+inline void PushGosub(Machine& m, int page, int line, TextPos return_pos) {
+  auto& e = m.engine;
+  e.GosubStack[e.GosubDepth] = GosubEntry{page, line, return_pos};
+  ++e.GosubDepth;
+}
+
+inline const GosubEntry& PopGosub(Machine& m) {
+  auto& e = m.engine;
+  const GosubEntry& g = e.GosubStack[--e.GosubDepth];
+  e.CurrentLine = g.line;
+  e.CurrentPage = g.page;
+  m.eval.ScanCursor = g.return_pos;
+  return g;
+}
 
 }  // namespace ks700::engine

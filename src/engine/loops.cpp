@@ -116,46 +116,6 @@ void NextStatement(Machine& m) {
   ev.CurrentToken = token::kEndOfStatement;
 }
 
-int FindLoop(const Machine& m, const VariableSlot* counter) {
-  const auto& e = m.engine;
-  for (int i = e.ForDepth - 1; i >= 0; --i)
-    if (e.ForStack[i].counter == counter) return i;
-  return -1;
-}
-
-ForEntry* OpenLoop(Machine& m, VariableSlot* counter, double step, double limit) {
-  auto& e = m.engine;
-  int entry = FindLoop(m, counter);
-  if (entry < 0) {
-    // The depth stays within the table: a fifth loop is refused before it is counted.
-    if (e.ForDepth >= kForDepthLimit) return nullptr;
-    entry = e.ForDepth;
-  }
-  e.ForDepth = entry + 1;
-  ForEntry& f = e.ForStack[entry];
-  f.counter = counter;
-  f.step = step;
-  f.limit = limit;
-  f.line = e.CurrentLine;
-  f.page = e.CurrentPage;
-  return &f;
-}
-
-bool StepLoop(Machine& m) {
-  auto& e = m.engine;
-  ForEntry& f = e.ForStack[e.ForDepth - 1];
-  f.counter->number += f.step;
-  const double counter = f.counter->number;
-  if (eval::CompareNumbers(f.step, 0) == 1 ? counter > f.limit : counter < f.limit) {
-    --e.ForDepth;
-    return false;
-  }
-  e.CurrentLine = f.line;
-  e.CurrentPage = f.page;
-  m.eval.ScanCursor = f.continue_pos;
-  return true;
-}
-
 void IfStatement(Machine& m) {
   auto& e = m.engine;
   auto& ev = m.eval;
