@@ -292,17 +292,6 @@ TextPos SelectPage(Machine& m, int page) {
   return text;
 }
 
-int FindLine(const Machine& m, const char16_t* label) {
-  int page = m.engine.CurrentPage;
-  const Page& p = m.store.Program.pages[page];
-  int count = m.store.Program.entries[page].line_count;
-  for (int i = 0; i < count && i < kLineSlotsPerPage; ++i) {
-    if (!p.slots[i].used) break;
-    if (TextEquals(p.slots[i].label, label)) return i;
-  }
-  return -1;
-}
-
 int FindLineNumber(const Machine& m, long long n) {
   if (n < 0 || n > 9999999) return -1;
   const LineIndex& index = m.store.line_index[m.engine.CurrentPage];

@@ -19,9 +19,8 @@ void ParseListing(Machine& m);
 
 // Text of page p's first line, or nullptr (error -14 when the page is not in use).
 TextPos SelectPage(Machine& m, int page);
-// Slot index in the current page of the first line labelled exactly `label`, or -1.
-int FindLine(const Machine& m, const char16_t* label);
-// The same for the label that "%d" gives for n; constant time.
+// Slot index in the current page of the first line labelled as "%d" writes n, or -1;
+// constant time.
 int FindLineNumber(const Machine& m, long long n);
 
 // Drops the listing and every position that points into it.

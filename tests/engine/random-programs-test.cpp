@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/run-state.hpp"
-#include "input/key-handler.hpp"
 #include "machine/text.hpp"
+#include "session/session.hpp"
+#include "support/fake-host.hpp"
 #include "support/machine-fixture.hpp"
 
 namespace ks700::test {
@@ -59,35 +59,34 @@ std::u16string RandomListing(std::mt19937& rng) {
 constexpr std::uint32_t kKeys[] = {13, 13,  13,  36, 38, 27, 65,  49,
                                    50, 188, 190, 8,  46, 35, 119, 120};
 
-void Carry(Machine& m, input::KeyCommand command) {
-  switch (command) {
-    case input::KeyCommand::kRun: engine::StartRun(m); break;
-    case input::KeyCommand::kStop: engine::StopCommand(m); break;
-    case input::KeyCommand::kCommandLine: engine::EnterReady(m); break;
-    default: break;
-  }
-}
-
-class RandomProgramsTest : public MachineTest {};
+// Driven as a front end drives it: through the session, with both statement paths.
+class RandomProgramsTest : public ::testing::TestWithParam<bool> {
+ protected:
+  RandomProgramsTest() : session(host) { session.SetCompiledStatements(GetParam()); }
+  FakeHost host;
+  Session session;
+};
 
 TEST_P(RandomProgramsTest, AnyTextLoadsOrIsRefusedAndRunsWithinBounds) {
   std::mt19937 rng(2026);
   int loaded = 0;
+  const Machine& m = session.State();
   for (int round = 0; round < 1000; ++round) {
     std::u16string text = RandomListing(rng);
-    if (Load(text) != 1) {
-      EXPECT_NE(m.store.LoadMessage[0], 0) << ToUtf8(text);
+    if (!session.OpenText(text, u"random.bas")) {
+      EXPECT_FALSE(session.LoadMessage().empty()) << ToUtf8(text);
       continue;
     }
     ++loaded;
-    m.engine.SelectedPage = rng() % 3;
-    engine::StartRun(m);
+    session.SelectPage(static_cast<int>(rng() % 3));
+    session.Run();
     for (int tick = 0; tick < 600; ++tick) {
       if (rng() % 7 == 0) {
-        host.down_key = 0;
-        Carry(m, input::KeyDown(m, kKeys[rng() % (sizeof kKeys / sizeof kKeys[0])], false));
+        const std::uint32_t key = kKeys[rng() % (sizeof kKeys / sizeof kKeys[0])];
+        session.PressKey(key, {});
+        session.ReleaseKey(key, {});
       }
-      engine::EngineTick(m);
+      session.Tick();
       ASSERT_GE(m.eval.DisplayColumn, -1) << ToUtf8(text);
       ASSERT_LE(m.engine.ForDepth, kForDepthLimit);
       ASSERT_LE(m.engine.GosubDepth, kGosubDepthLimit);

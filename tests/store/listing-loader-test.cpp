@@ -58,7 +58,6 @@ TEST_P(ListingLoaderTest, PagesLinesAndLabels) {
   EXPECT_EQ(m.engine.RunState, run::kPageSelect);
   // Lines keep file order; a jump by number finds only the label "%d" writes.
   EXPECT_EQ(store::FindLineNumber(m, 10), 1);
-  EXPECT_EQ(store::FindLine(m, u"010"), 2);
   EXPECT_EQ(store::FindLineNumber(m, -10), -1);
   m.engine.CurrentPage = 2;
   EXPECT_EQ(store::FindLineNumber(m, 1234567), 0);
