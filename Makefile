@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: run test deps build build-test bench fuzz soak clean configure-release install
+.PHONY: run test deps build build-test bench fuzz soak web clean configure-release install
 
 deps:
 	@scripts/install-deps
@@ -44,7 +44,10 @@ install: deps
 	DESTDIR=$(DESTDIR) cmake --install $(INSTALL_DIR)
 
 # The fuzz targets run once over their seeds and kept regressions (skipped without clang).
+# The page tests need the page: built first wherever emscripten is installed.
 test: build-test
+	@if command -v emcmake >/dev/null 2>&1; then $(MAKE) --no-print-directory web; \
+	  else echo "make test: no emscripten, the web page tests are skipped"; fi
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 	@fuzz/run-fuzz.sh check
 
@@ -57,6 +60,20 @@ soak: build-test
 FUZZ_TIME ?= 60
 fuzz: deps
 	FUZZ_TIME=$(FUZZ_TIME) fuzz/run-fuzz.sh fuzz
+
+# The page in build/web/, served as it is by any static web server. Debian's emscripten
+# links only the system libraries it ships prebuilt in its frozen cache (no ports, so
+# nothing is fetched or built at build time); its tools take acorn from /usr/share/nodejs.
+WEB_BUILD_DIR := build/web-build
+WEB_DIR := build/web
+WEB_FILES := web/index.html web/style.css web/page.js examples/demo.bas
+web: export EM_FROZEN_CACHE := 1
+web: export NODE_PATH := /usr/share/nodejs
+web: deps
+	emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKS700_TESTS=OFF >/dev/null
+	cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+	mkdir -p $(WEB_DIR)
+	cp $(WEB_BUILD_DIR)/ks700.js $(WEB_BUILD_DIR)/ks700.wasm $(WEB_FILES) $(WEB_DIR)/
 
 # The peers and the timer are not needed to build or test: a list of their own.
 bench: build

@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""The web page in headless Chromium against ks700-cli.
+
+  page-test.py lcd    the demo loads; keys typed on the page leave the same LCD, pixel for
+                      pixel, as the runner's --snap for the same listing and keys; the
+                      beeps of the demo's page 3 reach Web Audio as playable sounds
+  page-test.py error  a listing given in the page address fails; the page shows the same
+                      error detail as the runner
+
+Exits 77 (skipped) when Chromium or the built page is missing.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.parse
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+
+SKIP = 77
+WIDTH, HEIGHT, STRIDE = 392, 88, 1176
+
+# Key tokens as the runner's key scripts write them, and the key event a keyboard sends.
+NAMED = {
+    "enter": ("Enter", 13, "Enter"), "run": ("F8", 119, "F8"), "ready": ("F9", 120, "F9"),
+    "stop": ("Escape", 27, "Escape"), "bs": ("Backspace", 8, "Backspace"),
+    "left": ("ArrowLeft", 37, "ArrowLeft"), "up": ("ArrowUp", 38, "ArrowUp"),
+    "kp*": ("NumpadMultiply", 106, "*"), "kp/": ("NumpadDivide", 111, "/"),
+    "kp+": ("NumpadAdd", 107, "+"), "kp-": ("NumpadSubtract", 109, "-"),
+    "kp.": ("NumpadDecimal", 110, "."),
+}
+
+
+def key_event(token):
+    if token in NAMED:
+        return NAMED[token]
+    if len(token) == 1 and token.isalpha():
+        return ("Key" + token.upper(), ord(token.upper()), token.lower())
+    if len(token) == 1 and token.isdigit():
+        return ("Digit" + token, ord(token), token)
+    if token == " ":
+        return ("Space", 32, " ")
+    raise ValueError("no key event for " + repr(token))
+
+
+def key_script(tokens):
+    return "".join(t if len(t) == 1 else "{" + t + "}" for t in tokens)
+
+
+def runner(cli, listing, args):
+    done = subprocess.run([cli, "run", listing] + args, capture_output=True, timeout=120)
+    if done.returncode not in (0, 3):
+        raise RuntimeError(f"ks700-cli {args} ended with {done.returncode}: {done.stderr}")
+    return done.stdout.decode()
+
+
+def runner_snap(cli, listing, args, folder):
+    path = os.path.join(folder, "runner.bmp")
+    runner(cli, listing, args + ["--snap", path])
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) != 54 + STRIDE * HEIGHT or data[:2] != b"BM":
+        raise RuntimeError("the runner's snapshot is not the LCD picture")
+    # Bottom row first, blue green red: turned into top-first RGB rows.
+    rgb = bytearray()
+    for row in range(HEIGHT - 1, -1, -1):
+        line = data[54 + row * STRIDE: 54 + row * STRIDE + WIDTH * 3]
+        for x in range(WIDTH):
+            b, g, r = line[3 * x: 3 * x + 3]
+            rgb += bytes((r, g, b))
+    return bytes(rgb)
+
+
+CANVAS_RGB = """(() => {
+  const c = document.getElementById('lcd');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  let s = '';
+  for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+  return [c.width, c.height, btoa(s)];
+})()"""
+
+
+def canvas_rgb(browser):
+    import base64
+    width, height, data = browser.evaluate(CANVAS_RGB)
+    if (width, height) != (WIDTH, HEIGHT):
+        raise AssertionError(f"the canvas is {width} x {height}, not the LCD at zoom 1")
+    return base64.b64decode(data)
+
+
+def type_keys(browser, tokens):
+    """Each key goes down when the machine waits for one, as the runner presses them."""
+    for token in tokens:
+        code, vk, name = key_event(token)
+        browser.wait_for("ksDebug.waitsForKey()", what=f"the machine to wait before {token!r}")
+        ticks = browser.evaluate("ksDebug.ticks")
+        browser.key(code, vk, name)
+        # A few ticks pass, so the key is taken before the next one goes down.
+        browser.wait_for(f"ksDebug.ticks >= {ticks + 3}", what="ticks after a key")
+    browser.wait_for("ksDebug.waitsForKey()", what="the machine to wait after the keys")
+    time.sleep(0.3)
+
+
+def compare(browser, expected, what):
+    got = canvas_rgb(browser)
+    wrong = sum(1 for i in range(0, len(got), 3) if got[i:i + 3] != expected[i:i + 3])
+    if wrong:
+        raise AssertionError(f"{what}: {wrong} of {WIDTH * HEIGHT} pixels differ from the runner")
+    print(f"ok: {what}: the canvas equals the runner's picture")
+
+
+def open_page(browser, server, fragment=""):
+    browser.call("Page.enable")
+    browser.call("Runtime.enable")
+    browser.call("Page.navigate", url=server.url("index.html") + fragment)
+    browser.wait_for("window.ksDebug && ksDebug.ready", what="the page to start")
+
+
+def test_lcd(browser, server, args, folder):
+    open_page(browser, server)
+    title = browser.evaluate("document.title")
+    if "[demo.bas]" not in title:
+        raise AssertionError("the demo did not load: title " + repr(title))
+    print("ok: the demo loads with the page")
+
+    # The command line: a typed calculation and the start of a next line.
+    tokens = ["6", "kp*", "7", "enter", "p", "r", "i", "n", "t", " ", "2", "kp/", "3",
+              "enter", "a", "b", "left", "bs"]
+    browser.key(*key_event("ready"))
+    type_keys(browser, tokens)
+    expected = runner_snap(args.cli, args.listing, ["--command", "--keys", key_script(tokens)],
+                           folder)
+    compare(browser, expected, "command line " + key_script(tokens))
+    browser.screenshot(os.path.join(args.out, "page-command-line.png"))
+
+    # A run of page 0, its outputs stepped through with Enter.
+    tokens = ["enter"] * 3
+    browser.key(*key_event("stop"))
+    browser.call("Page.reload")
+    browser.wait_for("window.ksDebug && ksDebug.ready", what="the page to start again")
+    browser.key(*key_event("run"))
+    type_keys(browser, tokens)
+    expected = runner_snap(args.cli, args.listing, ["--keys", key_script(tokens)], folder)
+    compare(browser, expected, "page 0 after " + key_script(tokens))
+
+    # Page 3 beeps: chosen on the page line with its digit, then RUN.
+    browser.call("Page.reload")
+    browser.wait_for("window.ksDebug && ksDebug.ready", what="the page to start again")
+    browser.key(*key_event("3"))
+    time.sleep(0.1)
+    browser.key(*key_event("run"))
+    deadline = time.time() + 30
+    while time.time() < deadline and not browser.evaluate("ksDebug.soundsDecoded >= 2"):
+        if browser.evaluate("ksDebug.waitsForKey() && ksDebug.runState() === 1"):
+            browser.key(*key_event("enter"))
+        time.sleep(0.1)
+    sounds = browser.evaluate("[ksDebug.soundsStarted, ksDebug.soundsDecoded]")
+    if sounds[1] < 2:
+        raise AssertionError(f"the beeps did not play: started, decoded = {sounds}")
+    print(f"ok: the beeps reach Web Audio (started, decoded: {sounds})")
+    browser.screenshot(os.path.join(args.out, "page-sound.png"))
+
+
+ERROR_LISTING = "[P0]\n10\tA=5\n20\tPRINT A/(A-5)\n"
+
+
+def test_error(browser, server, args, folder):
+    fragment = "#listing=" + urllib.parse.quote(ERROR_LISTING, safe="")
+    open_page(browser, server, fragment)
+    browser.key(*key_event("run"))
+    detail = browser.wait_for("document.getElementById('error-detail').textContent",
+                              what="the error detail")
+    path = os.path.join(folder, "error.bas")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(ERROR_LISTING)
+    lines = [l for l in runner(args.cli, path, ["--detail"]).splitlines()
+             if l.startswith("detail:")]
+    expected = lines[0][len("detail:"):]
+    shown = detail.replace("\r\n", "\n").replace("\r", "\n").replace("\n", "\\n")
+    if shown != expected:
+        raise AssertionError(f"the page shows the detail\n  {shown!r}\nthe runner\n  {expected!r}")
+    print("ok: the page shows the runner's error detail: " + detail.splitlines()[0])
+    browser.screenshot(os.path.join(args.out, "page-error.png"))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("test", choices=["lcd", "error"])
+    parser.add_argument("--cli", required=True)
+    parser.add_argument("--web", required=True, help="the built page folder")
+    parser.add_argument("--listing", required=True, help="the demo listing")
+    parser.add_argument("--out", default=None, help="where screenshots go")
+    args = parser.parse_args()
+    chromium = cdp.find_chromium()
+    if chromium is None:
+        print("skipped: no chromium")
+        return SKIP
+    if not os.path.exists(os.path.join(args.web, "ks700.wasm")):
+        print(f"skipped: no page built in {args.web} (make web)")
+        return SKIP
+    with tempfile.TemporaryDirectory(prefix="ks700-web-") as folder:
+        args.out = args.out or folder
+        os.makedirs(args.out, exist_ok=True)
+        server = cdp.StaticServer(args.web)
+        browser = None
+        try:
+            browser = cdp.Browser(chromium)
+            {"lcd": test_lcd, "error": test_error}[args.test](browser, server, args, folder)
+        finally:
+            if browser:
+                browser.close()
+            server.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,334 @@
+// The web page's binding: one Session and the Host it talks to, behind plain C functions
+// the page's script calls. Holds no interpreter logic: it only passes keys, ticks and
+// commands on and hands the session's pictures, sounds and texts to the script.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "machine/text.hpp"
+#include "screen/capture.hpp"
+#include "session/session.hpp"
+
+// What the page's script does for the host; each call goes to the object the page put
+// into Module.ksHost.
+EM_JS(void, JsPlaySound, (const std::uint8_t* bytes, int length),
+      { Module.ksHost.playSound(bytes, length); });
+EM_JS(void, JsStopSound, (), { Module.ksHost.stopSound(); });
+EM_JS(void, JsShowMessage, (const char16_t* text, int length),
+      { Module.ksHost.showMessage(text, length); });
+EM_JS(void, JsCopyText, (const char16_t* text, int length),
+      { Module.ksHost.copyText(text, length); });
+EM_JS(void, JsSaveFile,
+      (const char16_t* name, int name_length, const std::uint8_t* bytes, int length),
+      { Module.ksHost.saveFile(name, name_length, bytes, length); });
+
+namespace {
+
+using ks700::Changes;
+using ks700::Modifiers;
+
+// Listing files are the bytes the page handed over (a chosen or dropped file, the demo),
+// so Open and Reload read them exactly as the runner reads a file from disk.
+class WebHost : public ks700::QuietHost {
+ public:
+  void PlaySound(std::span<const std::uint8_t> wav) override {
+    JsPlaySound(wav.data(), static_cast<int>(wav.size()));
+  }
+  void StopSound() override { JsStopSound(); }
+  void ShowMessage(std::u16string_view text) override {
+    JsShowMessage(text.data(), static_cast<int>(text.size()));
+  }
+  int CopyToClipboard(std::u16string_view text) override {
+    JsCopyText(text.data(), static_cast<int>(text.size()));
+    return 1;
+  }
+  bool PasteFromClipboard(std::u16string& text) override {
+    if (clipboard.empty()) return false;
+    text = clipboard;
+    return true;
+  }
+  bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) override {
+    auto found = files.find(std::u16string(path));
+    if (found == files.end()) return false;
+    bytes = found->second;
+    return true;
+  }
+
+  std::u16string clipboard;  // what the page last read from the browser's clipboard
+  std::map<std::u16string, std::vector<std::uint8_t>> files;
+};
+
+// Captures become downloads; the names a page has handed out count as taken, so the
+// numbers go on as they would in a folder.
+class DownloadFolder : public ks700::screen::CaptureFolder {
+ public:
+  bool Exists(std::u16string_view name) override { return taken_.count(std::u16string(name)) > 0; }
+  bool WriteNew(std::u16string_view name, std::span<const std::uint8_t> bytes) override {
+    if (!taken_.insert(std::u16string(name)).second) return false;
+    JsSaveFile(name.data(), static_cast<int>(name.size()), bytes.data(),
+               static_cast<int>(bytes.size()));
+    return true;
+  }
+
+ private:
+  std::set<std::u16string> taken_;
+};
+
+struct Page {
+  WebHost host;
+  DownloadFolder folder;
+  ks700::Session session{host};
+  std::u16string text;                // the text ks_text last made
+  std::vector<std::uint8_t> capture;  // the picture ks_capture_image last made
+};
+
+std::unique_ptr<Page> page;
+
+// Changes as one number for the script; the bit order is the script's too.
+int Bits(const Changes& c) {
+  int bits = 0;
+  bool flags[] = {c.cells,        c.lcd,           c.sound_started, c.sound_stopped,
+                  c.trace_toggle, c.trace_refresh, c.trace_reload,  c.zoom,
+                  c.interval,     c.listing,       c.message};
+  for (int i = 0; i < static_cast<int>(std::size(flags)); ++i)
+    if (flags[i]) bits |= 1 << i;
+  return bits;
+}
+
+Modifiers Held(int bits) {
+  return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+}
+
+std::u16string_view Units(const char16_t* text, int length) {
+  return {text, static_cast<std::size_t>(length < 0 ? 0 : length)};
+}
+
+// The trace panel's text: where the program is and its variables.
+std::u16string TraceText() {
+  const ks700::Machine& m = page->session.State();
+  std::u16string out = ks700::FromUtf8("P" + std::to_string(m.engine.CurrentPage));
+  const auto& slot = m.store.Program.pages[m.engine.CurrentPage].slots[m.engine.CurrentLine];
+  if (slot.used) out += u"-" + std::u16string(ks700::View(slot.label));
+  out += u"\n";
+  for (const ks700::VariableSlot& v : page->session.Variables()) {
+    if (v.type < 0) continue;
+    out += ks700::View(v.name);
+    out += u"=";
+    if (v.type == 1) {
+      out += u"\"" + std::u16string(ks700::View(v.text)) + u"\"";
+    } else {
+      char number[32];
+      std::snprintf(number, sizeof number, "%.10g", v.number);
+      out += ks700::FromUtf8(number);
+    }
+    out += u"\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void* ks_alloc(int bytes) {
+  return std::malloc(static_cast<std::size_t>(bytes));
+}
+EMSCRIPTEN_KEEPALIVE void ks_free(void* p) {
+  std::free(p);
+}
+
+EMSCRIPTEN_KEEPALIVE void ks_init() {
+  page = std::make_unique<Page>();
+  page->session.SetCaptureFolder(&page->folder);
+}
+
+EMSCRIPTEN_KEEPALIVE void ks_start() {
+  page->session.Start();
+}
+
+// ---- listing -----------------------------------------------------------------------
+EMSCRIPTEN_KEEPALIVE void ks_put_file(const char16_t* name, int name_length,
+                                      const std::uint8_t* bytes, int length) {
+  page->host.files[std::u16string(Units(name, name_length))].assign(bytes, bytes + length);
+}
+EMSCRIPTEN_KEEPALIVE int ks_open(const char16_t* name, int name_length) {
+  return page->session.Open(Units(name, name_length));
+}
+EMSCRIPTEN_KEEPALIVE int ks_open_text(const char16_t* text, int length, const char16_t* name,
+                                      int name_length) {
+  return page->session.OpenText(Units(text, length), Units(name, name_length));
+}
+EMSCRIPTEN_KEEPALIVE int ks_reload() {
+  return page->session.Reload();
+}
+EMSCRIPTEN_KEEPALIVE int ks_has_listing() {
+  return page->session.HasListing();
+}
+
+// ---- commands ----------------------------------------------------------------------
+EMSCRIPTEN_KEEPALIVE int ks_run() {
+  return Bits(page->session.Run());
+}
+EMSCRIPTEN_KEEPALIVE int ks_stop() {
+  return Bits(page->session.Stop());
+}
+EMSCRIPTEN_KEEPALIVE int ks_command_line() {
+  return Bits(page->session.CommandLine());
+}
+EMSCRIPTEN_KEEPALIVE int ks_toggle_overdrive() {
+  return Bits(page->session.ToggleOverdrive());
+}
+EMSCRIPTEN_KEEPALIVE int ks_overdrive() {
+  return page->session.Overdrive();
+}
+EMSCRIPTEN_KEEPALIVE int ks_click(int x, int y, int double_click) {
+  return Bits(page->session.Click(x, y, double_click != 0));
+}
+EMSCRIPTEN_KEEPALIVE void ks_set_trace_open(int open) {
+  page->session.SetTraceOpen(open != 0);
+}
+// F5 and the capture button: the number of the capture handed to the page, -1 when none.
+EMSCRIPTEN_KEEPALIVE int ks_capture() {
+  return page->session.Capture();
+}
+EMSCRIPTEN_KEEPALIVE void ks_set_clipboard(const char16_t* text, int length) {
+  page->host.clipboard.assign(Units(text, length));
+}
+
+// ---- keys and time -----------------------------------------------------------------
+// Modifier bits: 1 SHIFT, 2 CTRL, 4 ALT.
+EMSCRIPTEN_KEEPALIVE int ks_press(int virtual_key, int modifiers, int auto_repeat) {
+  return Bits(page->session.PressKey(static_cast<std::uint32_t>(virtual_key), Held(modifiers),
+                                     auto_repeat != 0));
+}
+EMSCRIPTEN_KEEPALIVE void ks_release(int virtual_key, int modifiers) {
+  page->session.ReleaseKey(static_cast<std::uint32_t>(virtual_key), Held(modifiers));
+}
+EMSCRIPTEN_KEEPALIVE void ks_set_modifiers(int modifiers) {
+  page->session.SetModifiers(Held(modifiers));
+}
+EMSCRIPTEN_KEEPALIVE int ks_tick() {
+  return Bits(page->session.Tick());
+}
+
+// ---- settings ----------------------------------------------------------------------
+EMSCRIPTEN_KEEPALIVE int ks_interval() {
+  return page->session.TickInterval();
+}
+EMSCRIPTEN_KEEPALIVE int ks_configured_interval() {
+  return page->session.ConfiguredInterval();
+}
+EMSCRIPTEN_KEEPALIVE void ks_set_interval(int ms) {
+  page->session.EditSettings().TickInterval = ms < 5 ? 5 : (ms > 210 ? 210 : ms);
+}
+EMSCRIPTEN_KEEPALIVE int ks_zoom() {
+  return page->session.Zoom();
+}
+EMSCRIPTEN_KEEPALIVE void ks_set_zoom(int zoom) {
+  page->session.SetZoom(zoom);
+}
+EMSCRIPTEN_KEEPALIVE int ks_page() {
+  return page->session.SelectedPage();
+}
+EMSCRIPTEN_KEEPALIVE void ks_set_page(int p) {
+  page->session.SelectPage(p);
+}
+EMSCRIPTEN_KEEPALIVE int ks_angle() {
+  return page->session.CurrentSettings().AngleMode;
+}
+EMSCRIPTEN_KEEPALIVE void ks_set_angle(int mode) {
+  page->session.SetAngleMode(mode);
+}
+EMSCRIPTEN_KEEPALIVE int ks_ascii_mode() {
+  return page->session.AsciiMode();
+}
+EMSCRIPTEN_KEEPALIVE void ks_set_ascii_mode(int on) {
+  page->session.SetAsciiMode(on != 0);
+}
+EMSCRIPTEN_KEEPALIVE void ks_set_start_mode(int mode) {
+  page->session.EditSettings().StartMode = mode == 1 ? 1 : 0;
+}
+// Colour 0 text, 1 text shadow, 2 background, as 0xRRGGBB; the built-in sheet takes
+// them at the next listing load or COMMAND-LINE.
+EMSCRIPTEN_KEEPALIVE unsigned ks_colour(int which) {
+  const ks700::Settings& s = page->session.CurrentSettings();
+  return which == 0 ? s.TextColour : which == 1 ? s.TextShadowColour : s.BackgroundColour;
+}
+EMSCRIPTEN_KEEPALIVE void ks_set_colour(int which, unsigned rgb) {
+  ks700::Settings& s = page->session.EditSettings();
+  (which == 0   ? s.TextColour
+   : which == 1 ? s.TextShadowColour
+                : s.BackgroundColour) = rgb & 0xFFFFFF;
+}
+
+// ---- what the page shows -----------------------------------------------------------
+// The composed LCD: kHeight rows of kStride bytes, top row first, blue green red.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* ks_lcd() {
+  return page->session.Lcd().pixels.data();
+}
+EMSCRIPTEN_KEEPALIVE int ks_lcd_width() {
+  return ks700::screen::BackBuffer::kWidth;
+}
+EMSCRIPTEN_KEEPALIVE int ks_lcd_height() {
+  return ks700::screen::BackBuffer::kHeight;
+}
+EMSCRIPTEN_KEEPALIVE int ks_lcd_stride() {
+  return ks700::screen::BackBuffer::kStride;
+}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* ks_sound() {
+  return page->session.SoundImage().data();
+}
+EMSCRIPTEN_KEEPALIVE int ks_sound_length() {
+  return static_cast<int>(page->session.SoundImage().size());
+}
+// The LCD as a capture file, for the page's own download button.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* ks_capture_image() {
+  page->capture = ks700::screen::EncodeCapture(page->session.Lcd());
+  return page->capture.data();
+}
+EMSCRIPTEN_KEEPALIVE int ks_capture_image_length() {
+  return static_cast<int>(page->capture.size());
+}
+EMSCRIPTEN_KEEPALIVE int ks_run_state() {
+  return page->session.RunState();
+}
+EMSCRIPTEN_KEEPALIVE int ks_error_code() {
+  return page->session.ErrorCode();
+}
+EMSCRIPTEN_KEEPALIVE int ks_waits_for_key() {
+  return page->session.WaitsForKey();
+}
+
+// Texts: 0 error detail, 1 load message, 2 listing name, 3 trace, 4 the loaded listing's
+// text; the units stay valid
+// until the next call. ks_text_length gives their count.
+EMSCRIPTEN_KEEPALIVE const char16_t* ks_text(int which) {
+  ks700::Session& s = page->session;
+  switch (which) {
+    case 0: page->text = s.ErrorDetail(); break;
+    case 1: page->text = s.LoadMessage(); break;
+    case 2: page->text = s.ListingName(); break;
+    case 3: page->text = TraceText(); break;
+    case 4: {
+      const std::vector<char16_t>& listing = s.State().store.ListingText;
+      page->text.assign(listing.begin(), std::find(listing.begin(), listing.end(), u'\0'));
+      break;
+    }
+    default: page->text.clear();
+  }
+  return page->text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int ks_text_length() {
+  return static_cast<int>(page->text.size());
+}
+
+}  // extern "C"

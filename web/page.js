@@ -1,0 +1,650 @@
+// The page: holds one session of the WebAssembly core and shows it. Keys go in as the
+// host platform's virtual-key codes, a timer ticks the session, and the LCD, sounds and
+// texts the session gives are painted, played and shown. No interpreter logic lives here.
+'use strict';
+
+(function () {
+  const SETTINGS_KEY = 'ks700.settings';
+  const TITLE = 'Kestrel RoreruvovOD.';
+  const SHIFT = 1, CTRL = 2, ALT = 4;
+  // The bits of a call's changes, in the binding's order.
+  const CH = {
+    cells: 1, lcd: 2, soundStarted: 4, soundStopped: 8, traceToggle: 16, traceRefresh: 32,
+    traceReload: 64, zoom: 128, interval: 256, listing: 512, message: 1024,
+  };
+  const RUN_STATES = ['running', 'output wait', 'input', 'stopped', 'halted', 'page select',
+    'command line', 'command-line error', 'break', 'finished'];
+  const VK_TAB = 9, VK_V = 86;
+
+  // Physical keys to virtual-key codes (the host platform's published numbering).
+  const VK = {
+    Backspace: 8, Tab: 9, Enter: 13, NumpadEnter: 13, Pause: 19, Escape: 27, Space: 32,
+    PageUp: 33, PageDown: 34, End: 35, Home: 36, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39,
+    ArrowDown: 40, Insert: 45, Delete: 46,
+    NumpadMultiply: 106, NumpadAdd: 107, NumpadSubtract: 109, NumpadDecimal: 110,
+    NumpadDivide: 111,
+    Semicolon: 186, Equal: 187, Comma: 188, Minus: 189, Period: 190, Slash: 191,
+    Backquote: 192, BracketLeft: 219, Backslash: 220, BracketRight: 221, Quote: 222,
+    IntlBackslash: 226, IntlRo: 226, IntlYen: 220,
+  };
+  for (let i = 0; i < 26; ++i) VK['Key' + String.fromCharCode(65 + i)] = 65 + i;
+  for (let i = 0; i < 10; ++i) {
+    VK['Digit' + i] = 48 + i;
+    VK['Numpad' + i] = 96 + i;
+  }
+  for (let i = 1; i <= 12; ++i) VK['F' + i] = 111 + i;
+  const MODIFIER_CODES = {
+    ShiftLeft: SHIFT, ShiftRight: SHIFT, ControlLeft: CTRL, ControlRight: CTRL,
+    AltLeft: ALT, AltRight: ALT,
+  };
+
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('lcd');
+  const context = canvas.getContext('2d');
+  const frame = document.createElement('canvas');
+  const frameContext = frame.getContext('2d');
+  let image = null;
+
+  let M = null;            // the module
+  let held = 0;            // modifier bits down now
+  let timer = null;
+  let nextTick = 0;
+  let traceOpen = false;
+  let lcdDirty = true;
+  let audio = null;        // the AudioContext, made on the first gesture
+  let source = null;       // the looping note
+  let noteNumber = 0;      // tells a decode that finished too late from the current note
+  let pendingSound = null; // a note that began before the first gesture
+  let settings = {};
+
+  // What the tests read.
+  const debug = window.ksDebug = { ready: false, ticks: 0, soundsStarted: 0, soundsDecoded: 0,
+    soundsStopped: 0, downloads: [], messages: [] };
+
+  // ---- texts between the page and the module ----------------------------------------
+  function withUnits(text, use) {
+    const p = M._ks_alloc(text.length * 2 + 2);
+    const heap = new Uint16Array(M.HEAPU8.buffer, p, text.length + 1);
+    for (let i = 0; i < text.length; ++i) heap[i] = text.charCodeAt(i);
+    heap[text.length] = 0;
+    try {
+      return use(p, text.length);
+    } finally {
+      M._ks_free(p);
+    }
+  }
+
+  function withBytes(bytes, use) {
+    const p = M._ks_alloc(Math.max(1, bytes.length));
+    M.HEAPU8.set(bytes, p);
+    try {
+      return use(p, bytes.length);
+    } finally {
+      M._ks_free(p);
+    }
+  }
+
+  function unitsAt(p, length) {
+    const units = new Uint16Array(M.HEAPU8.buffer, p, length);
+    let out = '';
+    for (let i = 0; i < length; i += 4096) {
+      out += String.fromCharCode.apply(null, units.subarray(i, Math.min(length, i + 4096)));
+    }
+    return out;
+  }
+
+  function text(which) {
+    const p = M._ks_text(which);
+    return unitsAt(p, M._ks_text_length());
+  }
+
+  // ---- host calls from the module ----------------------------------------------------
+  const host = {
+    playSound(p, length) {
+      const bytes = M.HEAPU8.slice(p, p + length);
+      stopNote();
+      ++debug.soundsStarted;
+      const number = ++noteNumber;
+      if (!audio) {
+        pendingSound = bytes;
+        return;
+      }
+      playNote(bytes, number);
+    },
+    stopSound() {
+      ++debug.soundsStopped;
+      ++noteNumber;
+      pendingSound = null;
+      stopNote();
+    },
+    showMessage(p, length) {
+      showMessage(unitsAt(p, length));
+    },
+    copyText(p, length) {
+      const copied = unitsAt(p, length);
+      if (navigator.clipboard) navigator.clipboard.writeText(copied).catch(() => {});
+    },
+    saveFile(namePointer, nameLength, p, length) {
+      download(unitsAt(namePointer, nameLength), M.HEAPU8.slice(p, p + length));
+    },
+  };
+
+  // ---- sound ---------------------------------------------------------------------------
+  function playNote(bytes, number) {
+    audio.decodeAudioData(bytes.buffer).then((buffer) => {
+      ++debug.soundsDecoded;
+      if (number !== noteNumber) return;
+      stopNote();
+      source = audio.createBufferSource();
+      source.buffer = buffer;
+      source.loop = true;
+      source.connect(audio.destination);
+      source.start();
+    }).catch(() => {});
+  }
+
+  function stopNote() {
+    if (!source) return;
+    try {
+      source.stop();
+    } catch (e) { /* already stopped */ }
+    source.disconnect();
+    source = null;
+  }
+
+  // Browsers let a page sound only after the user did something on it.
+  function startAudio() {
+    if (!audio) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      audio = new Context();
+      if (pendingSound) {
+        playNote(pendingSound, noteNumber);
+        pendingSound = null;
+      }
+    }
+    if (audio.state === 'suspended') audio.resume();
+  }
+
+  // ---- painting ------------------------------------------------------------------------
+  function paint() {
+    lcdDirty = false;
+    const width = M._ks_lcd_width(), height = M._ks_lcd_height(), stride = M._ks_lcd_stride();
+    const p = M._ks_lcd();
+    const heap = M.HEAPU8;
+    const out = image.data;
+    for (let y = 0; y < height; ++y) {
+      let from = p + y * stride, to = y * width * 4;
+      for (let x = 0; x < width; ++x, from += 3, to += 4) {
+        out[to] = heap[from + 2];
+        out[to + 1] = heap[from + 1];
+        out[to + 2] = heap[from];
+        out[to + 3] = 255;
+      }
+    }
+    frameContext.putImageData(image, 0, 0);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(frame, 0, 0, canvas.width, canvas.height);
+  }
+
+  function applyZoom() {
+    const zoom = M._ks_zoom();
+    canvas.width = M._ks_lcd_width() * zoom;
+    canvas.height = M._ks_lcd_height() * zoom;
+    $('zoom').value = String(zoom);
+    lcdDirty = true;
+  }
+
+  // ---- what a call changed -------------------------------------------------------------
+  function take(bits) {
+    if (bits & CH.lcd) lcdDirty = true;
+    if (bits & CH.traceToggle) setTrace(!traceOpen);
+    if (bits & (CH.traceRefresh | CH.traceReload)) showTrace();
+    if (bits & CH.zoom) {
+      applyZoom();
+      saveSettings();
+    }
+    if (bits & CH.interval) {
+      $('overdrive').checked = M._ks_overdrive() !== 0;
+      startTimer();
+    }
+    if (bits & CH.listing) showTitle();
+    if (bits & (CH.cells | CH.lcd)) showStatus();
+  }
+
+  function refresh() {
+    if (lcdDirty) paint();
+  }
+
+  function showTitle() {
+    const name = text(2);
+    const title = name ? TITLE + ' [' + name + ']' : TITLE;
+    $('title').textContent = title;
+    document.title = title;
+  }
+
+  function showStatus() {
+    const state = M._ks_run_state();
+    let line = 'P' + M._ks_page() + '  ' + (RUN_STATES[state] || String(state));
+    if (M._ks_overdrive()) line += '  overdrive';
+    $('status').textContent = line;
+    showError();
+  }
+
+  function showError() {
+    const detail = text(0);
+    if ($('error-detail').textContent !== detail) {
+      $('error-detail').textContent = detail;
+      $('error-english').textContent = M._ks_error_english ? englishGloss() : '';
+    }
+  }
+
+  function englishGloss() {
+    const p = M._ks_error_english();
+    return unitsAt(p, M._ks_text_length());
+  }
+
+  function showMessage(message) {
+    debug.messages.push(message);
+    $('message-text').textContent = message;
+    $('message').hidden = false;
+  }
+
+  function setTrace(open) {
+    traceOpen = open;
+    M._ks_set_trace_open(open ? 1 : 0);
+    $('trace-panel').hidden = !open;
+    lcdDirty = true;
+    if (open) showTrace();
+  }
+
+  function showTrace() {
+    if (traceOpen) $('trace-text').textContent = text(3);
+  }
+
+  // ---- the timer -----------------------------------------------------------------------
+  // Ticks at the session's interval; a late timer catches up a little, as browsers
+  // slow timers down and clamp short ones.
+  function startTimer() {
+    if (timer !== null) clearInterval(timer);
+    const interval = M._ks_interval();
+    nextTick = performance.now();
+    timer = setInterval(() => {
+      const now = performance.now();
+      let ticks = 0;
+      while (now >= nextTick && ticks < 50) {
+        M._ks_set_modifiers(held);
+        take(M._ks_tick());
+        ++debug.ticks;
+        nextTick += interval;
+        ++ticks;
+      }
+      if (now - nextTick > 500) nextTick = now;
+      refresh();
+    }, interval);
+  }
+
+  // ---- keys ------------------------------------------------------------------------------
+  function virtualKey(event) {
+    if (Object.prototype.hasOwnProperty.call(VK, event.code)) return VK[event.code];
+    const code = event.keyCode | 0;
+    return code > 0 && code < 256 ? code : 0;
+  }
+
+  function modifiersOf(event) {
+    return (event.shiftKey ? SHIFT : 0) | (event.ctrlKey ? CTRL : 0) | (event.altKey ? ALT : 0);
+  }
+
+  function typingElsewhere(event) {
+    const t = event.target;
+    return t && (t.tagName === 'TEXTAREA' || t.tagName === 'SELECT' ||
+      (t.tagName === 'INPUT' && t.type !== 'checkbox'));
+  }
+
+  function onKeyDown(event) {
+    startAudio();
+    if (typingElsewhere(event)) return;
+    if (MODIFIER_CODES[event.code]) {
+      held = modifiersOf(event) | MODIFIER_CODES[event.code];
+      if (event.code.startsWith('Alt')) event.preventDefault();
+      return;
+    }
+    held = modifiersOf(event);
+    const key = virtualKey(event);
+    if (!key) return;
+    // CTRL+V in ASCII mode: the browser's paste event brings the clipboard's text, and
+    // the key goes to the session then.
+    if (key === VK_V && held === CTRL && M._ks_ascii_mode()) return;
+    event.preventDefault();
+    take(M._ks_press(key, held, event.repeat ? 1 : 0));
+    refresh();
+  }
+
+  function onKeyUp(event) {
+    if (MODIFIER_CODES[event.code]) {
+      held = modifiersOf(event) & ~MODIFIER_CODES[event.code];
+      if (event.code.startsWith('Alt')) event.preventDefault();
+      return;
+    }
+    if (typingElsewhere(event)) return;
+    held = modifiersOf(event);
+    const key = virtualKey(event);
+    if (key) M._ks_release(key, held);
+  }
+
+  function onPaste(event) {
+    if (typingElsewhere(event) || !M._ks_ascii_mode()) return;
+    event.preventDefault();
+    const pasted = (event.clipboardData && event.clipboardData.getData('text/plain')) || '';
+    withUnits(pasted, (p, n) => M._ks_set_clipboard(p, n));
+    take(M._ks_press(VK_V, CTRL, 0));
+    refresh();
+  }
+
+  // ---- listings --------------------------------------------------------------------------
+  function openBytes(name, bytes) {
+    withUnits(name, (np, nn) => withBytes(bytes, (bp, bn) => M._ks_put_file(np, nn, bp, bn)));
+    const ok = withUnits(name, (p, n) => M._ks_open(p, n));
+    afterOpen(ok);
+    return ok;
+  }
+
+  function openText(listing, name) {
+    const ok = withUnits(listing, (tp, tn) => withUnits(name, (np, nn) =>
+      M._ks_open_text(tp, tn, np, nn)));
+    afterOpen(ok);
+    return ok;
+  }
+
+  function afterOpen(ok) {
+    if (!ok) showMessage(text(1));
+    showTitle();
+    showStatus();
+    lcdDirty = true;
+    refresh();
+  }
+
+  function openFile(file) {
+    if (!file) return;
+    file.arrayBuffer().then((buffer) => openBytes(file.name, new Uint8Array(buffer)));
+  }
+
+  // #listing= followed by the listing's text, percent-encoded (encodeURIComponent);
+  // #listing64= takes the UTF-8 bytes in base64url instead.
+  function listingFromAddress() {
+    const hash = location.hash.replace(/^#/, '');
+    for (const part of hash.split('&')) {
+      const eq = part.indexOf('=');
+      if (eq < 0) continue;
+      const key = part.slice(0, eq), value = part.slice(eq + 1);
+      try {
+        if (key === 'listing') return decodeURIComponent(value);
+        if (key === 'listing64') {
+          const b64 = value.replace(/-/g, '+').replace(/_/g, '/');
+          const raw = atob(b64 + '==='.slice((b64.length + 3) % 4));
+          const bytes = Uint8Array.from(raw, (c) => c.charCodeAt(0));
+          return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+        }
+      } catch (e) {
+        showMessage('The listing in the page address cannot be read: ' + e.message);
+        return null;
+      }
+    }
+    return null;
+  }
+
+  function openFromAddress() {
+    const listing = listingFromAddress();
+    if (listing === null) return false;
+    openText(listing, 'link.bas');
+    return true;
+  }
+
+  function openDemo() {
+    return fetch('demo.bas').then((r) => {
+      if (!r.ok) throw new Error('demo.bas: ' + r.status);
+      return r.arrayBuffer();
+    }).then((buffer) => openBytes('demo.bas', new Uint8Array(buffer)))
+      .catch((e) => showMessage(String(e.message || e)));
+  }
+
+  function shareLink() {
+    const listing = text(4);
+    if (!listing) {
+      showMessage('Open a listing first: the link carries the listing that is open.');
+      return;
+    }
+    const address = location.href.replace(/#.*$/, '') + '#listing=' +
+      encodeURIComponent(listing);
+    history.replaceState(null, '', address);
+    if (navigator.clipboard) navigator.clipboard.writeText(address).catch(() => {});
+    showMessage('The page address now holds the listing; it was copied to the clipboard.');
+  }
+
+  // ---- downloads -------------------------------------------------------------------------
+  function download(name, bytes) {
+    debug.downloads.push({ name, size: bytes.length });
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'image/bmp' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+  }
+
+  // ---- settings --------------------------------------------------------------------------
+  function hex(rgb) {
+    return '#' + (rgb >>> 0).toString(16).padStart(6, '0');
+  }
+
+  function loadSettings() {
+    try {
+      settings = JSON.parse(localStorage.getItem(SETTINGS_KEY) || '{}') || {};
+    } catch (e) {
+      settings = {};
+    }
+    const number = (v, lo, hi) => Number.isInteger(v) && v >= lo && v <= hi;
+    if (number(settings.zoom, 1, 12)) M._ks_set_zoom(settings.zoom);
+    if (number(settings.interval, 5, 210)) M._ks_set_interval(settings.interval);
+    if (number(settings.page, 0, 9)) M._ks_set_page(settings.page);
+    if (number(settings.angle, 0, 2)) M._ks_set_angle(settings.angle);
+    if (number(settings.startMode, 0, 1)) M._ks_set_start_mode(settings.startMode);
+    // A first start types ASCII, as the desktop program does without a settings file.
+    M._ks_set_ascii_mode(settings.ascii === false ? 0 : 1);
+    if (Array.isArray(settings.colours)) {
+      settings.colours.forEach((c, i) => {
+        if (i < 3 && number(c, 0, 0xFFFFFF)) M._ks_set_colour(i, c);
+      });
+    }
+  }
+
+  function saveSettings() {
+    settings = {
+      zoom: M._ks_zoom(), interval: M._ks_configured_interval(), page: M._ks_page(),
+      angle: M._ks_angle(), ascii: M._ks_ascii_mode() !== 0,
+      startMode: Number($('start-mode').value),
+      colours: [0, 1, 2].map((i) => M._ks_colour(i)),
+    };
+    try {
+      localStorage.setItem(SETTINGS_KEY, JSON.stringify(settings));
+    } catch (e) { /* storage refused: the settings last for this visit */ }
+  }
+
+  function showSettings() {
+    $('page').value = String(M._ks_page());
+    $('angle').value = String(M._ks_angle());
+    $('zoom').value = String(M._ks_zoom());
+    $('interval').value = String(M._ks_configured_interval());
+    $('start-mode').value = String(settings.startMode === 1 ? 1 : 0);
+    $('ascii-mode').checked = M._ks_ascii_mode() !== 0;
+    $('overdrive').checked = M._ks_overdrive() !== 0;
+    for (let i = 0; i < 3; ++i) $('colour-' + i).value = hex(M._ks_colour(i));
+  }
+
+  // ---- controls --------------------------------------------------------------------------
+  function command(call) {
+    return () => {
+      startAudio();
+      take(call());
+      refresh();
+      canvas.focus();
+    };
+  }
+
+  function wireControls() {
+    for (let i = 0; i <= 9; ++i) $('page').add(new Option('P' + i, String(i)));
+    for (let i = 1; i <= 12; ++i) $('zoom').add(new Option('x' + i, String(i)));
+
+    $('open-file').addEventListener('change', (e) => {
+      openFile(e.target.files[0]);
+      e.target.value = '';
+    });
+    $('paste-toggle').addEventListener('click', () => {
+      $('paste-area').hidden = !$('paste-area').hidden;
+      if (!$('paste-area').hidden) $('paste-text').focus();
+    });
+    $('paste-open').addEventListener('click', () => {
+      openText($('paste-text').value, 'pasted.bas');
+      canvas.focus();
+    });
+    $('reload').addEventListener('click', () => {
+      if (!M._ks_reload()) showMessage(text(1));
+      afterOpen(true);
+    });
+    $('run').addEventListener('click', command(() => M._ks_run()));
+    $('command-line').addEventListener('click', command(() => M._ks_command_line()));
+    $('stop').addEventListener('click', command(() => M._ks_stop()));
+    $('trace').addEventListener('click', () => {
+      setTrace(!traceOpen);
+      refresh();
+      canvas.focus();
+    });
+    $('trace-text').addEventListener('click', () => {
+      take(M._ks_press(VK_TAB, 0, 0));
+      M._ks_release(VK_TAB, 0);
+      refresh();
+    });
+    $('error-info').addEventListener('click', () => {
+      showError();
+      $('error-panel').scrollIntoView({ block: 'nearest' });
+    });
+    $('capture').addEventListener('click', () => {
+      const p = M._ks_capture_image();
+      download('ks700-lcd.bmp', M.HEAPU8.slice(p, p + M._ks_capture_image_length()));
+    });
+    $('share').addEventListener('click', shareLink);
+    $('ascii-mode').addEventListener('change', (e) => {
+      M._ks_set_ascii_mode(e.target.checked ? 1 : 0);
+      saveSettings();
+      canvas.focus();
+    });
+    $('overdrive').addEventListener('change', command(() => M._ks_toggle_overdrive()));
+    $('message-close').addEventListener('click', () => {
+      $('message').hidden = true;
+      canvas.focus();
+    });
+
+    $('page').addEventListener('change', (e) => {
+      M._ks_set_page(Number(e.target.value));
+      saveSettings();
+      showStatus();
+    });
+    $('angle').addEventListener('change', (e) => {
+      M._ks_set_angle(Number(e.target.value));
+      saveSettings();
+      lcdDirty = true;
+      refresh();
+    });
+    $('zoom').addEventListener('change', (e) => {
+      M._ks_set_zoom(Number(e.target.value));
+      applyZoom();
+      saveSettings();
+      refresh();
+    });
+    $('interval').addEventListener('change', (e) => {
+      const ms = Math.round(Number(e.target.value));
+      if (!(ms >= 5 && ms <= 210)) {
+        e.target.value = String(M._ks_configured_interval());
+        return;
+      }
+      // Overdrive keeps its 5 ms; the new interval applies when it ends.
+      if (M._ks_overdrive()) take(M._ks_toggle_overdrive());
+      M._ks_set_interval(ms);
+      $('overdrive').checked = false;
+      saveSettings();
+      startTimer();
+    });
+    $('start-mode').addEventListener('change', (e) => {
+      M._ks_set_start_mode(Number(e.target.value));
+      settings.startMode = Number(e.target.value);
+      saveSettings();
+    });
+    for (let i = 0; i < 3; ++i) {
+      // The built-in sheet takes the colours when it is loaded again: reload the listing.
+      $('colour-' + i).addEventListener('change', (e) => {
+        M._ks_set_colour(i, parseInt(e.target.value.slice(1), 16));
+        saveSettings();
+        M._ks_reload();
+        afterOpen(true);
+      });
+    }
+
+    canvas.addEventListener('click', (e) => {
+      startAudio();
+      take(M._ks_click(e.offsetX, e.offsetY, 0));
+      refresh();
+      canvas.focus();
+    });
+    canvas.addEventListener('dblclick', (e) => {
+      take(M._ks_click(e.offsetX, e.offsetY, 1));
+      refresh();
+    });
+
+    document.addEventListener('keydown', onKeyDown);
+    document.addEventListener('keyup', onKeyUp);
+    document.addEventListener('paste', onPaste);
+    document.addEventListener('pointerdown', startAudio);
+    window.addEventListener('blur', () => { held = 0; });
+    window.addEventListener('hashchange', openFromAddress);
+
+    document.addEventListener('dragover', (e) => {
+      e.preventDefault();
+      document.body.classList.add('dropping');
+    });
+    document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+    document.addEventListener('drop', (e) => {
+      e.preventDefault();
+      document.body.classList.remove('dropping');
+      if (e.dataTransfer.files.length > 0) openFile(e.dataTransfer.files[0]);
+    });
+  }
+
+  // ---- start -------------------------------------------------------------------------------
+  function start(module) {
+    M = module;
+    M._ks_init();
+    debug.waitsForKey = () => M._ks_waits_for_key() !== 0;
+    debug.runState = () => M._ks_run_state();
+    frame.width = M._ks_lcd_width();
+    frame.height = M._ks_lcd_height();
+    image = frameContext.createImageData(frame.width, frame.height);
+    loadSettings();
+    wireControls();
+    showSettings();
+    applyZoom();
+    const opened = openFromAddress() ? Promise.resolve() : openDemo();
+    opened.then(() => {
+      M._ks_start();
+      lcdDirty = true;
+      showStatus();
+      refresh();
+      startTimer();
+      canvas.focus();
+      debug.ready = true;
+    });
+  }
+
+  window.createKs700({ ksHost: host }).then(start);
+})();
