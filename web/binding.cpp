@@ -23,8 +23,9 @@
 EM_JS(void, JsPlaySound, (const std::uint8_t* bytes, int length),
       { Module.ksHost.playSound(bytes, length); });
 EM_JS(void, JsStopSound, (), { Module.ksHost.stopSound(); });
-EM_JS(void, JsShowMessage, (const char16_t* text, int length),
-      { Module.ksHost.showMessage(text, length); });
+EM_JS(void, JsShowMessage,
+      (const char16_t* text, int length, const char16_t* english, int english_length),
+      { Module.ksHost.showMessage(text, length, english, english_length); });
 EM_JS(void, JsCopyText, (const char16_t* text, int length),
       { Module.ksHost.copyText(text, length); });
 EM_JS(void, JsSaveFile,
@@ -45,7 +46,9 @@ class WebHost : public ks700::QuietHost {
   }
   void StopSound() override { JsStopSound(); }
   void ShowMessage(std::u16string_view text) override {
-    JsShowMessage(text.data(), static_cast<int>(text.size()));
+    std::u16string english = ks700::Session::English(text);
+    JsShowMessage(text.data(), static_cast<int>(text.size()), english.data(),
+                  static_cast<int>(english.size()));
   }
   int CopyToClipboard(std::u16string_view text) override {
     JsCopyText(text.data(), static_cast<int>(text.size()));
@@ -309,7 +312,7 @@ EMSCRIPTEN_KEEPALIVE int ks_waits_for_key() {
 }
 
 // Texts: 0 error detail, 1 load message, 2 listing name, 3 trace, 4 the loaded listing's
-// text; the units stay valid
+// text, 5 and 6 the English of 0 and 1; the units stay valid
 // until the next call. ks_text_length gives their count.
 EMSCRIPTEN_KEEPALIVE const char16_t* ks_text(int which) {
   ks700::Session& s = page->session;
@@ -318,6 +321,8 @@ EMSCRIPTEN_KEEPALIVE const char16_t* ks_text(int which) {
     case 1: page->text = s.LoadMessage(); break;
     case 2: page->text = s.ListingName(); break;
     case 3: page->text = TraceText(); break;
+    case 5: page->text = s.ErrorDetailEnglish(); break;
+    case 6: page->text = s.LoadMessageEnglish(); break;
     case 4: {
       const std::vector<char16_t>& listing = s.State().store.ListingText;
       page->text.assign(listing.begin(), std::find(listing.begin(), listing.end(), u'\0'));

@@ -117,8 +117,8 @@
       pendingSound = null;
       stopNote();
     },
-    showMessage(p, length) {
-      showMessage(unitsAt(p, length));
+    showMessage(p, length, englishPointer, englishLength) {
+      showMessage(unitsAt(p, length), unitsAt(englishPointer, englishLength));
     },
     copyText(p, length) {
       const copied = unitsAt(p, length);
@@ -235,18 +235,16 @@
     const detail = text(0);
     if ($('error-detail').textContent !== detail) {
       $('error-detail').textContent = detail;
-      $('error-english').textContent = M._ks_error_english ? englishGloss() : '';
+      const english = text(5);
+      $('error-english').textContent = english === detail ? '' : english;
     }
   }
 
-  function englishGloss() {
-    const p = M._ks_error_english();
-    return unitsAt(p, M._ks_text_length());
-  }
-
-  function showMessage(message) {
+  // A message box of the system: its own text, and its English where that differs.
+  function showMessage(message, english) {
     debug.messages.push(message);
     $('message-text').textContent = message;
+    $('message-english').textContent = english && english !== message ? english : '';
     $('message').hidden = false;
   }
 
@@ -357,7 +355,7 @@
   }
 
   function afterOpen(ok) {
-    if (!ok) showMessage(text(1));
+    if (!ok) showMessage(text(1), text(6));
     showTitle();
     showStatus();
     lcdDirty = true;
@@ -510,7 +508,7 @@
       canvas.focus();
     });
     $('reload').addEventListener('click', () => {
-      if (!M._ks_reload()) showMessage(text(1));
+      if (!M._ks_reload()) showMessage(text(1), text(6));
       afterOpen(true);
     });
     $('run').addEventListener('click', command(() => M._ks_run()));

@@ -1,8 +1,8 @@
 // Variables file: records to slots, each field read on its own.
 #include "session/variables-file.hpp"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "session/session.hpp"
@@ -35,6 +35,7 @@ constexpr std::size_t kTypeCopyAt = offsetof(VariableSlot, type_copy);
 constexpr std::size_t kNumberAt = offsetof(VariableSlot, number);
 constexpr std::size_t kTextAt = offsetof(VariableSlot, text);
 static_assert(kTextAt + kSlotTextUnits * sizeof(char16_t) == kVariableRecordBytes);
+static_assert(sizeof(double) == sizeof(std::uint64_t));
 
 }  // namespace
 
@@ -47,7 +48,7 @@ VariableSlot DecodeVariableRecord(std::span<const std::uint8_t> bytes) {
   s.type_copy = static_cast<std::int32_t>(ReadUint32(image + kTypeCopyAt));
   std::uint64_t bits = ReadUint32(image + kNumberAt) |
                        static_cast<std::uint64_t>(ReadUint32(image + kNumberAt + 4)) << 32;
-  s.number = std::bit_cast<double>(bits);
+  std::memcpy(&s.number, &bits, sizeof bits);  // not bit_cast: the web build's library lacks it
   for (int i = 0; i < kSlotTextUnits; ++i) s.text[i] = ReadUnit(image + kTextAt + 2 * i);
 
   // What the interpreter relies on: terminated texts, a known type, a finite number.
@@ -67,7 +68,8 @@ std::array<std::uint8_t, kVariableRecordBytes> EncodeVariableRecord(const Variab
   for (int i = 0; i < kSlotNameUnits; ++i) WriteUnit(image.data() + kNameAt + 2 * i, s.name[i]);
   WriteUint32(image.data() + kTypeAt, static_cast<std::uint32_t>(s.type));
   WriteUint32(image.data() + kTypeCopyAt, static_cast<std::uint32_t>(s.type_copy));
-  auto bits = std::bit_cast<std::uint64_t>(s.number);
+  std::uint64_t bits;
+  std::memcpy(&bits, &s.number, sizeof bits);
   WriteUint32(image.data() + kNumberAt, static_cast<std::uint32_t>(bits));
   WriteUint32(image.data() + kNumberAt + 4, static_cast<std::uint32_t>(bits >> 32));
   for (int i = 0; i < kSlotTextUnits; ++i) WriteUnit(image.data() + kTextAt + 2 * i, s.text[i]);

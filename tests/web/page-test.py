@@ -5,7 +5,7 @@
                       pixel, as the runner's --snap for the same listing and keys; the
                       beeps of the demo's page 3 reach Web Audio as playable sounds
   page-test.py error  a listing given in the page address fails; the page shows the same
-                      error detail as the runner
+                      error detail, and the same English of it, as the runner
 
 Exits 77 (skipped) when Chromium or the built page is missing.
 """
@@ -177,13 +177,15 @@ def test_error(browser, server, args, folder):
     path = os.path.join(folder, "error.bas")
     with open(path, "w", encoding="utf-8") as f:
         f.write(ERROR_LISTING)
-    lines = [l for l in runner(args.cli, path, ["--detail"]).splitlines()
-             if l.startswith("detail:")]
-    expected = lines[0][len("detail:"):]
-    shown = detail.replace("\r\n", "\n").replace("\r", "\n").replace("\n", "\\n")
-    if shown != expected:
-        raise AssertionError(f"the page shows the detail\n  {shown!r}\nthe runner\n  {expected!r}")
+    report = runner(args.cli, path, ["--detail"]).splitlines()
+    english = browser.evaluate("document.getElementById('error-english').textContent")
+    for label, text in (("detail:", detail), ("detail-en:", english)):
+        expected = [l for l in report if l.startswith(label)][0][len(label):]
+        shown = text.replace("\r\n", "\n").replace("\r", "\n").replace("\n", "\\n")
+        if shown != expected:
+            raise AssertionError(f"the page shows {label}\n  {shown!r}\nthe runner\n  {expected!r}")
     print("ok: the page shows the runner's error detail: " + detail.splitlines()[0])
+    print("ok: and its English: " + english.splitlines()[0])
     browser.screenshot(os.path.join(args.out, "page-error.png"))
 
 
