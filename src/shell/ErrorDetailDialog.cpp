@@ -3,6 +3,7 @@
 
 #include <QPlainTextEdit>
 
+#include "session/trace-texts.hpp"
 #include "shell/DialogUnits.hpp"
 
 namespace ks700::shell {
@@ -12,18 +13,16 @@ constexpr int kDetailUnits = 1024;
 }
 
 ErrorDetailDialog::ErrorDetailDialog(const QString& detail, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QString::fromUtf16(u"■エラー詳細情報 ( ERR ! for details )"));
+  setWindowTitle(QString::fromUtf16(kErrorDetailCaption));
   setFont(DialogUnits::DialogFont(font()));
   DialogUnits du(font());
-  resize(du.X(271), du.Y(143));
+  resize(du.X(kErrorDetailWidth), du.Y(kErrorDetailHeight));
   m_edit = new QPlainTextEdit(this);
   m_edit->setObjectName(QStringLiteral("detail"));
   m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QString text = detail.left(kDetailUnits);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  m_edit->setPlainText(text);
+  m_edit->setPlainText(detail.left(kDetailUnits));
   m_edit->setGeometry(8, 8, width() - 12, height() - 12);
 }
 

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "session/session.hpp"
+#include "session/trace-texts.hpp"
 #include "shell/DialogUnits.hpp"
 #include "shell/QtText.hpp"
 
@@ -13,13 +14,15 @@ namespace ks700::shell {
 ExtendedTraceWindow::ExtendedTraceWindow(Session& session, QWidget* owner)
     : QWidget(owner, Qt::Window), m_session(session) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QString::fromUtf16(u"■TRACE2"));
+  setWindowTitle(QString::fromUtf16(kTrace2Caption));
   setFont(DialogUnits::DialogFont(font()));
   DialogUnits du(font());
-  setFixedSize(du.X(215), du.Y(129));
+  setFixedSize(du.X(kTrace2Width), du.Y(kTrace2Height));
   m_text = new QPlainTextEdit(this);
   m_text->setReadOnly(true);
-  m_text->setGeometry(du.Rect(7, 7, 203, 115));
+  m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+  const TraceFieldPlace& f = kTrace2Field;
+  m_text->setGeometry(du.Rect(f.x, f.y, f.width, f.height));
 }
 
 void ExtendedTraceWindow::Open(const QRect& main_frame) {
@@ -32,7 +35,11 @@ void ExtendedTraceWindow::Clear() {
   m_text->clear();
 }
 
-void ExtendedTraceWindow::Refresh() {}
+void ExtendedTraceWindow::Refresh() {
+  QString text = ToQString(Trace2Text(m_session.State()));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  m_text->setPlainText(text);
+}
 
 QString ExtendedTraceWindow::Text() const {
   return m_text->toPlainText();

@@ -19,6 +19,7 @@
 
 #include "input/key-handler.hpp"
 #include "session/settings-file.hpp"
+#include "session/trace-texts.hpp"
 #include "session/variables-file.hpp"
 #include "shell/AboutDialog.hpp"
 #include "shell/Commands.hpp"
@@ -496,6 +497,7 @@ void MainWindow::ToggleTrace() {
     return;
   }
   m_trace = new TraceWindow(m_session);
+  connect(m_trace, &TraceWindow::ActivateMain, this, [this] { activateWindow(); });
   connect(m_trace, &TraceWindow::Closed, this, [this] {
     m_session.SetTraceOpen(false);
     m_lcd->update();
@@ -513,7 +515,7 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::ShowErrorDetail() {
-  ErrorDetailDialog dialog(ToQString(m_session.ErrorDetail()), this);
+  ErrorDetailDialog dialog(ToQString(ErrorDetailText(m_session.State())), this);
   if (!m_options.no_modal_dialogs) dialog.exec();
   activateWindow();
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "session/session.hpp"
+#include "session/trace-texts.hpp"
 #include "shell/DialogUnits.hpp"
 #include "shell/ExtendedTraceWindow.hpp"
 #include "shell/QtText.hpp"
@@ -16,10 +17,9 @@ namespace ks700::shell {
 
 namespace {
 
-const QString kUnassigned = QStringLiteral("-------");
-
-QLineEdit* Field(QWidget* parent, const DialogUnits& du, const QString& label, QRect place,
-                 int label_width) {
+QLineEdit* Field(QWidget* parent, const DialogUnits& du, const QString& label,
+                 const TraceFieldPlace& at, int label_width) {
+  QRect place = du.Rect(at.x, at.y, at.width, at.height);
   auto* text = new QLabel(label, parent);
   text->setGeometry(place.x() - du.X(label_width), place.y() + du.Y(2), du.X(label_width), du.Y(9));
   text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -34,29 +34,26 @@ QLineEdit* Field(QWidget* parent, const DialogUnits& du, const QString& label, Q
 TraceWindow::TraceWindow(Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window), m_session(session) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QString::fromUtf16(u"■TRACE"));
+  setWindowTitle(QString::fromUtf16(kTraceCaption));
   setFont(DialogUnits::DialogFont(font()));
   DialogUnits du(font());
-  setFixedSize(du.X(214), du.Y(203));
+  setFixedSize(du.X(kTraceWidth), du.Y(kTraceHeight));
 
-  auto* position = new QLabel(QString::fromUtf16(u"▼リスト実行位置 ( execution position )"), this);
+  auto* position = new QLabel(QString::fromUtf16(kTracePositionHeading), this);
   position->setGeometry(du.Rect(2, 2, 128, 8));
-  m_last = Field(this, du, QString::fromUtf16(u"LAST："), du.Rect(27, 12, 171, 18), 25);
-  m_next = Field(this, du, QString::fromUtf16(u"NEXT："), du.Rect(27, 31, 171, 18), 25);
-  auto* variables = new QLabel(QString::fromUtf16(u"▼変数領域 ( variable )"), this);
+  m_last = Field(this, du, QString::fromUtf16(kTraceLastLabel), kTraceLastField, 25);
+  m_next = Field(this, du, QString::fromUtf16(kTraceNextLabel), kTraceNextField, 25);
+  auto* variables = new QLabel(QString::fromUtf16(kTraceVariableHeading), this);
   variables->setGeometry(du.Rect(0, 54, 113, 9));
-  m_dollar = Field(this, du, QString::fromUtf16(u"$："), du.Rect(16, 65, 183, 14), 12);
-  constexpr int kColumns[] = {16, 56, 96, 136, 176};
-  constexpr int kRows[] = {82, 98, 114, 130, 146, 162};
-  for (int slot = 0; slot < 26; ++slot) {
-    QString label = QString(QChar(u'A' + slot)) + QString::fromUtf16(u"：");
+  m_dollar = Field(this, du, QString::fromUtf16(kTraceDollarLabel), kTraceDollarField, 12);
+  for (int slot = 0; slot < 26; ++slot)
     m_variables[static_cast<std::size_t>(slot)] =
-        Field(this, du, label, du.Rect(kColumns[slot / 6], kRows[slot % 6], 24, 14), 12);
-  }
-  m_context = Field(this, du, QString::fromUtf16(u"★"), du.Rect(176, 162, 24, 14), 12);
-  auto* extended = new QPushButton(QString::fromUtf16(u"拡張変数 ( extended variable )"), this);
+        Field(this, du, ToQString(TraceVariableLabel(slot)), TraceVariableField(slot), 12);
+  m_context = Field(this, du, QString::fromUtf16(kTraceContextLabel), kTraceContextField, 12);
+  auto* extended = new QPushButton(QString::fromUtf16(kTraceExtendedButton), this);
   extended->setDefault(true);
-  extended->setGeometry(du.Rect(16, 184, 183, 14));
+  const TraceFieldPlace& b = kTraceExtendedField;
+  extended->setGeometry(du.Rect(b.x, b.y, b.width, b.height));
   connect(extended, &QPushButton::clicked, this, &TraceWindow::ToggleExtended);
 }
 
@@ -73,17 +70,25 @@ void TraceWindow::Open(const QRect& main_frame) {
 }
 
 void TraceWindow::Clear() {
-  m_last->clear();
-  m_next->clear();
-  m_dollar->clear();
-  for (QLineEdit* v : m_variables) v->setText(kUnassigned);
+  m_texts.Clear();
+  Show();
   if (m_extended) m_extended->Clear();
 }
 
 void TraceWindow::Refresh() {
-  m_last->setText(m_next->text());
+  m_texts.Refresh(m_session.State());
+  Show();
   if (m_extended) m_extended->Refresh();
   Q_EMIT ActivateMain();
+}
+
+void TraceWindow::Show() {
+  m_last->setText(ToQString(m_texts.last));
+  m_next->setText(ToQString(m_texts.next));
+  m_dollar->setText(ToQString(m_texts.dollar));
+  for (std::size_t i = 0; i < m_variables.size(); ++i)
+    m_variables[i]->setText(ToQString(m_texts.variables[i]));
+  m_context->setText(ToQString(m_texts.context));
 }
 
 void TraceWindow::ToggleExtended() {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "session/trace-texts.hpp"
 #include "shell/ExtendedTraceWindow.hpp"
 
 class QLineEdit;
@@ -46,7 +47,10 @@ class TraceWindow : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void Show();
+
   Session& m_session;
+  TraceWindowTexts m_texts;
   QRect m_mainFrame;
   QLineEdit* m_last = nullptr;
   QLineEdit* m_next = nullptr;

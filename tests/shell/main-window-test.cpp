@@ -15,6 +15,7 @@
 #include "session/session.hpp"
 #include "session/settings-dialog.hpp"
 #include "session/settings-file.hpp"
+#include "session/trace-texts.hpp"
 #include "shell/Commands.hpp"
 #include "shell/ErrorDetailDialog.hpp"
 #include "shell/LcdView.hpp"
@@ -23,6 +24,7 @@
 #include "shell/SettingsDialog.hpp"
 #include "shell/SingleInstance.hpp"
 #include "shell/ToolbarArt.hpp"
+#include "shell/TraceWindow.hpp"
 
 using namespace ks700;
 using namespace ks700::shell;
@@ -213,12 +215,11 @@ class MainWindowTest : public QObject {
     auto w = Window(Write("err.bas", "[P0]\n10 A=1/0\n"));
     w->Command(command::kRun);
     QVERIFY(QTest::qWaitFor([&] { return w->CurrentSession().ErrorCode() != 0; }, 3000));
-    QString detail = ToQString(w->CurrentSession().ErrorDetail());
-    QVERIFY(!detail.isEmpty());
+    QString detail = ToQString(ErrorDetailText(w->CurrentSession().State()));
+    QVERIFY(detail.startsWith(QString::fromUtf16(u"0 で除算が行われました。\n")));
+    QVERIFY(detail.contains(QStringLiteral("\"10\"")));
     ErrorDetailDialog dialog(detail);
-    QString expected = detail;
-    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QCOMPARE(dialog.Text(), expected);
+    QCOMPARE(dialog.Text(), detail);
     QCOMPARE(dialog.windowTitle(), QString::fromUtf16(u"■エラー詳細情報 ( ERR ! for details )"));
     ErrorDetailDialog empty(QString{});
     QCOMPARE(empty.Text(), QString());
@@ -314,6 +315,32 @@ class MainWindowTest : public QObject {
     // Zoom is kept only as 1 or 2 in the file; 2 comes back.
     QCOMPARE(w->CurrentSession().Zoom(), 2);
     QVERIFY(m_messages.isEmpty());
+  }
+
+  void TraceWindowShowsTheStepsAndTrace2() {
+    auto w = Window(Write("trace.bas", "[P0]\n10 A=5:B$=\"\\PI\\\\\"\n20 C=A*2\n"));
+    w->Command(command::kTraceButton);
+    TraceWindow* trace = w->Trace();
+    QVERIFY(trace != nullptr);
+    QVERIFY(w->CurrentSession().State().engine.TraceOn);
+    w->Command(command::kRun);
+    QCOMPARE(trace->VariableText(0), QStringLiteral("-------"));
+    QCOMPARE(trace->NextText(), QString());
+    QTest::keyClick(w.get(), Qt::Key_Return);  // one statement: A=5
+    QTRY_COMPARE(trace->NextText(), QString::fromUtf16(u"10 A=5:\u25C6B$=\"\\PI\\\\\""));
+    QCOMPARE(trace->VariableText(0), QStringLiteral("5"));
+    QTest::mouseClick(trace, Qt::LeftButton, {}, QPoint(2, 2));  // a click steps too
+    QTRY_COMPARE(trace->NextText(), QString::fromUtf16(u"20 \u25C6C=A*2"));
+    QCOMPARE(trace->LastText(), QString::fromUtf16(u"10 A=5:\u25C6B$=\"\\PI\\\\\""));
+    QCOMPARE(trace->VariableText(1), QStringLiteral("\"\\pi\\\\\""));
+    QCOMPARE(trace->ContextText(), QStringLiteral("TOP"));
+    trace->ToggleExtended();
+    QVERIFY(trace->Extended() != nullptr);
+    QCOMPARE(trace->Extended()->Text().section(u'\n', 0, 0),
+             QStringLiteral("026 : --- 027 : --- 028 : --- 029 : --- 030 : --- "));
+    w->Command(command::kTrace);
+    QTRY_VERIFY(w->Trace() == nullptr);
+    QVERIFY(!w->CurrentSession().State().engine.TraceOn);
   }
 
   void ASecondInstanceIsRefused() {
