@@ -2,8 +2,8 @@
 // rounding, comparisons with the collation table, and the KEY$ and RAN# items.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "machine/machine.hpp"
 
@@ -88,7 +88,9 @@ char16_t Collate(char16_t c);
 // values pass on their binary exponent alone: from 2^-328 (above 1E-99) to below 2^332
 // (below 1E100).
 inline bool MagnitudeOk(double v) {
-  const unsigned exponent = static_cast<unsigned>(std::bit_cast<std::uint64_t>(v) >> 52) & 0x7FF;
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);  // not bit_cast: the web build's library lacks it
+  const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
   if (exponent - 695u <= 1354u - 695u) return true;
   double a = v < 0 ? -v : v;
   return (a >= 1e-99 && a < 1e100) || v == 0 || v != v;
