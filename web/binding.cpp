@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -17,6 +17,7 @@
 #include "machine/text.hpp"
 #include "screen/capture.hpp"
 #include "session/session.hpp"
+#include "session/trace-texts.hpp"
 
 // What the page's script does for the host; each call goes to the object the page put
 // into Module.ksHost.
@@ -59,6 +60,11 @@ class WebHost : public ks700::QuietHost {
     text = clipboard;
     return true;
   }
+  // The engine's notices reach the trace panel's texts at once, while the machine stands
+  // where the notice was given (before the statement it announces).
+  void NotifyTrace(ks700::TraceNotice notice) override {
+    if (on_trace_notice) on_trace_notice(notice);
+  }
   bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) override {
     auto found = files.find(std::u16string(path));
     if (found == files.end()) return false;
@@ -67,6 +73,7 @@ class WebHost : public ks700::QuietHost {
   }
 
   std::u16string clipboard;  // what the page last read from the browser's clipboard
+  std::function<void(ks700::TraceNotice)> on_trace_notice;
   std::map<std::u16string, std::vector<std::uint8_t>> files;
 };
 
@@ -90,6 +97,8 @@ struct Page {
   WebHost host;
   DownloadFolder folder;
   ks700::Session session{host};
+  ks700::TraceWindowTexts trace;  // the fields of the trace panel
+  bool trace_open = false;
   std::u16string text;                // the text ks_text last made
   std::vector<std::uint8_t> capture;  // the picture ks_capture_image last made
 };
@@ -115,29 +124,6 @@ std::u16string_view Units(const char16_t* text, int length) {
   return {text, static_cast<std::size_t>(length < 0 ? 0 : length)};
 }
 
-// The trace panel's text: where the program is and its variables.
-std::u16string TraceText() {
-  const ks700::Machine& m = page->session.State();
-  std::u16string out = ks700::FromUtf8("P" + std::to_string(m.engine.CurrentPage));
-  const auto& slot = m.store.Program.pages[m.engine.CurrentPage].slots[m.engine.CurrentLine];
-  if (slot.used) out += u"-" + std::u16string(ks700::View(slot.label));
-  out += u"\n";
-  for (const ks700::VariableSlot& v : page->session.Variables()) {
-    if (v.type < 0) continue;
-    out += ks700::View(v.name);
-    out += u"=";
-    if (v.type == 1) {
-      out += u"\"" + std::u16string(ks700::View(v.text)) + u"\"";
-    } else {
-      char number[32];
-      std::snprintf(number, sizeof number, "%.10g", v.number);
-      out += ks700::FromUtf8(number);
-    }
-    out += u"\n";
-  }
-  return out;
-}
-
 }  // namespace
 
 extern "C" {
@@ -152,6 +138,13 @@ EMSCRIPTEN_KEEPALIVE void ks_free(void* p) {
 EMSCRIPTEN_KEEPALIVE void ks_init() {
   page = std::make_unique<Page>();
   page->session.SetCaptureFolder(&page->folder);
+  page->host.on_trace_notice = [](ks700::TraceNotice notice) {
+    if (!page->trace_open) return;
+    if (notice == ks700::TraceNotice::kReload)
+      page->trace.Clear();
+    else
+      page->trace.Refresh(page->session.State());
+  };
 }
 
 EMSCRIPTEN_KEEPALIVE void ks_start() {
@@ -196,8 +189,18 @@ EMSCRIPTEN_KEEPALIVE int ks_overdrive() {
 EMSCRIPTEN_KEEPALIVE int ks_click(int x, int y, int double_click) {
   return Bits(page->session.Click(x, y, double_click != 0));
 }
+// The trace panel opened (its fields cleared, then filled) or closed.
 EMSCRIPTEN_KEEPALIVE void ks_set_trace_open(int open) {
-  page->session.SetTraceOpen(open != 0);
+  page->trace_open = open != 0;
+  page->session.SetTraceOpen(page->trace_open);
+  if (!page->trace_open) return;
+  page->trace.Clear();
+  page->trace.Refresh(page->session.State());
+}
+// A click on the trace panel: the next statement may run.
+EMSCRIPTEN_KEEPALIVE int ks_request_step() {
+  page->session.RequestStep();
+  return Bits(page->session.TakeChanges());
 }
 // F5 and the capture button: the number of the capture handed to the page, -1 when none.
 EMSCRIPTEN_KEEPALIVE int ks_capture() {
@@ -311,26 +314,50 @@ EMSCRIPTEN_KEEPALIVE int ks_waits_for_key() {
   return page->session.WaitsForKey();
 }
 
-// Texts: 0 error detail, 1 load message, 2 listing name, 3 trace, 4 the loaded listing's
-// text, 5 and 6 the English of 0 and 1; the units stay valid
-// until the next call. ks_text_length gives their count.
+// Texts: 0 error detail, 1 load message, 2 listing name, 4 the loaded listing's text, 5
+// and 6 the English of 0 and 1; the trace panel's fields 10 LAST, 11 NEXT, 12 $, 13 the
+// context, 14 TRACE2's table, 20 to 45 A to Z; its labels 50 caption, 51 and 52 the
+// headings, 53 LAST, 54 NEXT, 55 $, 56 the context, 57 the extended-variable button,
+// 58 TRACE2's caption, 60 to 85 A to Z. The units stay valid until the next call;
+// ks_text_length gives their count.
 EMSCRIPTEN_KEEPALIVE const char16_t* ks_text(int which) {
   ks700::Session& s = page->session;
+  const ks700::TraceWindowTexts& t = page->trace;
+  std::u16string& out = page->text;
   switch (which) {
-    case 0: page->text = s.ErrorDetail(); break;
-    case 1: page->text = s.LoadMessage(); break;
-    case 2: page->text = s.ListingName(); break;
-    case 3: page->text = TraceText(); break;
-    case 5: page->text = s.ErrorDetailEnglish(); break;
-    case 6: page->text = s.LoadMessageEnglish(); break;
+    case 0: out = s.ErrorDetail(); break;
+    case 1: out = s.LoadMessage(); break;
+    case 2: out = s.ListingName(); break;
     case 4: {
       const std::vector<char16_t>& listing = s.State().store.ListingText;
-      page->text.assign(listing.begin(), std::find(listing.begin(), listing.end(), u'\0'));
+      out.assign(listing.begin(), std::find(listing.begin(), listing.end(), u'\0'));
       break;
     }
-    default: page->text.clear();
+    case 5: out = s.ErrorDetailEnglish(); break;
+    case 6: out = s.LoadMessageEnglish(); break;
+    case 10: out = t.last; break;
+    case 11: out = t.next; break;
+    case 12: out = t.dollar; break;
+    case 13: out = t.context; break;
+    case 14: out = ks700::Trace2Text(s.State()); break;
+    case 50: out = ks700::kTraceCaption; break;
+    case 51: out = ks700::kTracePositionHeading; break;
+    case 52: out = ks700::kTraceVariableHeading; break;
+    case 53: out = ks700::kTraceLastLabel; break;
+    case 54: out = ks700::kTraceNextLabel; break;
+    case 55: out = ks700::kTraceDollarLabel; break;
+    case 56: out = ks700::kTraceContextLabel; break;
+    case 57: out = ks700::kTraceExtendedButton; break;
+    case 58: out = ks700::kTrace2Caption; break;
+    default:
+      if (which >= 20 && which < 20 + 26)
+        out = t.variables[which - 20];
+      else if (which >= 60 && which < 60 + 26)
+        out = ks700::TraceVariableLabel(which - 60);
+      else
+        out.clear();
   }
-  return page->text.c_str();
+  return out.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int ks_text_length() {
   return static_cast<int>(page->text.size());

@@ -14,7 +14,7 @@
   };
   const RUN_STATES = ['running', 'output wait', 'input', 'stopped', 'halted', 'page select',
     'command line', 'command-line error', 'break', 'finished'];
-  const VK_TAB = 9, VK_V = 86;
+  const VK_V = 86;
 
   // Physical keys to virtual-key codes (the host platform's published numbering).
   const VK = {
@@ -58,7 +58,7 @@
   let settings = {};
 
   // What the tests read.
-  const debug = window.ksDebug = { ready: false, ticks: 0, soundsStarted: 0, soundsDecoded: 0,
+  const debug = window.ksDebug = { ready: false, ticks: 0, traceNext: [], soundsStarted: 0, soundsDecoded: 0,
     soundsStopped: 0, downloads: [], messages: [] };
 
   // ---- texts between the page and the module ----------------------------------------
@@ -248,6 +248,34 @@
     $('message').hidden = false;
   }
 
+  // The TRACE panel: its labels from the core, its fields as the core's trace texts.
+  function buildTracePanel() {
+    $('trace-caption').textContent = text(50);
+    $('trace-position-heading').textContent = text(51);
+    $('trace-variable-heading').textContent = text(52);
+    $('trace-last-label').textContent = text(53);
+    $('trace-next-label').textContent = text(54);
+    $('trace-dollar-label').textContent = text(55);
+    $('trace-extended').textContent = text(57);
+    $('trace2-caption').textContent = text(58);
+    const grid = $('trace-variables');
+    const cell = (label, id, column, row) => {
+      const box = document.createElement('div');
+      box.className = 'trace-cell';
+      box.style.gridColumn = String(column);
+      box.style.gridRow = String(row);
+      const name = document.createElement('span');
+      name.textContent = label;
+      const field = document.createElement('pre');
+      field.id = id;
+      box.append(name, field);
+      grid.append(box);
+    };
+    // A to F in the first column, G to L in the next, ...; the context below Z's column.
+    for (let i = 0; i < 26; ++i) cell(text(60 + i), 'trace-var-' + i, Math.floor(i / 6) + 1, i % 6 + 1);
+    cell(text(56), 'trace-context', 5, 6);
+  }
+
   function setTrace(open) {
     traceOpen = open;
     M._ks_set_trace_open(open ? 1 : 0);
@@ -257,7 +285,15 @@
   }
 
   function showTrace() {
-    if (traceOpen) $('trace-text').textContent = text(3);
+    if (!traceOpen) return;
+    const next = text(11);
+    if (debug.traceNext[debug.traceNext.length - 1] !== next) debug.traceNext.push(next);
+    $('trace-last').textContent = text(10);
+    $('trace-next').textContent = next;
+    $('trace-dollar').textContent = text(12);
+    $('trace-context').textContent = text(13);
+    for (let i = 0; i < 26; ++i) $('trace-var-' + i).textContent = text(20 + i);
+    if (!$('trace2-panel').hidden) $('trace2').textContent = text(14);
   }
 
   // ---- the timer -----------------------------------------------------------------------
@@ -519,10 +555,14 @@
       refresh();
       canvas.focus();
     });
-    $('trace-text').addEventListener('click', () => {
-      take(M._ks_press(VK_TAB, 0, 0));
-      M._ks_release(VK_TAB, 0);
+    $('trace-panel').addEventListener('click', (e) => {
+      if (e.target === $('trace-extended')) return;
+      take(M._ks_request_step());
       refresh();
+    });
+    $('trace-extended').addEventListener('click', () => {
+      $('trace2-panel').hidden = !$('trace2-panel').hidden;
+      showTrace();
     });
     $('error-info').addEventListener('click', () => {
       showError();
@@ -630,6 +670,7 @@
     image = frameContext.createImageData(frame.width, frame.height);
     loadSettings();
     wireControls();
+    buildTracePanel();
     showSettings();
     applyZoom();
     const opened = openFromAddress() ? Promise.resolve() : openDemo();

@@ -6,11 +6,14 @@
                       beeps of the demo's page 3 reach Web Audio as playable sounds
   page-test.py error  a listing given in the page address fails; the page shows the same
                       error detail, and the same English of it, as the runner
+  page-test.py trace  a listing given in base64url in the address runs traced, one
+                      statement per Enter; the trace panel shows the runner's NEXT texts
 
 Exits 77 (skipped) when Chromium or the built page is missing.
 """
 
 import argparse
+import base64
 import os
 import subprocess
 import sys
@@ -85,7 +88,6 @@ CANVAS_RGB = """(() => {
 
 
 def canvas_rgb(browser):
-    import base64
     width, height, data = browser.evaluate(CANVAS_RGB)
     if (width, height) != (WIDTH, HEIGHT):
         raise AssertionError(f"the canvas is {width} x {height}, not the LCD at zoom 1")
@@ -189,9 +191,43 @@ def test_error(browser, server, args, folder):
     browser.screenshot(os.path.join(args.out, "page-error.png"))
 
 
+TRACE_LISTING = "[P0]\n10\tA=1\n20\tB$=\"X\":A=A+1\n30\tPRINT A\n"
+
+
+def test_trace(browser, server, args, folder):
+    fragment = "#listing64=" + base64.urlsafe_b64encode(TRACE_LISTING.encode()).decode().rstrip("=")
+    open_page(browser, server, fragment)
+    browser.evaluate("document.getElementById('trace').click()")
+    browser.key(*key_event("run"))
+    for _ in range(6):
+        time.sleep(0.3)  # a traced run waits for its step, not for a key
+        ticks = browser.evaluate("ksDebug.ticks")
+        browser.key(*key_event("enter"))
+        browser.wait_for(f"ksDebug.ticks >= {ticks + 3}", what="ticks after a key")
+    shown = [t for t in browser.evaluate("ksDebug.traceNext") if t]
+    variables = browser.evaluate(
+        "[0, 1].map((i) => document.getElementById('trace-var-' + i).textContent)")
+    path = os.path.join(folder, "trace.bas")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(TRACE_LISTING)
+    report = runner(args.cli, path, ["--trace", "--keys", "{enter}" * 6]).splitlines()
+    expected = [l[len("NEXT："):] for l in report if l.startswith("NEXT：")]
+    # The runner prints NEXT as the machine stands when the step is taken; the panel shows
+    # it as the engine's notice left it, which for the first statement of a run comes
+    # before the scan position enters the line (no mark yet).
+    unmarked = [t.replace("\u25C6", "") for t in shown[:1]]
+    if (unmarked != [t.replace("\u25C6", "") for t in expected[:1]] or
+            shown[1:len(expected)] != expected[1:]):
+        raise AssertionError(f"the trace panel showed NEXT\n  {shown}\nthe runner\n  {expected}")
+    if variables != ["2", '"X"']:
+        raise AssertionError(f"the trace panel shows A and B as {variables}")
+    print("ok: the trace panel steps through " + " | ".join(shown))
+    browser.screenshot(os.path.join(args.out, "page-trace.png"))
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("test", choices=["lcd", "error"])
+    parser.add_argument("test", choices=["lcd", "error", "trace"])
     parser.add_argument("--cli", required=True)
     parser.add_argument("--web", required=True, help="the built page folder")
     parser.add_argument("--listing", required=True, help="the demo listing")
@@ -211,7 +247,7 @@ def main():
         browser = None
         try:
             browser = cdp.Browser(chromium)
-            {"lcd": test_lcd, "error": test_error}[args.test](browser, server, args, folder)
+            {"lcd": test_lcd, "error": test_error, "trace": test_trace}[args.test](browser, server, args, folder)
         finally:
             if browser:
                 browser.close()
