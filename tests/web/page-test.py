@@ -6,6 +6,8 @@
                       beeps of the demo's page 3 reach Web Audio as playable sounds
   page-test.py error  a listing given in the page address fails; the page shows the same
                       error detail, and the same English of it, as the runner
+  page-test.py controls  F1 and F2 zoom, the zoom kept in local storage, F5 captures as
+                      BMP downloads, a pasted listing that cannot be loaded shows its message
   page-test.py trace  a listing given in base64url in the address runs traced, one
                       statement per Enter; the trace panel shows the runner's NEXT texts
 
@@ -14,6 +16,7 @@ Exits 77 (skipped) when Chromium or the built page is missing.
 
 import argparse
 import base64
+import json
 import os
 import subprocess
 import sys
@@ -225,9 +228,57 @@ def test_trace(browser, server, args, folder):
     browser.screenshot(os.path.join(args.out, "page-trace.png"))
 
 
+BAD_LISTING = "10\tPRINT 1\n"  # no page marker
+
+
+def test_controls(browser, server, args, folder):
+    open_page(browser, server)
+    # F2 zooms in; the zoom stays in local storage for the next visit; F1 zooms out.
+    browser.key("F2", 113, "F2")
+    browser.wait_for("document.getElementById('lcd').width === 784", what="zoom 2")
+    stored = browser.evaluate("JSON.parse(localStorage.getItem('ks700.settings')).zoom")
+    if stored != 2:
+        raise AssertionError(f"local storage holds zoom {stored}")
+    browser.call("Page.reload")
+    browser.wait_for("window.ksDebug && ksDebug.ready", what="the page to start again")
+    size = browser.evaluate("[document.getElementById('lcd').width, document.getElementById('lcd').height]")
+    if size != [784, 176]:
+        raise AssertionError(f"after a reload the canvas is {size}, not zoom 2")
+    browser.key("F1", 112, "F1")
+    browser.wait_for("document.getElementById('lcd').width === 392", what="zoom 1")
+    print("ok: F2 and F1 zoom, and the zoom is kept over a reload")
+
+    # F5 hands a capture to the browser as a numbered BMP download.
+    browser.key("F5", 116, "F5")
+    browser.key("F5", 116, "F5")
+    downloads = browser.wait_for("ksDebug.downloads.length >= 2 && ksDebug.downloads",
+                                 what="the captures")
+    names = [(d["name"], d["size"]) for d in downloads]
+    if names != [("kssnap_000.bmp", 54 + STRIDE * HEIGHT), ("kssnap_001.bmp", 54 + STRIDE * HEIGHT)]:
+        raise AssertionError(f"the captures were {names}")
+    print("ok: F5 saves kssnap_000.bmp, then kssnap_001.bmp")
+
+    # A pasted listing that cannot be loaded: the runner's message, Japanese and English.
+    browser.evaluate(f"document.getElementById('paste-text').value = {json.dumps(BAD_LISTING)}")
+    browser.evaluate("document.getElementById('paste-open').click()")
+    message = browser.wait_for(
+        "!document.getElementById('message').hidden && "
+        "[document.getElementById('message-text').textContent, "
+        "document.getElementById('message-english').textContent]", what="the load message")
+    path = os.path.join(folder, "bad.bas")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(BAD_LISTING)
+    done = subprocess.run([args.cli, "run", path], capture_output=True, timeout=60)
+    expected = done.stderr.decode().splitlines()
+    if done.returncode != 1 or message != expected[:2]:
+        raise AssertionError(f"the page says {message}, the runner {expected}")
+    print("ok: a listing that cannot be loaded shows the runner's message: " + " / ".join(message))
+    browser.screenshot(os.path.join(args.out, "page-message.png"))
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("test", choices=["lcd", "error", "trace"])
+    parser.add_argument("test", choices=["lcd", "error", "trace", "controls"])
     parser.add_argument("--cli", required=True)
     parser.add_argument("--web", required=True, help="the built page folder")
     parser.add_argument("--listing", required=True, help="the demo listing")
@@ -247,7 +298,8 @@ def main():
         browser = None
         try:
             browser = cdp.Browser(chromium)
-            {"lcd": test_lcd, "error": test_error, "trace": test_trace}[args.test](browser, server, args, folder)
+            {"lcd": test_lcd, "error": test_error, "trace": test_trace,
+             "controls": test_controls}[args.test](browser, server, args, folder)
         finally:
             if browser:
                 browser.close()
