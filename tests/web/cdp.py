@@ -231,13 +231,29 @@ class Browser:
             time.sleep(0.05)
         raise TimeoutError("timed out waiting for " + (what or expression))
 
+    MODIFIER_KEYS = ((8, "ShiftLeft", 16, "Shift"), (2, "ControlLeft", 17, "Control"),
+                     (1, "AltLeft", 18, "Alt"))
+
     def key(self, code, vk, key_name, modifiers=0, hold=0.05):
-        """One key press: down, a short hold, up (modifiers: 1 ALT, 2 CTRL, 8 SHIFT)."""
-        common = {"code": code, "key": key_name, "windowsVirtualKeyCode": vk,
-                  "nativeVirtualKeyCode": vk, "modifiers": modifiers}
-        self.call("Input.dispatchKeyEvent", type="rawKeyDown", **common)
+        """One key press as a keyboard sends it: the modifier keys down first, the key
+        down, a short hold, the key up, the modifiers up (modifiers: 1 ALT, 2 CTRL,
+        8 SHIFT)."""
+        held = 0
+        for bit, mod_code, mod_vk, mod_name in self.MODIFIER_KEYS:
+            if modifiers & bit:
+                held |= bit
+                self._key_event("rawKeyDown", mod_code, mod_vk, mod_name, held)
+        self._key_event("rawKeyDown", code, vk, key_name, held)
         time.sleep(hold)
-        self.call("Input.dispatchKeyEvent", type="keyUp", **common)
+        self._key_event("keyUp", code, vk, key_name, held)
+        for bit, mod_code, mod_vk, mod_name in reversed(self.MODIFIER_KEYS):
+            if modifiers & bit:
+                held &= ~bit
+                self._key_event("keyUp", mod_code, mod_vk, mod_name, held)
+
+    def _key_event(self, kind, code, vk, key_name, modifiers):
+        self.call("Input.dispatchKeyEvent", type=kind, code=code, key=key_name,
+                  windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk, modifiers=modifiers)
 
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", format="png")["data"]

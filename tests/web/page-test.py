@@ -42,14 +42,20 @@ NAMED = {
 
 
 def key_event(token):
+    """The key event of a token: (code, virtual key, key name, modifiers)."""
+    modifiers = 0
+    for prefix, bit in (("ctrl+", 2), ("shift+", 8), ("alt+", 1)):
+        if token.startswith(prefix) and len(token) > len(prefix):
+            modifiers |= bit
+            token = token[len(prefix):]
     if token in NAMED:
-        return NAMED[token]
+        return NAMED[token] + (modifiers,)
     if len(token) == 1 and token.isalpha():
-        return ("Key" + token.upper(), ord(token.upper()), token.lower())
+        return ("Key" + token.upper(), ord(token.upper()), token.lower(), modifiers)
     if len(token) == 1 and token.isdigit():
-        return ("Digit" + token, ord(token), token)
+        return ("Digit" + token, ord(token), token, modifiers)
     if token == " ":
-        return ("Space", 32, " ")
+        return ("Space", 32, " ", modifiers)
     raise ValueError("no key event for " + repr(token))
 
 
@@ -100,10 +106,9 @@ def canvas_rgb(browser):
 def type_keys(browser, tokens):
     """Each key goes down when the machine waits for one, as the runner presses them."""
     for token in tokens:
-        code, vk, name = key_event(token)
         browser.wait_for("ksDebug.waitsForKey()", what=f"the machine to wait before {token!r}")
         ticks = browser.evaluate("ksDebug.ticks")
-        browser.key(code, vk, name)
+        browser.key(*key_event(token))
         # A few ticks pass, so the key is taken before the next one goes down.
         browser.wait_for(f"ksDebug.ticks >= {ticks + 3}", what="ticks after a key")
     browser.wait_for("ksDebug.waitsForKey()", what="the machine to wait after the keys")
@@ -114,6 +119,7 @@ def compare(browser, expected, what):
     got = canvas_rgb(browser)
     wrong = sum(1 for i in range(0, len(got), 3) if got[i:i + 3] != expected[i:i + 3])
     if wrong:
+        browser.screenshot(os.path.join(browser.shots, "page-mismatch.png"))
         raise AssertionError(f"{what}: {wrong} of {WIDTH * HEIGHT} pixels differ from the runner")
     print(f"ok: {what}: the canvas equals the runner's picture")
 
@@ -151,6 +157,18 @@ def test_lcd(browser, server, args, folder):
     type_keys(browser, tokens)
     expected = runner_snap(args.cli, args.listing, ["--keys", key_script(tokens)], folder)
     compare(browser, expected, "page 0 after " + key_script(tokens))
+
+    # Device mode: the shifted keys type keywords, ALT the functions, CTRL lower case.
+    browser.call("Page.reload")
+    browser.wait_for("window.ksDebug && ksDebug.ready", what="the page to start again")
+    browser.evaluate("document.getElementById('ascii-mode').click()")
+    tokens = ["shift+a", "alt+s", "ctrl+i", "1", "enter"]
+    browser.key(*key_event("ready"))
+    type_keys(browser, tokens)
+    expected = runner_snap(args.cli, args.listing, ["--command", "--key-mode", "device",
+                                                    "--keys", key_script(tokens)], folder)
+    compare(browser, expected, "device mode " + key_script(tokens))
+    browser.evaluate("document.getElementById('ascii-mode').click()")
 
     # Page 3 beeps: chosen on the page line with its digit, then RUN.
     browser.call("Page.reload")
@@ -298,6 +316,7 @@ def main():
         browser = None
         try:
             browser = cdp.Browser(chromium)
+            browser.shots = args.out
             {"lcd": test_lcd, "error": test_error, "trace": test_trace,
              "controls": test_controls}[args.test](browser, server, args, folder)
         finally:
