@@ -209,7 +209,20 @@
       startTimer();
     }
     if (bits & CH.listing) showTitle();
-    if (bits & (CH.cells | CH.lcd)) showStatus();
+    if (bits & (CH.cells | CH.lcd)) {
+      showStatus();
+      keepChoices();
+    }
+  }
+
+  // A digit on the page line or a click on the LCD may choose another page or angle
+  // unit: the controls follow, and the settings keep the choice.
+  function keepChoices() {
+    const page = M._ks_page(), angle = M._ks_angle();
+    if (page === settings.page && angle === settings.angle) return;
+    $('page').value = String(page);
+    $('angle').value = String(angle);
+    saveSettings();
   }
 
   function refresh() {
@@ -371,7 +384,10 @@
     event.preventDefault();
     const pasted = (event.clipboardData && event.clipboardData.getData('text/plain')) || '';
     withUnits(pasted, (p, n) => M._ks_set_clipboard(p, n));
+    // The key counts as pressed since the last tick; its own key-up may never come
+    // (a paste from the browser's menu), so it is up again at once.
     take(M._ks_press(VK_V, CTRL, 0));
+    M._ks_release(VK_V, held);
     refresh();
   }
 
@@ -685,5 +701,11 @@
     });
   }
 
-  window.createKs700({ ksHost: host }).then(start);
+  if (typeof window.createKs700 !== 'function') {
+    $('status').textContent = 'The simulator could not start: ks700.js did not load.';
+    return;
+  }
+  window.createKs700({ ksHost: host }).then(start).catch((e) => {
+    $('status').textContent = 'The simulator could not start: ' + (e && e.message ? e.message : e);
+  });
 })();

@@ -7,7 +7,7 @@
   page-test.py error  a listing given in the page address fails; the page shows the same
                       error detail, and the same English of it, as the runner
   page-test.py controls  F1 and F2 zoom, the zoom kept in local storage, F5 captures as
-                      BMP downloads, a pasted listing that cannot be loaded shows its message
+                      BMP downloads, a paste on the command line, a pasted listing that cannot be loaded shows its message
   page-test.py trace  a listing given in base64url in the address runs traced, one
                       statement per Enter; the trace panel shows the runner's NEXT texts
 
@@ -174,7 +174,8 @@ def test_lcd(browser, server, args, folder):
     browser.call("Page.reload")
     browser.wait_for("window.ksDebug && ksDebug.ready", what="the page to start again")
     browser.key(*key_event("3"))
-    time.sleep(0.1)
+    browser.wait_for("document.getElementById('page').value === '3'",
+                     what="the page control to follow the page line")
     browser.key(*key_event("run"))
     deadline = time.time() + 30
     while time.time() < deadline and not browser.evaluate("ksDebug.soundsDecoded >= 2"):
@@ -275,6 +276,21 @@ def test_controls(browser, server, args, folder):
     if names != [("kssnap_000.bmp", 54 + STRIDE * HEIGHT), ("kssnap_001.bmp", 54 + STRIDE * HEIGHT)]:
         raise AssertionError(f"the captures were {names}")
     print("ok: F5 saves kssnap_000.bmp, then kssnap_001.bmp")
+
+    # CTRL+V on the command line: the browser's paste event brings the text.
+    browser.key(*key_event("ready"))
+    browser.wait_for("ksDebug.waitsForKey()", what="the command line")
+    time.sleep(0.2)
+    browser.evaluate("""(() => {
+      const data = new DataTransfer();
+      data.setData('text/plain', '12+30');
+      document.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data }));
+    })()""")
+    time.sleep(0.3)
+    type_keys(browser, ["enter"])
+    expected = runner_snap(args.cli, args.listing, ["--command", "--clipboard", "12+30",
+                                                    "--keys", "{paste}{enter}"], folder)
+    compare(browser, expected, "a paste on the command line")
 
     # A pasted listing that cannot be loaded: the runner's message, Japanese and English.
     browser.evaluate(f"document.getElementById('paste-text').value = {json.dumps(BAD_LISTING)}")
