@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/program-load.hpp"
 #include "engine/run-state.hpp"
 #include "machine/machine.hpp"
 #include "machine/text.hpp"
@@ -33,7 +34,7 @@ Timing RunListing(const std::u16string& listing, bool compiled) {
   m->fast_paths = compiled;
   store::BuildKeywordTable(*m);
   Timing t;
-  if (!store::LoadListingText(*m, listing)) {
+  if (!engine::LoadProgram(*m, listing)) {
     std::fprintf(stderr, "%s\n", ToUtf8(View(m->store.LoadMessage)).c_str());
     t.loaded = false;
     return t;

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "engine/errors.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/scanner.hpp"
 #include "eval/values.hpp"
+#include "machine/errors.hpp"
 #include "machine/text.hpp"
 #include "store/listing-loader.hpp"
 
@@ -17,7 +17,7 @@ namespace {
 
 void DataLoadError(Machine& m, const char16_t* format, std::initializer_list<FormatArg> args) {
   FormatMessage(m.store.LoadMessage, kLoadMessageUnits, format, args);
-  engine::RaiseError(m, error::kLoad);
+  RaiseError(m, error::kLoad);
 }
 
 bool EndsLine(char16_t c) {
@@ -141,7 +141,7 @@ void PositionDataAtPage(Machine& m) {
       return;
     }
   }
-  engine::NoteError(m, u"DATA行が存在しません。");
+  NoteError(m, u"DATA行が存在しません。");
   b.DataPointer = 0;
 }
 
@@ -186,7 +186,7 @@ bool ReadInto(Machine& m, const Item& target, const DataRecord& record) {
     char16_t message[kDataItemUnits + 48];
     FormatMessage(message, sizeof message / sizeof message[0],
                   u"変数とDATAの型が異なります。DATA:\"%s\"", {record.text});
-    engine::ReportError(m, error::kSyntax, u"%s", {message});
+    ReportError(m, error::kSyntax, u"%s", {message});
     return false;
   }
   slot->number = value;
@@ -201,17 +201,17 @@ void ReadStatement(Machine& m) {
   while (true) {
     ev.CurrentItem.type = item::kNone;
     int t = eval::NextItem(m);
-    if (engine::ErrorPending(m)) return;
+    if (ErrorPending(m)) return;
     if (t < token::kEndOfStatement) {
-      engine::RaiseError(m, t);
+      RaiseError(m, t);
       return;
     }
     if (t == token::kEndOfLine || t == token::kEndOfStatement) {
-      engine::ReportError(m, error::kSyntax, u"READ には引数が必要です。");
+      ReportError(m, error::kSyntax, u"READ には引数が必要です。");
       return;
     }
     if (!eval::IsVariable(m, t)) {
-      engine::ReportError(m, error::kSyntax, u"READ の引数は変数でなければなりません。");
+      ReportError(m, error::kSyntax, u"READ の引数は変数でなければなりません。");
       return;
     }
     Item target;
@@ -219,7 +219,7 @@ void ReadStatement(Machine& m) {
     int index = b.DataPointer;
     while (index < kDataRecords && b.DataTable[index].kind == data::kLineMark) ++index;
     if (index >= kDataRecords || EndsSection(b.DataTable[index])) {
-      engine::ReportError(m, error::kLineNotFound, u"読み込む DATA が存在しません。");
+      ReportError(m, error::kLineNotFound, u"読み込む DATA が存在しません。");
       return;
     }
     if (!ReadInto(m, target, b.DataTable[index])) return;
@@ -233,21 +233,21 @@ void RestoreStatement(Machine& m) {
   auto& b = m.builtins;
   int mark = FindPageMark(m);
   if (mark < 0) {
-    engine::NoteError(m, u"DATA行が存在しません。");
+    NoteError(m, u"DATA行が存在しません。");
     PositionDataAtPage(m);
   }
   ev.CurrentItem.type = item::kNone;
   double v = eval::EvaluateSum(m);
   long long n = eval::TruncateRounded(v);
-  if (engine::ErrorPending(m)) return;
+  if (ErrorPending(m)) return;
   const Item& item = ev.CurrentItem;
   if (item.type != item::kNone) {
     if (item.type == item::kStringVariable) {
-      engine::ReportError(m, error::kSyntax, u"RESTORE の引数に文字変数は使用できません。");
+      ReportError(m, error::kSyntax, u"RESTORE の引数に文字変数は使用できません。");
       return;
     }
     if (eval::KindOf(m, item) == eval::kKindString) {
-      engine::ReportError(m, error::kSyntax, u"RESTORE の引数に文字列は使用できません。");
+      ReportError(m, error::kSyntax, u"RESTORE の引数に文字列は使用できません。");
       return;
     }
     for (int i = mark + 1; mark >= 0 && i < kDataRecords; ++i) {
@@ -258,7 +258,7 @@ void RestoreStatement(Machine& m) {
         return;
       }
     }
-    engine::ReportError(m, error::kLineNotFound, u"指定行が存在しません。[%d]", {n});
+    ReportError(m, error::kLineNotFound, u"指定行が存在しません。[%d]", {n});
     return;
   }
   for (int i = mark + 1; mark >= 0 && i < kDataRecords; ++i) {
@@ -269,7 +269,7 @@ void RestoreStatement(Machine& m) {
       return;
     }
   }
-  engine::NoteError(m, u"DATA行が存在しません。");
+  NoteError(m, u"DATA行が存在しません。");
   b.DataPointer = 0;
 }
 

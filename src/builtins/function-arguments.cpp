@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "engine/errors.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/scanner.hpp"
 #include "eval/values.hpp"
+#include "machine/errors.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::builtins {
@@ -31,11 +31,11 @@ int AngleUnit(const Machine& m) {
 bool OpenParenthesis(Machine& m, const char16_t* message) {
   int t = eval::NextItem(m);
   if (t < token::kEndOfStatement) {
-    engine::RaiseError(m, t);
+    RaiseError(m, t);
     return false;
   }
   if (t != u'(') {
-    engine::ReportError(m, error::kSyntax, message);
+    ReportError(m, error::kSyntax, message);
     return false;
   }
   return true;
@@ -50,13 +50,13 @@ bool PrimaryArgument(Machine& m, const char16_t* missing, const char16_t* string
   Item& item = m.eval.CurrentItem;
   item.type = item::kNone;
   value = eval::EvaluatePrimary(m);
-  if (engine::ErrorPending(m)) return false;
+  if (ErrorPending(m)) return false;
   if (item.type == item::kNone) {
-    engine::ReportError(m, error::kSyntax, missing);
+    ReportError(m, error::kSyntax, missing);
     return false;
   }
   if (IsStringType(item.type)) {
-    engine::ReportError(m, error::kSyntax, string);
+    ReportError(m, error::kSyntax, string);
     return false;
   }
   return true;
@@ -77,7 +77,7 @@ bool CheckNumericArgument(Machine& m, const char16_t* missing, const char16_t* s
   else if (HoldsString(m))
     message = string;
   if (message == nullptr) return true;
-  engine::ReportError(m, error::kSyntax, message);
+  ReportError(m, error::kSyntax, message);
   return false;
 }
 
@@ -126,7 +126,7 @@ void ReportWithNumber(Machine& m, int code, const char16_t* format, double x) {
     }
   }
   message[n] = 0;
-  engine::ReportError(m, code, u"%s", {message});
+  ReportError(m, code, u"%s", {message});
 }
 
 }  // namespace ks700::builtins

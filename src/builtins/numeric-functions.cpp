@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "builtins/function-arguments.hpp"
-#include "engine/errors.hpp"
 #include "eval/evaluator.hpp"
+#include "machine/errors.hpp"
 
 namespace ks700::builtins {
 

@@ -8,18 +8,16 @@
 #include <cstdint>
 
 #include "builtins/function-arguments.hpp"
-#include "engine/errors.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/scanner.hpp"
 #include "eval/values.hpp"
+#include "machine/errors.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::builtins {
 
 namespace {
 
-using engine::ErrorPending;
-using engine::ReportError;
 
 constexpr int kSlotX = 23, kSlotY = 24;
 // A product at or above this fails the magnitude test; multiplying on is pointless.

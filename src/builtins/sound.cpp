@@ -6,16 +6,14 @@
 #include <array>
 #include <span>
 
-#include "engine/errors.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/values.hpp"
+#include "machine/errors.hpp"
 
 namespace ks700::builtins {
 
 namespace {
 
-using engine::ErrorPending;
-using engine::ReportError;
 
 // The period constants of the twelve semitones: shifted right by the octave and divided
 // by 221184 they give the half period in samples. Neighbours differ by 2^(1/12).

@@ -9,17 +9,15 @@
 #include <cstdlib>
 
 #include "builtins/function-arguments.hpp"
-#include "engine/errors.hpp"
 #include "eval/scanner.hpp"
 #include "eval/values.hpp"
+#include "machine/errors.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::builtins {
 
 namespace {
 
-using engine::ErrorPending;
-using engine::ReportError;
 
 constexpr char16_t kDegreeSign = 0x8F;
 
@@ -74,20 +72,20 @@ void MidText(Machine& m, long long start, long long count, char16_t* out) {
   const long long length = static_cast<long long>(TextLength(whole, kSlotTextUnits - 1));
   out[0] = 0;
   if (start == 0 || start > length + 1) {
-    engine::NoteError(m,
-                      u"MID(S,E) の 取得開始位置S が文字列$からはみ出しています。\r\n"
-                      u"Sは(文字列の長さ+1)以下でなければなりません。\r\n"
-                      u"S=[%d],文字列 $ の長さ [%d]",
-                      {start, length});
+    NoteError(m,
+              u"MID(S,E) の 取得開始位置S が文字列$からはみ出しています。\r\n"
+              u"Sは(文字列の長さ+1)以下でなければなりません。\r\n"
+              u"S=[%d],文字列 $ の長さ [%d]",
+              {start, length});
     return;
   }
   long long end = length;  // one past the last character taken, counted from 0
   if (count != -1) {
     if (start + count > length + 1) {
-      engine::NoteError(m,
-                        u"MID(S,E) の 終了位置S が文字列$からはみ出しています。\r\n"
-                        u"S+E=[%d],文字列 $ の長さ [%d]",
-                        {start + count, length});
+      NoteError(m,
+                u"MID(S,E) の 終了位置S が文字列$からはみ出しています。\r\n"
+                u"S+E=[%d],文字列 $ の長さ [%d]",
+                {start + count, length});
     }
     if (count <= 0) return;
     if (start - 1 + count < end) end = start - 1 + count;

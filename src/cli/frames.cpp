@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "eval/display-output.hpp"
+#include "machine/display-line.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::cli {
@@ -35,7 +35,7 @@ std::string Hex2(unsigned v) {
 }  // namespace
 
 void VisibleCells(const Machine& m, char16_t cells[kLcdColumns]) {
-  int first = eval::FirstVisibleColumn(m);
+  int first = FirstVisibleColumn(m);
   for (int i = 0; i < kLcdColumns; ++i) {
     char16_t c = m.eval.DisplayBuffer[first + i];
     cells[i] = (c < 32 || c > 159) ? 148 : c;

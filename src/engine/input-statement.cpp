@@ -1,49 +1,19 @@
-// INPUT: the prompt step, the wait for the first key (in the tick), the answer typed in
-// the line editor, and storing it.
+// INPUT: the wait for the first key (in the tick), the answer typed in the line editor,
+// and storing it. The prompt step is the evaluator's (eval/input-prompt).
 #include "engine/input-statement.hpp"
 
-#include "engine/errors.hpp"
-#include "eval/display-output.hpp"
 #include "eval/evaluator.hpp"
+#include "eval/input-prompt.hpp"
 #include "eval/scanner.hpp"
 #include "eval/values.hpp"
 #include "input/line-editor.hpp"
+#include "machine/display-line.hpp"
+#include "machine/errors.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::engine {
 
 namespace {
-
-bool EndsOrNext(int t) {
-  return t == u',' || t == token::kEndOfLine || t == token::kEndOfStatement;
-}
-
-void SaveResume(Machine& m) {
-  m.input.EnterPressed = 1;
-  m.engine.ResumeToken = m.eval.CurrentToken;
-  m.engine.ResumeContext = m.engine.StatementContext;
-}
-
-// Shows "?" and hands the variable to the input record. The variable's item was taken
-// before the item after it was scanned, which clears the CurrentItem's slot.
-void Prompt(Machine& m, const Item& variable) {
-  auto& e = m.engine;
-  eval::PutText(m, m.eval.DisplayColumn, u"?");
-  if (VariableSlot* slot = variable.slot) {
-    int type = variable.type == item::kStringVariable ? 1 : 0;
-    slot->type = type;
-    slot->type_copy = type;
-  }
-  EditRecord& record = m.input.Edit;
-  record.slot = variable.slot;
-  record.type = variable.type;
-  record.computed = variable.computed;
-  for (auto& c : record.text) c = 0;
-  record.number = 0;
-  e.PreviousState = e.RunState;
-  e.RunState = run::kRunning;
-  e.StatementContext = context::kInputPrompt;
-}
 
 void StoreAnswer(Machine& m) {
   auto& e = m.engine;
@@ -75,66 +45,17 @@ void StoreAnswer(Machine& m) {
     }
     if (slot) slot->number = value;
   }
-  eval::ClearDisplay(m);
+  ClearDisplay(m);
   in.KeyText[0] = 0;
   e.PreviousState = run::kInputEntry;
   e.RunState = e.BaseState;
   m.eval.DisplayColumn = 0;
   m.eval.CurrentToken = e.ResumeToken;
   if (e.ResumeToken == token::kEndOfLine) e.StatementContext = context::kNone;
-  SaveResume(m);
+  eval::SaveInputResume(m);
 }
 
 }  // namespace
-
-void InputStep(Machine& m) {
-  auto& e = m.engine;
-  auto& ev = m.eval;
-  const int t = ev.CurrentToken;
-  if (t > 512) {
-    eval::ReportUnexpected(m, t);
-    return;
-  }
-  if (eval::IsVariable(m, t)) {
-    Item variable;
-    eval::CopyItem(variable, ev.CurrentItem);
-    int next = eval::NextItem(m);
-    if (!EndsOrNext(next)) {
-      eval::ReportUnexpected(m, next);
-      return;
-    }
-    Prompt(m, variable);
-  } else if (t == token::kStringConstant) {
-    eval::ShowItem(m);
-    if (ErrorPending(m)) return;
-    if (eval::NextItem(m) != u',' || !eval::IsVariable(m, eval::NextItem(m))) {
-      ReportError(m, error::kSyntax, u"INPUT には変数指定が必要です。");
-      return;
-    }
-    Item variable;
-    eval::CopyItem(variable, ev.CurrentItem);
-    TextPos remembered = ev.ScanCursor;
-    int next = eval::NextItem(m);
-    if (!EndsOrNext(next)) {
-      eval::ReportUnexpected(m, next);
-      return;
-    }
-    ev.ScanCursor = remembered;
-    Prompt(m, variable);
-  } else if (t == u',') {
-    e.StatementContext = context::kInput;
-    ev.DisplayColumn = 0;
-    eval::NextItem(m);
-  } else if (t == token::kEndOfLine || t == token::kEndOfStatement) {
-    e.PreviousState = e.RunState;
-    e.RunState = e.BaseState;
-    e.StatementContext = context::kNone;
-  } else {
-    eval::ReportUnexpected(m, t);
-    return;
-  }
-  SaveResume(m);
-}
 
 void InputEntryStep(Machine& m) {
   auto& e = m.engine;
@@ -144,8 +65,8 @@ void InputEntryStep(Machine& m) {
     return;
   }
   if (in.Edit.text[0] == 0) {
-    eval::ClearDisplay(m);
-    eval::PutText(m, m.eval.DisplayColumn, u"?");
+    ClearDisplay(m);
+    PutText(m, m.eval.DisplayColumn, u"?");
     e.PreviousState = run::kInputEntry;
     in.Edit.number = 0;
     e.RunState = run::kRunning;

@@ -6,7 +6,6 @@
 
 namespace ks700::engine {
 
-void InputStep(Machine& m);
 void InputEntryStep(Machine& m);
 
 }  // namespace ks700::engine

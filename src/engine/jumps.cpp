@@ -3,12 +3,12 @@
 #include "engine/jumps.hpp"
 
 #include "builtins/data.hpp"
-#include "engine/errors.hpp"
 #include "engine/run-state.hpp"
-#include "eval/display-output.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/scanner.hpp"
 #include "eval/values.hpp"
+#include "machine/display-line.hpp"
+#include "machine/errors.hpp"
 #include "store/listing-loader.hpp"
 
 namespace ks700::engine {
@@ -183,7 +183,7 @@ void RunStatement(Machine& m) {
   m.eval.ScanCursor = store::SelectPage(m, e.SelectedPage);
   builtins::PositionDataAtPage(m);
   if (m.eval.ScanCursor == nullptr) {
-    eval::ClearDisplay(m);
+    ClearDisplay(m);
     m.eval.DisplayColumn = 0;
     e.BaseState = run::kCommandLine;
     e.PreviousState = e.RunState;

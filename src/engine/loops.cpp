@@ -2,11 +2,11 @@
 // there; IF skips the rest of the line or runs what follows THEN or ';'.
 #include "engine/loops.hpp"
 
-#include "engine/errors.hpp"
 #include "engine/jumps.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/scanner.hpp"
 #include "eval/values.hpp"
+#include "machine/errors.hpp"
 
 namespace ks700::engine {
 

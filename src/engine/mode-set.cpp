@@ -2,10 +2,10 @@
 // which SET reads character by character rather than through the scanner.
 #include "engine/mode-set.hpp"
 
-#include "engine/errors.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/scanner.hpp"
 #include "eval/values.hpp"
+#include "machine/errors.hpp"
 
 namespace ks700::engine {
 

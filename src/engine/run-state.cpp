@@ -5,18 +5,17 @@
 #include "builtins/data.hpp"
 #include "builtins/sound.hpp"
 #include "compiled/compiled-statement.hpp"
-#include "engine/errors.hpp"
 #include "engine/input-statement.hpp"
-#include "eval/display-output.hpp"
 #include "eval/evaluator.hpp"
+#include "eval/input-prompt.hpp"
 #include "eval/print.hpp"
 #include "input/line-editor.hpp"
+#include "machine/display-line.hpp"
+#include "machine/errors.hpp"
 #include "machine/text.hpp"
 #include "store/listing-loader.hpp"
 
 namespace ks700::engine {
-
-using eval::ClearDisplay;
 
 namespace {
 
@@ -220,7 +219,7 @@ void InputPromptAgain(Machine& m) {
   e.StatementContext = context::kInputPrompt;
   ClearDisplay(m);
   m.eval.DisplayColumn = 0;
-  eval::PutText(m, 0, u"?");
+  PutText(m, 0, u"?");
   m.input.KeyText[0] = 0;
   m.input.HeldKey = 0;
   m.input.Edit.text[0] = 0;
@@ -250,7 +249,7 @@ void RunningStep(Machine& m) {
       if (m.eval.ScanCursor == nullptr)
         LeaveForCommandLine(m);
       else
-        InputStep(m);
+        eval::InputStep(m);
       RefreshTraceAfterStep(m);
       break;
     case context::kPrintScroll:
@@ -503,7 +502,7 @@ void StopCommand(Machine& m) {
     char16_t text[24];
     FormatMessage(text, 24, u"P%d-%s",
                   {e.CurrentPage, store::SlotOf(m, e.CurrentPage, e.CurrentLine).label});
-    eval::PutText(m, 0, text);
+    PutText(m, 0, text);
     e.RunState = run::kBreakDisplay;
     return;
   }
@@ -531,7 +530,7 @@ void EnterReady(Machine& m) {
   m.input.Edit.text[1] = 0;
   char16_t text[16];
   FormatMessage(text, 16, u"READY P%1d", {e.SelectedPage});
-  eval::PutText(m, 0, text);
+  PutText(m, 0, text);
 }
 
 }  // namespace ks700::engine

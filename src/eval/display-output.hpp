@@ -1,19 +1,11 @@
-// Display-line output: writing text into the DisplayBuffer at a column, showing the
-// CurrentItem, clearing the line. Output never writes past column 126.
+// Display-line output: showing the CurrentItem on the display line.
 #pragma once
 
+#include "machine/display-line.hpp"
 #include "machine/machine.hpp"
 
 namespace ks700::eval {
 
-inline constexpr int kPutDone = 1;
-inline constexpr int kPutPending = 10;  // PRINT filled the 12 columns; the rest waits
-
-int PutText(Machine& m, int start, const char16_t* text);
 int ShowItem(Machine& m);
-void ClearDisplay(Machine& m);
-
-// First DisplayBuffer column the LCD shows, from the DisplayColumn and the run state.
-int FirstVisibleColumn(const Machine& m);
 
 }  // namespace ks700::eval

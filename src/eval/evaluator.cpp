@@ -3,18 +3,15 @@
 
 #include <cmath>
 
-#include "engine/errors.hpp"
-#include "engine/input-statement.hpp"
-#include "eval/dispatch.hpp"
+#include "eval/input-prompt.hpp"
 #include "eval/print.hpp"
 #include "eval/scanner.hpp"
 #include "eval/values.hpp"
+#include "keywords/dispatch.hpp"
+#include "machine/errors.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::eval {
-
-using engine::ErrorPending;
-using engine::ReportError;
 
 namespace {
 
@@ -189,7 +186,7 @@ double EvaluateRelation(Machine& m) {
     case token::kInput:
       ClearItem(ev.CurrentItem);
       NextItem(m);
-      engine::InputStep(m);
+      InputStep(m);
       ev.ValueProduced = 0;
       return left;
     case token::kPrint:
@@ -360,7 +357,7 @@ double EvaluatePrimary(Machine& m) {
   while (true) {
     const int t = NextItem(m);
     if (t < token::kEndOfStatement) {
-      if (!ErrorPending(m)) engine::RaiseError(m, t);
+      if (!ErrorPending(m)) RaiseError(m, t);
       return 0;
     }
     switch (t) {
@@ -415,7 +412,7 @@ double EvaluatePrimary(Machine& m) {
         return 0;
       case token::kBreakA: continue;
       case token::kBreak: m.host->ToggleTrace(); continue;
-      default: return DispatchKeyword(m, t);
+      default: return keywords::DispatchKeyword(m, t);
     }
   }
 }

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/errors.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/scanner.hpp"
 #include "eval/values.hpp"
+#include "machine/errors.hpp"
 
 namespace ks700::eval {
 
@@ -180,7 +180,7 @@ int FormatItem(Machine& m) {
     case item::kNumber:
     case item::kNumericVariable:
       if (item.type == item::kNumericVariable && KindOf(m, item) == kKindString) {
-        engine::ReportError(m, error::kVariable, u"文字列型変数は数値表示できません。");
+        ReportError(m, error::kVariable, u"文字列型変数は数値表示できません。");
         return 0;
       }
       FormatNumberFor(m, item.number, m.engine.RunState != run::kCommandLine, m.eval.FormattedText);
@@ -198,18 +198,18 @@ int FormatItem(Machine& m) {
 
 void StrFunction(Machine& m) {
   if (NextItem(m) != u'(') {
-    engine::ReportError(m, error::kSyntax, u"STR$ には '(' が必要です。");
+    ReportError(m, error::kSyntax, u"STR$ には '(' が必要です。");
     return;
   }
   double value = EvaluateSum(m);
-  if (engine::ErrorPending(m)) return;
+  if (ErrorPending(m)) return;
   Item& item = m.eval.CurrentItem;
   if (item.type == item::kStringVariable) {
-    engine::ReportError(m, error::kSyntax, u"STR$( )の引数に文字変数は使用できません。");
+    ReportError(m, error::kSyntax, u"STR$( )の引数に文字変数は使用できません。");
     return;
   }
   if (KindOf(m, item) == kKindString) {
-    engine::ReportError(m, error::kSyntax, u"STR$( )の引数に文字列は使用できません。");
+    ReportError(m, error::kSyntax, u"STR$( )の引数に文字列は使用できません。");
     return;
   }
   item.number = value;

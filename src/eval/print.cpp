@@ -1,13 +1,12 @@
 // PRINT statement and the scroll step.
 #include "eval/print.hpp"
 
-#include "engine/errors.hpp"
 #include "eval/display-output.hpp"
 #include "eval/evaluator.hpp"
+#include "machine/errors.hpp"
 
 namespace ks700::eval {
 
-using engine::ErrorPending;
 
 namespace {
 
@@ -28,8 +27,7 @@ void StartScroll(Machine& m, int old_column, int state_after, int saved_context)
 }
 
 void ReportPrintItem(Machine& m, int code) {
-  engine::ReportError(m, error::kSyntax, u"PRINT 引数内に例外アイテム出現：%04x (TOKEN_ID)",
-                      {code});
+  ReportError(m, error::kSyntax, u"PRINT 引数内に例外アイテム出現：%04x (TOKEN_ID)", {code});
 }
 
 bool EndsStatement(int t) {
@@ -56,7 +54,7 @@ bool ShowArgument(Machine& m, int& shown) {
   }
   if (EndsStatement(t)) {
     if (ev.PreviousToken == u',') {
-      engine::ReportError(m, error::kSyntax, u"PRINT 引数エラー");
+      ReportError(m, error::kSyntax, u"PRINT 引数エラー");
     } else if (ev.PreviousToken == u';') {
       e.StatementContext = context::kNone;
       e.PreviousState = e.RunState;

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "engine/errors.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/scan-memo.hpp"
 #include "eval/values.hpp"
+#include "machine/errors.hpp"
 #include "store/keyword-table.hpp"
 
 namespace ks700::eval {
@@ -33,7 +33,7 @@ int HexValue(char16_t c) {
 // here; the caller raises the returned code).
 int ScanError(Machine& m, int code, const char16_t* format,
               std::initializer_list<FormatArg> args = {}) {
-  if (!m.eval.scan_only) engine::NoteError(m, format, args);
+  if (!m.eval.scan_only) NoteError(m, format, args);
   m.eval.CurrentItem.type = code;
   m.eval.CurrentToken = code;
   return code;
@@ -142,7 +142,7 @@ int ReadVariable(Machine& m, int letter, bool is_string, TextPos after_name) {
     } else {
       ev.ScanCursor = after_name + 1;
       double v = EvaluateRelation(m);
-      if (engine::ErrorPending(m)) {
+      if (ErrorPending(m)) {
         ev.CurrentToken = m.engine.ErrorCode;
         return ev.CurrentToken;
       }

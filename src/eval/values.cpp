@@ -11,22 +11,6 @@
 
 namespace ks700::eval {
 
-void InitVariables(Machine& m) {
-  for (int i = 0; i < kVariableSlots; ++i) {
-    VariableSlot& s = m.eval.Variables[i];
-    s.number = 0;
-    s.type = -1;
-    for (auto& c : s.text) c = 0;
-    char16_t name[kSlotNameUnits] = {};
-    if (i < 26) {
-      name[0] = static_cast<char16_t>(u'A' + i);
-    } else {
-      FormatMessage(name, kSlotNameUnits, u"%d", {i - 25});
-    }
-    for (int k = 0; k < kSlotNameUnits; ++k) s.name[k] = name[k];
-  }
-}
-
 void ClearVariables(Machine& m) {
   for (auto& s : m.eval.Variables) {
     s.number = 0;

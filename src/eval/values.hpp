@@ -37,7 +37,6 @@ inline int KindOf(const Machine& m, const Item& item, const char16_t** text = nu
   }
 }
 
-void InitVariables(Machine& m);
 void ClearVariables(Machine& m);
 
 // Copies a record field by field; the text only up to its terminator. Inline: every

@@ -1,10 +1,10 @@
 // Line editor and command-line step.
 #include "input/line-editor.hpp"
 
-#include "engine/errors.hpp"
 #include "eval/display-output.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/number-format.hpp"
+#include "machine/errors.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::input {
@@ -25,7 +25,7 @@ void ClearEditLine(Machine& m) {
 // the 16-unit KeyText, which cannot hold it.
 void RecallHistory(Machine& m) {
   auto& in = m.input;
-  eval::ClearDisplay(m);
+  ClearDisplay(m);
   ClearEditLine(m);
   m.eval.DisplayColumn = 0;
   CopyText(in.Edit.text, kLineMax + 1, in.History[in.HistoryPos]);
@@ -145,7 +145,7 @@ void Edit(Machine& m, bool recalled) {
 
 void Redraw(Machine& m) {
   auto& in = m.input;
-  eval::ClearDisplay(m);
+  ClearDisplay(m);
   const char16_t* line = EditLine(m);
   for (int i = 0; i < kLineMax && line[i] != 0; ++i) m.eval.DisplayBuffer[i] = line[i];
   int pos = m.eval.DisplayColumn;
@@ -205,7 +205,7 @@ void CommandLineStep(Machine& m) {
     LineEditorStep(m);
     return;
   }
-  eval::ClearDisplay(m);
+  ClearDisplay(m);
   in.KeyText[0] = 0;
   m.eval.DisplayColumn = 0;
   TextPos saved = m.eval.ScanCursor;
@@ -215,7 +215,7 @@ void CommandLineStep(Machine& m) {
   m.eval.ScanCursor = command;
   ClearEditLine(m);
   if (command[0] == 0) {
-    eval::ClearDisplay(m);
+    ClearDisplay(m);
     e.PreviousState = e.RunState;
     e.StatementContext = context::kNone;
     e.RunState = e.BaseState;
@@ -231,7 +231,7 @@ void CommandLineStep(Machine& m) {
   while (true) {
     m.eval.CurrentItem.computed = 0;
     value = eval::EvaluateRelation(m);
-    if (engine::ErrorPending(m)) break;
+    if (ErrorPending(m)) break;
     if (!InCommandBuffer(m, m.eval.ScanCursor)) {
       // A typed statement moved execution into the program (GOTO 10): the program goes
       // on from there on the following ticks, as after RUN. No tick runs without bound.
@@ -249,7 +249,7 @@ void CommandLineStep(Machine& m) {
     if (m.eval.CurrentToken == token::kEndOfLine) break;
   }
   m.eval.ScanCursor = e.command_restore_pos != nullptr ? e.command_restore_pos : saved;
-  if (engine::ErrorPending(m) || m.eval.ValueProduced != 1) {
+  if (ErrorPending(m) || m.eval.ValueProduced != 1) {
     // A scrolling output goes on from the column it reached.
     if (e.StatementContext != context::kPrintScroll) m.eval.DisplayColumn = 0;
     return;

@@ -8,17 +8,37 @@
 #include <string>
 #include <system_error>
 
-#include "eval/values.hpp"
 #include "machine/text.hpp"
 
 namespace ks700 {
+
+namespace {
+
+// Every slot empty and named: A to Z, then the extended variables by number.
+void InitVariables(Machine& m) {
+  for (int i = 0; i < kVariableSlots; ++i) {
+    VariableSlot& s = m.eval.Variables[i];
+    s.number = 0;
+    s.type = -1;
+    for (auto& c : s.text) c = 0;
+    char16_t name[kSlotNameUnits] = {};
+    if (i < 26) {
+      name[0] = static_cast<char16_t>(u'A' + i);
+    } else {
+      FormatMessage(name, kSlotNameUnits, u"%d", {i - 25});
+    }
+    for (int k = 0; k < kSlotNameUnits; ++k) s.name[k] = name[k];
+  }
+}
+
+}  // namespace
 
 Machine::Machine(Host& h) : host(&h) {
   for (auto& index : store.line_index)
     for (auto& k : index.key) k = -1;
   for (int i = 0; i < kDisplayColumns; ++i) eval.DisplayBuffer[i] = u' ';
   eval.DisplayBuffer[kDisplayColumns] = 0;
-  eval::InitVariables(*this);
+  InitVariables(*this);
 }
 
 bool QuietHost::ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "eval/display-output.hpp"
+#include "machine/display-line.hpp"
 
 namespace ks700::screen {
 
@@ -63,7 +63,7 @@ int PieceOfUnit(char16_t unit) {
 }
 
 void ComposeLcd(ScreenState& s, const Machine& m) {
-  int first = eval::FirstVisibleColumn(m);
+  int first = FirstVisibleColumn(m);
   for (int i = 0; i < kLcdCells; ++i)
     DrawPiece(s, kCellX + kCellPitch * i, kCellY, PieceOfUnit(m.eval.DisplayBuffer[first + i]));
   for (int i = 0; i < kIndicatorCount; ++i) {

@@ -5,9 +5,10 @@
 #include <cstring>
 
 #include "builtins/sound.hpp"
+#include "engine/program-load.hpp"
 #include "engine/run-state.hpp"
-#include "eval/display-output.hpp"
 #include "input/key-handler.hpp"
+#include "machine/display-line.hpp"
 #include "machine/text.hpp"
 #include "screen/lcd-compose.hpp"
 #include "screen/sheet-loader.hpp"
@@ -133,7 +134,7 @@ bool Session::Open(std::u16string_view path) {
   }
   listing_path_.assign(path);
   from_text_ = false;
-  bool loaded = store::LoadListing(*machine_, listing_path_) == 1;
+  bool loaded = engine::LoadProgramFile(*machine_, listing_path_) == 1;
   if (!loaded) listing_path_.clear();
   ResetSheet();
   pending_.listing = true;
@@ -159,7 +160,7 @@ bool Session::OpenText(std::u16string_view text, std::u16string_view name) {
   listing_text_.assign(text);
   listing_path_.assign(name);
   from_text_ = true;
-  bool loaded = store::LoadListingText(*machine_, listing_text_) == 1;
+  bool loaded = engine::LoadProgram(*machine_, listing_text_) == 1;
   if (!loaded) listing_path_.clear();
   ResetSheet();
   pending_.listing = true;
@@ -375,7 +376,7 @@ Session::QuickLook Session::TakeQuickLook() const {
   q.ctrl = m.input.CtrlDown;
   q.shift = m.input.ShiftDown;
   q.alt = m.input.AltDown;
-  q.first_visible = eval::FirstVisibleColumn(m);
+  q.first_visible = FirstVisibleColumn(m);
   return q;
 }
 
@@ -410,7 +411,7 @@ bool Session::ShownUnitsMoved() const {
   const Machine& m = *machine_;
   std::uint64_t units[3];
   static_assert(sizeof units == kLcdColumns * sizeof(char16_t));
-  std::memcpy(units, m.eval.DisplayBuffer + eval::FirstVisibleColumn(m), sizeof units);
+  std::memcpy(units, m.eval.DisplayBuffer + FirstVisibleColumn(m), sizeof units);
   return ((units[0] ^ shown_units_[0]) | (units[1] ^ shown_units_[1]) |
           (units[2] ^ shown_units_[2])) != 0;
 }
@@ -418,8 +419,7 @@ bool Session::ShownUnitsMoved() const {
 void Session::NoteLcd() {
   const Machine& m = *machine_;
   if (first_check_ || ShownUnitsMoved()) {
-    std::memcpy(shown_units_, m.eval.DisplayBuffer + eval::FirstVisibleColumn(m),
-                sizeof shown_units_);
+    std::memcpy(shown_units_, m.eval.DisplayBuffer + FirstVisibleColumn(m), sizeof shown_units_);
     char16_t cells[kLcdColumns];
     VisibleCells(cells);
     if (first_check_ || std::memcmp(cells, shown_cells_, sizeof cells) != 0) {
@@ -450,7 +450,7 @@ Changes Session::FinishCall() {
 
 void Session::VisibleCells(char16_t cells[kLcdColumns]) const {
   const Machine& m = *machine_;
-  int first = eval::FirstVisibleColumn(m);
+  int first = FirstVisibleColumn(m);
   for (int i = 0; i < kLcdColumns; ++i) {
     char16_t c = m.eval.DisplayBuffer[first + i];
     cells[i] = (c < 32 || c > 159) ? 148 : c;

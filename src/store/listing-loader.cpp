@@ -3,10 +3,7 @@
 
 #include <new>
 
-#include "builtins/data.hpp"
-#include "engine/errors.hpp"
-#include "engine/run-state.hpp"
-#include "eval/scan-memo.hpp"
+#include "machine/errors.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::store {
@@ -18,7 +15,7 @@ constexpr std::size_t kMaxListingBytes = std::size_t{256} << 20;
 
 void LoadError(Machine& m, const char16_t* format, std::initializer_list<FormatArg> args) {
   FormatMessage(m.store.LoadMessage, kLoadMessageUnits, format, args);
-  engine::RaiseError(m, error::kLoad);
+  RaiseError(m, error::kLoad);
 }
 
 bool IsDigit(char16_t c) {
@@ -205,8 +202,6 @@ void ClearEngineReferences(Machine& m) {
   m.eval.TokenStart = nullptr;
 }
 
-}  // namespace
-
 void ClearProgramArea(Machine& m) {
   m.engine.ErrorCode = 0;
   m.builtins.random_state = m.builtins.random_seed;
@@ -221,13 +216,13 @@ void ParseListing(Machine& m) {
   ListingWalk walk(m);
   if (!walk.Run()) return;
   for (int p = 0; p < kPageCount; ++p) BuildLineIndex(m, p);
-  builtins::CollectData(m);
 }
+
+}  // namespace
 
 void ReleaseListing(Machine& m) {
   // Positions into the command buffer stay valid; every other one goes with the text.
   ClearEngineReferences(m);
-  eval::DropFastPaths(m);
   m.store.ListingText.clear();
   m.store.ListingText.shrink_to_fit();
   m.store.listing_loaded = false;
@@ -256,7 +251,6 @@ int LoadListingText(Machine& m, std::u16string_view text) {
     m.engine.ErrorCode = code;  // the load error stays pending on the display
     return 0;
   }
-  engine::ResetEngine(m);
   return 1;
 }
 
@@ -280,7 +274,7 @@ TextPos SelectPage(Machine& m, int page) {
   if (page < 0 || page >= kPageCount || !m.store.Program.entries[page].used) {
     FormatMessage(m.engine.ErrorDetail, kErrorDetailUnits, u"指定ページは未使用です。[Page:%d]",
                   {page});
-    engine::RaiseError(m, error::kRange);
+    RaiseError(m, error::kRange);
     return nullptr;
   }
   m.engine.CurrentPage = page;

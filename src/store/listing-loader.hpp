@@ -1,6 +1,7 @@
 // Listing loader and program area: reads a listing file into the ten pages of line
 // slots and answers the page and line look-ups of the jumps. The statement text stays
-// in the ListingText; nothing here interprets it.
+// in the ListingText; nothing here interprets it (engine::LoadProgram does the rest of a
+// load: the DATA items and the run's reset).
 #pragma once
 
 #include <string_view>
@@ -9,13 +10,11 @@
 
 namespace ks700::store {
 
-// 1 on success, 0 on failure with the reason in the LoadMessage.
+// 1 on success, 0 on failure with the reason in the LoadMessage. Only parses: the
+// memos into the old text must be gone before (engine::LoadProgram drops them).
 int LoadListing(Machine& m, std::u16string_view file_name);
-// Loads from text already in memory (units after the byte-order mark).
+// Parses text already in memory (units after the byte-order mark).
 int LoadListingText(Machine& m, std::u16string_view text);
-
-void ClearProgramArea(Machine& m);
-void ParseListing(Machine& m);
 
 // Text of page p's first line, or nullptr (error -14 when the page is not in use).
 TextPos SelectPage(Machine& m, int page);

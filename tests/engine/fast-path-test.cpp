@@ -8,8 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/program-load.hpp"
 #include "engine/run-state.hpp"
-#include "eval/display-output.hpp"
+#include "machine/display-line.hpp"
 #include "machine/text.hpp"
 #include "store/keyword-table.hpp"
 #include "store/listing-loader.hpp"
@@ -62,7 +63,7 @@ std::vector<std::pair<std::string, std::string>> State(const Machine& m) {
   add("ErrorCode", std::to_string(e.ErrorCode));
   add("ErrorDetail", ToUtf8(View(e.ErrorDetail)));
   add("Lcd",
-      ToUtf8(std::u16string_view(m.eval.DisplayBuffer + eval::FirstVisibleColumn(m), kLcdColumns)));
+      ToUtf8(std::u16string_view(m.eval.DisplayBuffer + FirstVisibleColumn(m), kLcdColumns)));
   add("Position", std::to_string(e.CurrentPage) + "/" + std::to_string(e.CurrentLine) + " " +
                       Where(m, m.eval.ScanCursor));
   // The table as it stands in memory (its records hold no pointers, and the variables
@@ -114,7 +115,7 @@ struct Case {
 // after which the machines differ. Waiting machines get Enter, as a user would press it.
 int RunBoth(const Case& c, Side& slow, Side& fast, int tick_limit = 20000) {
   for (Side* s : {&slow, &fast}) {
-    EXPECT_EQ(store::LoadListingText(*s->m, c.listing), 1)
+    EXPECT_EQ(engine::LoadProgram(*s->m, c.listing), 1)
         << c.name << ": " << ToUtf8(View(s->m->store.LoadMessage));
     s->m->engine.SelectedPage = c.page;
     engine::StartRun(*s->m);
@@ -363,7 +364,7 @@ TEST(FastPathTest, TypedLinesLeaveTheSameMachine) {
                              u"X$=\"AB\":Y$=X$+X$:IF Y$=\"ABAB\";B=7"};
   Side slow(false), fast(true);
   for (Side* s : {&slow, &fast}) {
-    ASSERT_EQ(store::LoadListingText(*s->m, listing), 1);
+    ASSERT_EQ(engine::LoadProgram(*s->m, listing), 1);
     engine::EnterReady(*s->m);
   }
   std::size_t next = 0;
@@ -398,7 +399,7 @@ TEST(FastPathTest, AReloadDropsTheTablesAndKeepsTheWord) {
   Side slow(false), fast(true);
   RunBoth({"first", u"[P0]\n10 A=12:B=A+1\n20 END\n"}, slow, fast);
   ASSERT_NE(fast.m->fast.text, nullptr);
-  for (Side* s : {&slow, &fast}) ASSERT_EQ(store::LoadListingText(*s->m, u"[P0]\n10 &G\n"), 1);
+  for (Side* s : {&slow, &fast}) ASSERT_EQ(engine::LoadProgram(*s->m, u"[P0]\n10 &G\n"), 1);
   EXPECT_EQ(fast.m->fast.text, nullptr);
   RunBoth({"second", u"[P0]\n10 &G\n"}, slow, fast);
   EXPECT_EQ(fast.m->engine.ErrorCode, error::kSyntax);

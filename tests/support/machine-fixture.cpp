@@ -1,9 +1,10 @@
 // The machine fixture of the unit tests.
 #include "support/machine-fixture.hpp"
 
+#include "engine/program-load.hpp"
 #include "engine/run-state.hpp"
-#include "eval/display-output.hpp"
 #include "eval/evaluator.hpp"
+#include "machine/display-line.hpp"
 #include "machine/text.hpp"
 #include "store/keyword-table.hpp"
 #include "store/listing-loader.hpp"
@@ -20,7 +21,7 @@ MachineTest::MachineTest() : owner(std::make_unique<Machine>(host)), m(*owner) {
 }
 
 int MachineTest::Load(std::u16string_view text) {
-  return store::LoadListingText(m, text);
+  return engine::LoadProgram(m, text);
 }
 
 void MachineTest::LoadAndRun(std::u16string_view text, int page) {
@@ -48,7 +49,7 @@ void MachineTest::PressEnter() {
 }
 
 std::u16string MachineTest::Lcd() const {
-  int first = eval::FirstVisibleColumn(m);
+  int first = FirstVisibleColumn(m);
   return std::u16string(m.eval.DisplayBuffer + first, kLcdColumns);
 }
 

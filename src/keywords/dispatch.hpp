@@ -4,7 +4,7 @@
 
 #include "machine/machine.hpp"
 
-namespace ks700::eval {
+namespace ks700::keywords {
 
 // Runs the handler of token t and applies what the primary level does after it.
 // Codes with no handler end in the unexpected-item error.
@@ -13,4 +13,4 @@ double DispatchKeyword(Machine& m, int t);
 // Skips the rest of the statement: up to the line's end, or past the next ':'.
 void SkipStatement(Machine& m);
 
-}  // namespace ks700::eval
+}  // namespace ks700::keywords

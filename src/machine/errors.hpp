@@ -8,7 +8,7 @@
 #include "machine/machine.hpp"
 #include "machine/text.hpp"
 
-namespace ks700::engine {
+namespace ks700 {
 
 void RaiseError(Machine& m, int code);
 void AppendDetailReport(Machine& m);
@@ -23,4 +23,4 @@ inline bool ErrorPending(const Machine& m) {
   return m.engine.ErrorCode != 0;
 }
 
-}  // namespace ks700::engine
+}  // namespace ks700

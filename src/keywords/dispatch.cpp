@@ -1,7 +1,7 @@
 // Keyword dispatch: one table entry per token code, in code order; a dispatch is an
 // index and a call. Functions leave their result in the CurrentItem; statements read
 // the rest of their statement themselves.
-#include "eval/dispatch.hpp"
+#include "keywords/dispatch.hpp"
 
 #include <array>
 
@@ -10,7 +10,6 @@
 #include "builtins/other-functions.hpp"
 #include "builtins/sound.hpp"
 #include "builtins/string-functions.hpp"
-#include "engine/errors.hpp"
 #include "engine/jumps.hpp"
 #include "engine/loops.hpp"
 #include "engine/mode-set.hpp"
@@ -18,8 +17,11 @@
 #include "eval/number-format.hpp"
 #include "eval/scanner.hpp"
 #include "eval/values.hpp"
+#include "machine/errors.hpp"
 
-namespace ks700::eval {
+namespace ks700::keywords {
+
+using namespace eval;
 
 namespace {
 
@@ -104,7 +106,7 @@ double BeepWaitKeyword(Machine& m) {
 double LetKeyword(Machine& m) {
   int t = NextItem(m);
   if (!IsVariable(m, t)) {
-    engine::ReportError(m, error::kSyntax, u"例外アイテム出現:';'");
+    ReportError(m, error::kSyntax, u"例外アイテム出現:';'");
     return 0;
   }
   CopyItem(m.eval.SavedItem, m.eval.CurrentItem);
@@ -278,7 +280,7 @@ double DispatchKeyword(Machine& m, int t) {
       return 0;
     default: break;
   }
-  if (engine::ErrorPending(m)) return 0;
+  if (ErrorPending(m)) return 0;
   ev.CurrentItem.computed = 1;
   CopyItem(ev.SavedItem, ev.CurrentItem);
   ev.ValueProduced = 1;
@@ -287,4 +289,4 @@ double DispatchKeyword(Machine& m, int t) {
   return CheckMagnitude(m, v);
 }
 
-}  // namespace ks700::eval
+}  // namespace ks700::keywords

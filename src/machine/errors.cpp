@@ -1,10 +1,9 @@
 // Error reporting: RaiseError's display text and state change, and the detail report.
-#include "engine/errors.hpp"
+#include "machine/errors.hpp"
 
-#include "eval/display-output.hpp"
-#include "store/listing-loader.hpp"
+#include "machine/display-line.hpp"
 
-namespace ks700::engine {
+namespace ks700 {
 
 namespace {
 
@@ -29,7 +28,7 @@ const char16_t* DisplayTextFormat(int code) {
 const char16_t* CurrentLabel(const Machine& m) {
   int page = m.engine.CurrentPage, line = m.engine.CurrentLine;
   if (page < 0 || page >= kPageCount || line < 0 || line >= kLineSlotsPerPage) return u"";
-  return store::SlotOf(m, page, line).label;
+  return m.store.Program.pages[page].slots[line].label;
 }
 
 }  // namespace
@@ -43,7 +42,7 @@ void RaiseError(Machine& m, int code) {
   char16_t text[32];
   FormatMessage(text, 32, DisplayTextFormat(code), {e.CurrentPage, CurrentLabel(m)});
   if (e.RunState == run::kCommandLine) text[4] = 0;
-  eval::PutText(m, 0, text);
+  PutText(m, 0, text);
   m.eval.DisplayColumn = static_cast<int>(TextLength(text));
 
   e.PreviousState = e.RunState;
@@ -92,4 +91,4 @@ void NoteError(Machine& m, const char16_t* format, std::initializer_list<FormatA
   AppendDetailReport(m);
 }
 
-}  // namespace ks700::engine
+}  // namespace ks700
