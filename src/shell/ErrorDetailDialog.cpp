@@ -12,7 +12,8 @@ namespace {
 constexpr int kDetailUnits = 1024;
 }
 
-ErrorDetailDialog::ErrorDetailDialog(const QString& detail, QWidget* parent) : QDialog(parent) {
+ErrorDetailDialog::ErrorDetailDialog(const QString& detail, const QString& english, QWidget* parent)
+    : QDialog(parent) {
   setWindowTitle(QString::fromUtf16(kErrorDetailCaption));
   setFont(DialogUnits::DialogFont(font()));
   DialogUnits du(font());
@@ -22,7 +23,11 @@ ErrorDetailDialog::ErrorDetailDialog(const QString& detail, QWidget* parent) : Q
   m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  m_edit->setPlainText(detail.left(kDetailUnits));
+  QString shown = detail.left(kDetailUnits);
+  // The device's text is Japanese; its English follows below it, away from the report.
+  if (!detail.isEmpty() && !english.isEmpty() && english != detail)
+    shown += QStringLiteral("\n\n--- English ---\n") + english;
+  m_edit->setPlainText(shown);
   m_edit->setGeometry(8, 8, width() - 12, height() - 12);
 }
 

@@ -1,4 +1,5 @@
-// ErrorDetailDialog: the last error's message and source position in a scrolling box.
+// ErrorDetailDialog: the last error's message and source position in a scrolling box,
+// followed by their English when it differs.
 #pragma once
 
 #include <QDialog>
@@ -10,7 +11,8 @@ namespace ks700::shell {
 class ErrorDetailDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit ErrorDetailDialog(const QString& detail, QWidget* parent = nullptr);
+  explicit ErrorDetailDialog(const QString& detail, const QString& english = {},
+                             QWidget* parent = nullptr);
   QString Text() const;
 
  protected:

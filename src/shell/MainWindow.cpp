@@ -515,7 +515,9 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::ShowErrorDetail() {
-  ErrorDetailDialog dialog(ToQString(ErrorDetailText(m_session.State())), this);
+  std::u16string english = m_session.ErrorDetailEnglish();
+  std::erase(english, u'\r');
+  ErrorDetailDialog dialog(ToQString(ErrorDetailText(m_session.State())), ToQString(english), this);
   if (!m_options.no_modal_dialogs) dialog.exec();
   activateWindow();
 }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 
+#include "session/session.hpp"
 #include "shell/QtText.hpp"
 #include "shell/SoundPlayer.hpp"
 
@@ -15,7 +16,11 @@ void ShellHost::Warn(const QString& text) {
     m_sink(text);
     return;
   }
-  QMessageBox::warning(m_parent, QStringLiteral("Error."), text);
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Error."), text, QMessageBox::Ok, m_parent);
+  // The system's messages are Japanese; the English stands under them.
+  QString english = ToQString(Session::English(ToU16(text)));
+  if (english != text) box.setInformativeText(english);
+  box.exec();
 }
 
 void ShellHost::PlaySound(std::span<const std::uint8_t> wav_image) {

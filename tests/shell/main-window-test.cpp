@@ -223,6 +223,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(dialog.windowTitle(), QString::fromUtf16(u"■エラー詳細情報 ( ERR ! for details )"));
     ErrorDetailDialog empty(QString{});
     QCOMPARE(empty.Text(), QString());
+    // With its English, the dialog shows the Japanese first and the gloss under it.
+    std::u16string english = w->CurrentSession().ErrorDetailEnglish();
+    std::erase(english, u'\r');
+    ErrorDetailDialog glossed(detail, ToQString(english));
+    QVERIFY(glossed.Text().startsWith(detail + QStringLiteral("\n\n--- English ---\n")));
+    QVERIFY(glossed.Text().contains(QStringLiteral("A division by 0 was made.")));
+    ErrorDetailDialog same(detail, detail);
+    QCOMPARE(same.Text(), detail);
   }
 
   void SettingsDialogChecksItsFields_data() {
