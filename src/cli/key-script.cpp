@@ -70,6 +70,10 @@ bool ParseBody(const std::string& body, KeyToken& t, std::string& error) {
     }
   }
   if (ParseWait(body, t)) return true;
+  if (body == "wait" || body.rfind("wait ", 0) == 0) {
+    error = "{" + body + "}: {wait N} takes a tick count N from 0 to 999999999";
+    return false;
+  }
   if (body.find('+') != std::string::npos && body.size() > 1) return ParseModified(body, t, error);
   error = "unknown key {" + body + "}";
   return false;
@@ -127,6 +131,8 @@ bool ParseKeyScript(const std::u16string& script, std::vector<KeyToken>& out, st
       return false;
     }
     std::string body = ToUtf8(std::u16string_view(script).substr(i + 1, close - i - 1));
+    // Names in any case: {Enter} and {ENTER} are {enter}; a letter names its key either way.
+    for (char& ch : body) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     KeyToken t;
     if (!ParseBody(body, t, error)) return false;
     out.push_back(t);

@@ -56,6 +56,8 @@ TEST(KeyScriptTest, TokensPressTheirKeyWithTheirModifiers) {
       {u"{shift+]}", {vk::kOem6, true, false, false}},
       {u"{ctrl+*}", {vk::kOem7, true, true, false}},
       {u"{shift+left}", {vk::kLeft, true, false, false}},
+      {u"{ENTER}", {vk::kReturn, false, false, false}},
+      {u"{Shift+Left}", {vk::kLeft, true, false, false}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(ToUtf8(c.script));
@@ -75,6 +77,15 @@ TEST(KeyScriptTest, RefusesCharactersNoKeyTypesAndUnknownNames) {
     std::string error;
     EXPECT_FALSE(ParseKeyScript(script, tokens, error));
     EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(KeyScriptTest, AWaitWithoutACountSaysWhatItTakes) {
+  for (std::u16string script : {u"{wait}", u"{wait -3}", u"{wait x}", u"{wait 1234567890}"}) {
+    std::vector<KeyToken> tokens;
+    std::string error;
+    EXPECT_FALSE(ParseKeyScript(script, tokens, error));
+    EXPECT_NE(error.find("{wait N} takes a tick count"), std::string::npos) << error;
   }
 }
 
