@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "cli/frames.hpp"
 #include "input/key-handler.hpp"
@@ -131,6 +132,11 @@ class Run {
     session_.SetCompiledStatements(o_.compile);
     std::u16string listing = o_.listing;
     if (!o_.settings_path.empty()) {
+      // The desktop starts silently without its file; a file named here is meant to exist.
+      std::vector<std::uint8_t> bytes;
+      if (!host_.ReadFile(o_.settings_path, bytes))
+        err << "ks700-cli: no settings file " << ToUtf8(o_.settings_path)
+            << "; the defaults apply\n";
       SettingsRecord r = ReadSettings(session_, host_, o_.settings_path);
       if (!o_.has_listing) listing = ListingPathOf(r);
     }
@@ -147,7 +153,7 @@ class Run {
     }
     if (!o_.wav_path.empty()) {
       if (!recorder_.Open(o_.wav_path, session_.TickInterval())) {
-        err << "cannot write " << o_.wav_path << "\n";
+        err << "ks700-cli: cannot write " << o_.wav_path << "\n";
         return 6;
       }
       host_.recorder = &recorder_;

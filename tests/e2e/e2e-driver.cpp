@@ -197,6 +197,10 @@ bool RunAndCompare(const std::string& program, const std::vector<std::string>& a
   std::string out_path = base + "/stdout", err_path = base + "/stderr";
   int status = Run(program, args, out_path, err_path);
   std::string out = ReadFile(out_path), err = ReadFile(err_path);
+  // The case's folder is named TMP in what a case expects, as in its arguments.
+  for (std::string* text : {&out, &err})
+    for (std::size_t at = text->find(base); at != std::string::npos; at = text->find(base, at))
+      text->replace(at, base.size(), "TMP");
   bool ok = true;
   if (status != c.exit_status) {
     std::cerr << "exit status " << status << ", expected " << c.exit_status << label << "\n";
