@@ -7,7 +7,8 @@
   page-test.py error  a listing given in the page address fails; the page shows the same
                       error detail, and the same English of it, as the runner
   page-test.py controls  F1 and F2 zoom, the zoom kept in local storage, F5 captures as
-                      BMP downloads, a paste on the command line, a pasted listing that cannot be loaded shows its message
+                      BMP downloads, F6 Overdrive, a chosen UTF-16 file, a paste on the
+                      command line, a pasted listing that cannot be loaded shows its message
   page-test.py trace  a listing given in base64url in the address runs traced, one
                       statement per Enter; the trace panel shows the runner's NEXT texts
 
@@ -96,10 +97,10 @@ CANVAS_RGB = """(() => {
 })()"""
 
 
-def canvas_rgb(browser):
+def canvas_rgb(browser, zoom=1):
     width, height, data = browser.evaluate(CANVAS_RGB)
-    if (width, height) != (WIDTH, HEIGHT):
-        raise AssertionError(f"the canvas is {width} x {height}, not the LCD at zoom 1")
+    if (width, height) != (WIDTH * zoom, HEIGHT * zoom):
+        raise AssertionError(f"the canvas is {width} x {height}, not the LCD at zoom {zoom}")
     return base64.b64decode(data)
 
 
@@ -248,6 +249,7 @@ def test_trace(browser, server, args, folder):
 
 
 BAD_LISTING = "10\tPRINT 1\n"  # no page marker
+FILE_LISTING = "[P0]\r\n10\tPRINT \"CHOSEN \\PI\"\r\n"
 
 
 def test_controls(browser, server, args, folder):
@@ -276,6 +278,38 @@ def test_controls(browser, server, args, folder):
     if names != [("kssnap_000.bmp", 54 + STRIDE * HEIGHT), ("kssnap_001.bmp", 54 + STRIDE * HEIGHT)]:
         raise AssertionError(f"the captures were {names}")
     print("ok: F5 saves kssnap_000.bmp, then kssnap_001.bmp")
+
+    # F6 turns Overdrive on and off.
+    browser.key("F6", 117, "F6")
+    browser.wait_for("document.getElementById('overdrive').checked", what="Overdrive on")
+    browser.key("F6", 117, "F6")
+    browser.wait_for("!document.getElementById('overdrive').checked", what="Overdrive off")
+
+    # A listing file chosen with Open-LIST (UTF-16 with its byte-order mark) opens and runs.
+    path = os.path.join(folder, "chosen.bas")
+    with open(path, "wb") as f:
+        f.write(b"\xff\xfe" + FILE_LISTING.encode("utf-16-le"))
+    root = browser.call("DOM.getDocument")["root"]["nodeId"]
+    node = browser.call("DOM.querySelector", nodeId=root, selector="#open-file")["nodeId"]
+    browser.call("DOM.setFileInputFiles", files=[path], nodeId=node)
+    browser.wait_for("document.title.includes('[chosen.bas]')", what="the chosen file to open")
+    browser.key(*key_event("run"))
+    type_keys(browser, [])
+    compare(browser, runner_snap(args.cli, path, [], folder), "a chosen UTF-16 file, run")
+    browser.screenshot(os.path.join(args.out, "page-file.png"))
+
+    # At zoom 2 each LCD pixel is a 2 x 2 block of its own colour (nearest neighbour).
+    small = canvas_rgb(browser)
+    browser.key("F2", 113, "F2")
+    browser.wait_for("document.getElementById('lcd').width === 784", what="zoom 2")
+    large = canvas_rgb(browser, 2)
+    for y in range(2 * HEIGHT):
+        for x in range(2 * WIDTH):
+            at, source = 3 * (y * 2 * WIDTH + x), 3 * ((y // 2) * WIDTH + x // 2)
+            if large[at:at + 3] != small[source:source + 3]:
+                raise AssertionError(f"at zoom 2 the pixel {x},{y} is not its LCD pixel's")
+    browser.key("F1", 112, "F1")
+    print("ok: zoom 2 enlarges the picture by whole pixels")
 
     # CTRL+V on the command line: the browser's paste event brings the text.
     browser.key(*key_event("ready"))
