@@ -436,7 +436,11 @@
           return new TextDecoder('utf-8', { fatal: true }).decode(bytes);
         }
       } catch (e) {
-        showMessage('The listing in the page address cannot be read: ' + e.message);
+        const needs =
+          key === 'listing64'
+            ? '#listing64= takes the UTF-8 bytes of the listing in base64url'
+            : '#listing= takes the listing percent-encoded (encodeURIComponent)';
+        showMessage('The listing in the page address cannot be read: ' + needs + '.');
         return null;
       }
     }
