@@ -522,6 +522,10 @@ void EnterReady(Machine& m) {
   m.eval.DisplayColumn = 0;
   e.BaseState = run::kCommandLine;
   e.ErrorCode = 0;
+  // A scroll's wait would otherwise hold READY, and the first key would go unseen.
+  e.WaitCounter = 0;
+  e.StateAfterScroll = run::kCommandLine;
+  e.stopped_while_scrolling = false;
   m.input.HistoryPos = -1;
   e.PreviousState = 0;
   e.StatementContext = context::kResultShown;
