@@ -1,4 +1,5 @@
 // ks700-cli: runs a listing headless and prints what the LCD shows, frame by frame.
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -145,9 +146,14 @@ int RunCommand(int argc, char** argv) {
   cli::RunOptions o;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
+    // An option's value never looks like the next option: `--snap --max-ticks 5` lacks
+    // the FILE rather than writing a picture named --max-ticks.
     auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) return nullptr;
       (void)name;
+      if (i + 1 >= argc) return nullptr;
+      const char* next = argv[i + 1];
+      if (next[0] == '-' && next[1] == '-' && std::isalpha(static_cast<unsigned char>(next[2])))
+        return nullptr;
       return argv[++i];
     };
     if (a == "--page") {
