@@ -45,6 +45,8 @@ Timing RunListing(const std::u16string& listing, bool compiled) {
   while (m->engine.RunState == run::kRunning && t.ticks < 2000000000LL) {
     engine::EngineTick(*m);
     ++t.ticks;
+    // Between full ticks, as the runner runs them: the ticks of compiled statements.
+    if (compiled) t.ticks += engine::RunCompiledTicks(*m, 2000000000LL - t.ticks);
   }
   t.ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
   t.error = m->engine.ErrorCode != 0;

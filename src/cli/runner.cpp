@@ -233,6 +233,13 @@ class Run {
     down_key_ = 0;
   }
 
+  // Whether the ticks before the next key would find nothing to do before the tick:
+  // no trace window, no key held or scheduled, no recording to time.
+  bool Idle() const {
+    return !tracer_.Open() && down_key_ == 0 && forced_tick_ == 0 && tick_ >= release_tick_ &&
+           !NextIsWait() && host_.recorder == nullptr;
+  }
+
   bool AutoEnterWanted() const {
     if (!o_.auto_enter || next_ < o_.keys.size()) return false;
     int rs = session_.RunState();
@@ -275,6 +282,16 @@ class Run {
       if (tick_ > 1 && !BeforeTick(tick_)) break;
       if (session_.Tick().cells) changes_.cells = true;
       PrintFrame();
+      if (Idle()) {
+        // Ticks that only run compiled statements need nothing of the key schedule.
+        long long ran = 0;
+        const Changes c = session_.TickCompiled(o_.max_ticks - tick_, ran);
+        if (ran > 0) {
+          tick_ += ran;
+          if (c.cells) changes_.cells = true;
+          PrintFrame();
+        }
+      }
     }
     tracer_.Finish();
     const Machine& m = session_.State();

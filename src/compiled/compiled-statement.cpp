@@ -220,32 +220,159 @@ class Compiler {
            e.kind == memo::kDollar;
   }
 
-  // A constant or a variable, plain or (numeric) subscripted, and the item after it.
-  // Strings only join: any other operator after one is an error, left to the normal path.
-  bool OperandPrimary(bool text) {
+  // A power term and the operator after it: the term is the right operand of the one
+  // before it. The term, or -1.
+  int OperandPrimary(bool text) {
+    const int waiting = link_;
+    link_ = -1;
+    const int term = Power(text);
+    if (term < 0) return -1;
+    if (waiting >= 0) s_.operands[waiting].next = static_cast<std::uint8_t>(term);
+    return Link(term, text) ? term : -1;
+  }
+
+  // A primary, or a primary raised by '^' primaries as EvaluatePower reads them: the term
+  // is then an element computed from the chain. The first primary's own elements would be
+  // computed after the term's, so a term that starts with one is left to the normal path.
+  int Power(bool text) {
+    const int mark = s_.element_count;
+    const int first = Primary(text);
+    if (first < 0 || last_->kind != memo::kToken || !IsPowerOperator(token_)) return first;
+    if (text || token_ != u'^' || s_.element_count != mark) return -1;
+    const int p = AddElement(operand::kPower);
+    if (p < 0) return -1;
+    s_.first[s_.operands[p].expression] = static_cast<std::uint8_t>(first);
+    const Plan left = saved_;
+    int i = first;
+    while (last_->kind == memo::kToken && IsPowerOperator(token_)) {
+      if (token_ != u'^') return -1;
+      s_.operands[i].op = u'^';
+      cur_.type = item::kNone;
+      const int right = Primary(false);
+      if (right < 0) return -1;
+      s_.operands[i].next = static_cast<std::uint8_t>(right);
+      i = right;
+      Copy(cur_, left);
+      cur_.number = static_cast<std::int16_t>(p);
+      cur_.computed = 1;
+    }
+    return ok_ ? p : -1;
+  }
+
+  // An operand computed from an expression of the statement's: a function, a bracket, a
+  // sign or a power term. Its expression comes after the statement's own; -1 when the
+  // tables are full.
+  int AddElement(std::uint8_t kind) {
+    const int x = next_expression_++;
+    if (x >= kFastExpressions || s_.element_count >= kFastElements ||
+        s_.operand_count >= kFastOperands)
+      return -1;
+    const int f = s_.operand_count++;
+    FastOperand& o = s_.operands[f];
+    o = FastOperand{};
+    o.kind = kind;
+    o.expression = static_cast<std::uint8_t>(x);
+    s_.elements[s_.element_count++] = static_cast<std::uint8_t>(f);
+    return f;
+  }
+
+  int AddConstant(double v) {
+    if (s_.operand_count >= kFastOperands) {
+      ok_ = false;
+      return -1;
+    }
+    FastOperand& o = s_.operands[s_.operand_count];
+    o = FastOperand{};
+    o.kind = operand::kConstant;
+    o.number = v;
+    s_.values[s_.operand_count] = v;
+    return s_.operand_count++;
+  }
+
+  // One primary and the item after it, as EvaluatePrimary reads it: a constant, PI, a
+  // variable, plain or (numeric) subscripted, a function, a bracket or a sign. Its
+  // operand, or -1. Strings only join: any other operator after one is an error, left to
+  // the normal path.
+  int Primary(bool text) {
     const ScanMemo* e = Peek();
-    if (e == nullptr) return false;
-    if (!text && IsFunction(*e)) return Link(Function(*e), false);
+    if (e == nullptr) return -1;
+    if (!text) {
+      if (IsFunction(*e)) return Function(*e);
+      if (e->kind == memo::kToken && e->token == u'(') return Bracket(*e);
+      if (e->kind == memo::kToken && (e->token == u'-' || e->token == u'+')) return Signed(*e);
+      if (e->kind == memo::kKeyword && e->token == token::kPi) return Pi(*e);
+    }
     if (text) {
-      if (!IsText(*e)) return false;
+      if (!IsText(*e)) return -1;
     } else {
       bool variable = e->kind == memo::kNumericVariable || IsElement(*e);
-      if (!variable && e->kind != memo::kNumber && e->kind != memo::kHex) return false;
-      if (!variable && !MagnitudeOk(e->number)) return false;  // always ERR3
+      if (!variable && e->kind != memo::kNumber && e->kind != memo::kHex) return -1;
+      if (!variable && !MagnitudeOk(e->number)) return -1;  // always ERR3
     }
     int i = AddOperand(*e, true);
-    if (!ok_) return false;
+    if (!ok_) return -1;
     StartPrimary();
     if (e->kind == memo::kSubscript) {
-      if (!Element(*e, i)) return false;
+      if (!Element(*e, i)) return -1;
     } else {
       Read(*e, i);
     }
     CopySaved();
     const ScanMemo* n = Peek();
-    if (n == nullptr) return false;
+    if (n == nullptr) return -1;
     Read(*n, -1);
-    return Link(i, text);
+    return ok_ ? i : -1;
+  }
+
+  // PI: a computed number that the SavedItem copies.
+  int Pi(const ScanMemo& keyword) {
+    StartPrimary();
+    Read(keyword, -1);
+    const int i = AddConstant(kPiValue);
+    if (i < 0) return -1;
+    cur_.number = static_cast<std::int16_t>(i);
+    cur_.type = item::kNumber;
+    cur_.computed = 1;
+    CopySaved();
+    const ScanMemo* n = Peek();
+    if (n == nullptr) return -1;
+    Read(*n, -1);
+    return ok_ ? i : -1;
+  }
+
+  // ( sum ): the item after the ')' is read; the SavedItem is the sum's. A bracket that
+  // does not close is left to the normal path.
+  int Bracket(const ScanMemo& open) {
+    const int g = AddElement(operand::kBracket);
+    if (g < 0) return -1;
+    StartPrimary();
+    Read(open, -1);
+    cur_.computed = 0;
+    if (!Sum(s_.operands[g].expression, false) || last_->kind != memo::kToken || token_ != u')')
+      return -1;
+    const ScanMemo* n = Peek();
+    if (n == nullptr) return -1;
+    Read(*n, -1);
+    return ok_ ? g : -1;
+  }
+
+  // + primary or - primary: the item is a number, 0 until the primary's value replaces it.
+  int Signed(const ScanMemo& sign) {
+    const int g = AddElement(sign.token == u'-' ? operand::kNegate : operand::kBracket);
+    if (g < 0) return -1;
+    StartPrimary();
+    Read(sign, -1);
+    const int zero = AddConstant(0);
+    if (zero < 0) return -1;
+    cur_.type = item::kNumber;
+    cur_.number = static_cast<std::int16_t>(zero);
+    const int x = s_.operands[g].expression;
+    const int inner = Primary(false);
+    if (inner < 0) return -1;
+    s_.first[x] = static_cast<std::uint8_t>(inner);
+    s_.text[x] = false;
+    cur_.number = static_cast<std::int16_t>(g);
+    return ok_ ? g : -1;
   }
 
   // The operator read after operand i, if any, joins it to the next operand.
@@ -254,24 +381,17 @@ class Compiler {
     if (last_->kind == memo::kToken && (IsSumOperator(token_) || IsProductOperator(token_))) {
       if (text && token_ != u'+') return false;
       s_.operands[i].op = static_cast<std::uint8_t>(token_);
-      s_.operands[i].next = s_.operand_count;  // the next operand added is the right one
+      link_ = i;  // the next term is its right operand
     }
     return ok_;
   }
 
+  // The one-argument numeric functions, one row of the handlers' each.
   static bool IsFunction(const ScanMemo& e) {
-    if (e.kind != memo::kKeyword) return false;
-    switch (e.token) {
-      case token::kInt:
-      case token::kFrac:
-      case token::kAbs:
-      case token::kSqr:
-      case token::kSgn: return true;
-      default: return false;
-    }
+    return e.kind == memo::kKeyword && builtins::NumericFunctionRow(e.token) >= 0;
   }
 
-  // INT, FRAC, ABS, SQR or SGN as DispatchKeyword and the handler read it: the argument
+  // A numeric function as DispatchKeyword and the handler read it: the argument
   // is one primary, a plain operand or a sum in parentheses, and the result a computed
   // number item that the SavedItem copies. The operand, or -1.
   int Function(const ScanMemo& keyword) {
@@ -296,24 +416,15 @@ class Compiler {
       Read(*e, -1);
       cur_.computed = 0;
       if (!Sum(x, false) || last_->kind != memo::kToken || token_ != u')') return -1;
+      const ScanMemo* n = Peek();
+      if (n == nullptr) return -1;
+      Read(*n, -1);
     } else {
-      const bool variable = e->kind == memo::kNumericVariable || IsElement(*e);
-      if (!variable && e->kind != memo::kNumber && e->kind != memo::kHex) return -1;
-      if (!variable && !MagnitudeOk(e->number)) return -1;
-      const int a = AddOperand(*e, true);
-      if (!ok_) return -1;
+      const int a = Primary(false);
+      if (a < 0) return -1;
       s_.first[x] = static_cast<std::uint8_t>(a);
       s_.text[x] = false;
-      if (e->kind == memo::kSubscript) {
-        if (!Element(*e, a)) return -1;
-      } else {
-        Read(*e, a);
-      }
-      CopySaved();
     }
-    const ScanMemo* n = Peek();
-    if (n == nullptr) return -1;
-    Read(*n, -1);
     cur_.slot = Plan::kNull;
     cur_.type = item::kNumber;
     cur_.number = static_cast<std::int16_t>(f);
@@ -346,27 +457,30 @@ class Compiler {
     return ok_;
   }
 
-  bool Product(int expression, bool text) {
-    if (!OperandPrimary(text)) return false;
-    if (last_->kind != memo::kToken || !IsProductOperator(token_)) return true;
+  // The first term, or -1.
+  int Product(int expression, bool text) {
+    const int first = OperandPrimary(text);
+    if (first < 0) return -1;
+    if (last_->kind != memo::kToken || !IsProductOperator(token_)) return first;
     Plan left = saved_;
     while (last_->kind == memo::kToken && IsProductOperator(token_)) {
       cur_.type = item::kNone;
-      if (!OperandPrimary(text)) return false;
+      if (OperandPrimary(text) < 0) return -1;
       Produce(left, expression);
     }
-    return true;
+    return first;
   }
 
   bool Sum(int expression, bool text) {
-    s_.first[expression] = s_.operand_count;
     s_.text[expression] = text;
-    if (!Product(expression, text)) return false;
+    const int first = Product(expression, text);
+    if (first < 0) return false;
+    s_.first[expression] = static_cast<std::uint8_t>(first);
     if (last_->kind != memo::kToken || !IsSumOperator(token_)) return true;
     Plan left = saved_;
     while (last_->kind == memo::kToken && IsSumOperator(token_)) {
       cur_.type = item::kNone;
-      if (!Product(expression, text)) return false;
+      if (Product(expression, text) < 0) return false;
       if (text) {
         // The joined text replaces the left item's, which then becomes the result.
         left.text = static_cast<std::int16_t>(Plan::kResult + expression);
@@ -572,6 +686,7 @@ class Compiler {
   std::uint32_t word_ = 0;
   const ScanMemo* last_ = nullptr;
   int next_expression_ = 3;  // the statement's own expressions come first
+  int link_ = -1;            // the operand whose operator waits for its right operand
   bool ok_ = true;
 };
 
@@ -755,11 +870,33 @@ inline bool ApplyFunction(const Machine& m, int row, double raw, double& out) {
   for (int k = s.element_count - 1; k >= 0; --k) {
     const int i = s.elements[k];
     const FastOperand& o = s.operands[i];
+    if (o.kind == operand::kPower) {
+      // Left to right, as EvaluatePower takes them; the result has no magnitude test.
+      int j = s.first[o.expression];
+      double v = s.values[j];
+      for (; s.operands[j].op != 0; j = s.operands[j].next)
+        v = std::pow(v, s.values[s.operands[j].next]);
+      s.values[i] = v;
+      continue;
+    }
     double& subscript = s.values[kFastOperands + o.expression];
     if (!Evaluate(s, o.expression, s.values, subscript)) return false;
-    if (o.kind == operand::kFunction) {
-      if (!ApplyFunction(m, o.slot, subscript, s.values[i])) return false;
-      continue;
+    switch (o.kind) {
+      case operand::kFunction:
+        if (!ApplyFunction(m, o.slot, subscript, s.values[i])) return false;
+        continue;
+      case operand::kBracket:
+        if (!MagnitudeOk(subscript)) return false;
+        s.values[i] = subscript;
+        continue;
+      case operand::kNegate: {
+        // A negated zero is 0, never -0.
+        const double v = subscript == 0 ? 0.0 : subscript * -1.0;
+        if (!MagnitudeOk(v)) return false;
+        s.values[i] = v;
+        continue;
+      }
+      default: break;
     }
     const long long index = o.slot + TruncateRounded(subscript);
     if (index < 0 || index > kLastArraySlot) return false;

@@ -152,6 +152,20 @@ void EndTypedLine(Machine& m) {
   e.StatementContext = context::kNone;
 }
 
+// The statement's end: the next line when it ended its own.
+void AfterStatement(Machine& m) {
+  auto& e = m.engine;
+  // After an error the failing statement stays current, so that a resume runs it again.
+  if (m.eval.CurrentToken != token::kEndOfLine || ErrorPending(m)) return;
+  if (input::InCommandBuffer(m, m.eval.ScanCursor)) {
+    // A wait that the last statement started (a PRINT output) comes first; the typed
+    // line ends on the step after it.
+    if (e.RunState == run::kRunning) EndTypedLine(m);
+  } else {
+    AdvanceLine(m);
+  }
+}
+
 void StatementStep(Machine& m) {
   auto& e = m.engine;
   if (e.TraceOn && e.BaseState != run::kCommandLine) {
@@ -178,15 +192,7 @@ void StatementStep(Machine& m) {
   }
   m.eval.CurrentItem.computed = 0;
   if (!m.fast_paths || !compiled::RunCompiledStatement(m)) eval::EvaluateRelation(m);
-  // After an error the failing statement stays current, so that a resume runs it again.
-  if (m.eval.CurrentToken != token::kEndOfLine || ErrorPending(m)) return;
-  if (input::InCommandBuffer(m, m.eval.ScanCursor)) {
-    // A wait that the last statement started (a PRINT output) comes first; the typed
-    // line ends on the step after it.
-    if (e.RunState == run::kRunning) EndTypedLine(m);
-  } else {
-    AdvanceLine(m);
-  }
+  AfterStatement(m);
 }
 
 void ResultShownStep(Machine& m) {
@@ -405,6 +411,34 @@ int EngineTick(Machine& m) {
   }
   ReleaseKey(m);
   return 1;
+}
+
+long long RunCompiledTicks(Machine& m, long long max) {
+  auto& e = m.engine;
+  if (!m.fast_paths) return 0;
+  long long ran = 0;
+  // The ticks EngineTick would run straight to the statement step, with no trace window
+  // to wait for and a statement due.
+  while (ran < max && !TickPending(m) && !e.TraceOn && e.StateAfterScroll != run::kHalted &&
+         e.ResumePoint != nullptr) {
+    const int context = e.StatementContext;
+    const auto computed = m.eval.CurrentItem.computed;
+    m.eval.ScanCursor = e.ResumePoint;
+    e.StatementContext = context::kNone;
+    m.eval.CurrentItem.computed = 0;
+    if (!compiled::RunCompiledStatement(m)) {
+      // Left as it was, for the full tick to run the statement.
+      e.StatementContext = context;
+      m.eval.CurrentItem.computed = computed;
+      break;
+    }
+    ++m.input.BlinkCounter;
+    ++ran;
+    AfterStatement(m);
+    e.ResumePoint = m.eval.ScanCursor;       // a compiled statement raises no error
+    if (e.RunState != run::kRunning) break;  // the end of a typed line
+  }
+  return ran;
 }
 
 void ClearNestStacks(Machine& m) {

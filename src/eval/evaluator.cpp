@@ -15,8 +15,6 @@ namespace ks700::eval {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 bool MissingRightSide(Machine& m) {
   if (m.eval.CurrentItem.type != item::kNone) return false;
   ReportError(m, error::kSyntax, u"右辺が存在しません。");
@@ -391,13 +389,13 @@ double EvaluatePrimary(Machine& m) {
         ev.ValueProduced = 1;
         return 0;
       case token::kPi:
-        ev.CurrentItem.number = kPi;
+        ev.CurrentItem.number = kPiValue;
         ev.CurrentItem.type = item::kNumber;
         ev.CurrentItem.computed = 1;
         CopyItem(ev.SavedItem, ev.CurrentItem);
         NextItem(m);
         ev.ValueProduced = 1;
-        return kPi;
+        return kPiValue;
       case u'#':
         if (m.engine.StatementContext != context::kJump)
           ReportError(m, error::kSyntax, u"例外アイテム出現:'#'");

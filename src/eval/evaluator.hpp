@@ -8,6 +8,8 @@
 
 namespace ks700::eval {
 
+inline constexpr double kPiValue = 3.141592653589793;
+
 // The operators of levels 2 to 4.
 inline bool IsSumOperator(int t) {
   return t == u'+' || t == u'-';

@@ -325,6 +325,8 @@ inline constexpr std::uint8_t kSubscript = 11;
 namespace operand {
 inline constexpr std::uint8_t kConstant = 0, kVariable = 1, kText = 2, kTextVariable = 3;
 inline constexpr std::uint8_t kDollar = 4, kElement = 5, kFunction = 6;
+// A bracket or a '+' sign, a '-' sign, a '^' chain: computed from an expression.
+inline constexpr std::uint8_t kBracket = 7, kNegate = 8, kPower = 9;
 }  // namespace operand
 
 // One primary of a compiled statement: a number or string constant, a plain variable, '$',
@@ -342,8 +344,8 @@ struct FastOperand {
 };
 
 inline constexpr int kFastOperands = 16;
-inline constexpr int kFastExpressions = 8;  // three of the statement, then subscripts
-inline constexpr int kFastElements = 6;     // elements and functions
+inline constexpr int kFastExpressions = 12;  // three of the statement, then subscripts
+inline constexpr int kFastElements = 9;      // elements, functions, brackets, signs, powers
 inline constexpr int kFastStringUnits = 64;
 
 // What a statement leaves in an item. kKeep leaves a field as it was; a number or a

@@ -362,6 +362,17 @@ Changes Session::Tick() {
   return FinishCall();
 }
 
+Changes Session::TickCompiled(long long max, long long& ran) {
+  // Each period samples the modifiers, as Tick does.
+  auto& in = machine_->input;
+  in.CtrlDown = held_.ctrl;
+  in.ShiftDown = held_.shift;
+  in.AltDown = held_.alt;
+  ran = engine::RunCompiledTicks(*machine_, max);
+  if (ran == 0 || (!pending_any_ && !QuickLookMoved())) return {};
+  return FinishCall();
+}
+
 // The fields the LCD depends on as the last check left them. The same run state and
 // display column mean the same first visible column, so the shown units are compared
 // where they were taken; any other difference goes to the full check.

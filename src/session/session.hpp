@@ -125,7 +125,12 @@ class Session {
   Changes TakeChanges() { return FinishCall(); }
 
   // ---- time ------------------------------------------------------------------------
-  Changes Tick();             // one timer period: the modifiers sampled, one engine tick
+  Changes Tick();  // one timer period: the modifiers sampled, one engine tick
+  // Up to max timer periods back to back, as many as each only runs a compiled statement
+  // (none waits for a key or changes what is shown, but one that ends a typed line); the
+  // periods run go to ran. A fast-forward and the headless runner take these between
+  // ticks.
+  Changes TickCompiled(long long max, long long& ran);
   bool WaitsForKey() const;   // a key would make the machine go on
   bool WaitsForStep() const;  // the open trace window holds the next statement
   bool Sounding() const;      // a note or a rest is still counting down

@@ -303,6 +303,27 @@ const Case kCases[] = {
     {"function beyond the magnitude", u"[P0]\n10 A=10^60:B=INT(A*A)\n"},
     {"function result beyond the magnitude", u"[P0]\n10 A=1E-60:B=SQR(A*A*A*A)\n"},
     {"function then a power", u"[P0]\n10 A=3:B=ABS A^2:C=INT(A)^2\n"},
+    {"brackets, signs, powers and PI in every place",
+     u"[P0]\n10 A=3:B=-A:C=(A+1)*2:D=-(A*B)+-B:E=A*-B:F=((A)):G=2^3^2:H=-A^2:K=PI*A\n"
+     u"20 L=A^-1:M=(A-B)^(1/2):N=FRAC((A+B)/7):P=-0:Q=--A:R=+A*+2:S=-PI:T=PI:U=2^A*A\n"
+     u"30 FOR I=5 TO 1 STEP -2:V=V+I:NEXT I:Z(-B-1)=(A):W=Z(-(B+1))^2:X=SIN -A+SIN(-A)\n"
+     u"40 IF -A<(B);Y=1\n50 IF (A+1)*2=8 THEN 70\n60 Y=2\n70 GOTO (A+7)*10\n80 END\n"
+     u"100 A=(A:B=(A+(B\n"},
+    {"bracket divided by zero", u"[P0]\n10 A=0:B=(1/A)+1\n"},
+    {"bracket beyond the magnitude", u"[P0]\n10 A=10^60:B=(A*A)+1\n"},
+    {"negated beyond the magnitude", u"[P0]\n10 A=10^60:B=-(A*A)\n"},
+    {"power of a string", u"[P0]\n10 A$=\"X\":B=A$^2\n"},
+    {"power beyond the magnitude", u"[P0]\n10 A=10^99*9:B=A^2:C=B+1\n"},
+    {"power of an element and of a bracket", u"[P0]\n10 Z(1)=3:A=Z(1)^2:B=(A+1)^2:C=SIN 30^2\n"},
+    {"every numeric function",
+     u"[P0]\n10 A=SIN 30+COS 60+TAN 45:B=ASN 0.5+ACS 0.5+ATN 1:C=LN 2+LOG 100+EXP 1\n"
+     u"20 D=HYPSIN 1+HYPCOS 1+HYPTAN 1+HYPASN 1+HYPACS 2+HYPATN 0.5:MODE 5:E=SIN PI/2\n"
+     u"30 F=COS(PI/3)+SIN -(PI/6):MODE 6:G=SIN 100:MODE 4:H=EXP(A/1000)+SQR SIN 30\n"
+     u"40 FOR I=1 TO 20:S=S+SIN I+COS I+SQR I+LN I+EXP(I/10):NEXT I:END\n"},
+    {"sine out of range", u"[P0]\n10 A=1439:B=SIN A:A=A+1:B=SIN A\n"},
+    {"logarithm of zero", u"[P0]\n10 A=1:B=LN A:A=0:B=LN A\n"},
+    {"exponent out of range", u"[P0]\n10 A=230:B=EXP A:A=231:B=EXP(A)\n"},
+    {"function of a function", u"[P0]\n10 A=4:B=SQR SQR A+INT -A+ABS SGN -A\n"},
     {"let and the dollar", u"[P0]\n10 LET A=5:$=\"HELLO\":A$=$:B$=\"\\PI\"\n20 VAC:B=A\n"},
     {"escapes and long strings",
      u"[P0]\n10 A$=\"\\PI\\CS\\\\\\\"\":B$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\":C$=B$+B$+B$\n"},
@@ -345,6 +366,54 @@ TEST(FastPathTest, TheLoopsRunCompiled) {
     EXPECT_GT(ticks, 100) << c.name;
     ASSERT_NE(fast.m->fast.text, nullptr) << c.name;
     EXPECT_EQ(fast.m->fast.statement_count, statements) << c.name;
+  }
+}
+
+// Brackets, signs, powers, PI and every numeric function have the compiled form.
+TEST(FastPathTest, ExpressionShapesRunCompiled) {
+  const char16_t* kShapes[] = {u"A=(B+1)*2",       u"A=-B",
+                               u"A=B^2^C",         u"A=PI*B",
+                               u"A=SIN B+COS B",   u"A=LN B-LOG(B*B)",
+                               u"A=FRAC((I+J)/7)", u"A=EXP(I/1000)",
+                               u"A=-(B*-C)+(B)",   u"IF -B<(C+1)^2;A=1",
+                               u"A=ABS -SQR B"};
+  for (const char16_t* shape : kShapes) {
+    std::u16string listing = u"[P0]\n10 B=2:C=3:I=4:J=5:";
+    listing += shape;
+    listing += u"\n20 END\n";
+    Side slow(false), fast(true);
+    RunBoth({"shape", listing.c_str()}, slow, fast);
+    EXPECT_EQ(fast.m->fast.statement_count, 5u) << ToUtf8(shape);
+    EXPECT_EQ(fast.m->engine.ErrorCode, 0) << ToUtf8(shape);
+  }
+}
+
+// The runner takes the ticks of compiled statements in runs between full ticks: the
+// machine after each full tick is the one ticks taken one by one leave.
+TEST(FastPathTest, CompiledTicksInRunsLeaveTheSameMachine) {
+  for (const Case& c : kCases) {
+    Side one(true), runs(true);
+    for (Side* s : {&one, &runs}) {
+      ASSERT_EQ(store::LoadListingText(*s->m, c.listing), 1) << c.name;
+      s->m->engine.SelectedPage = c.page;
+      engine::StartRun(*s->m);
+    }
+    long long ticks = 0;
+    std::string d;
+    while (ticks < 20000 && d.empty() && !Done(*one.m)) {
+      const bool press = engine::WaitsForKey(*one.m);
+      for (Side* s : {&one, &runs}) {
+        if (press) s->m->input.EnterPressed = 1;
+        engine::EngineTick(*s->m);
+      }
+      ++ticks;
+      const long long ran = engine::RunCompiledTicks(*runs.m, 20000 - ticks);
+      for (long long k = 0; k < ran; ++k) engine::EngineTick(*one.m);
+      ticks += ran;
+      d = FirstDifference(*one.m, *runs.m);
+      EXPECT_EQ(d, "") << c.name << " after tick " << ticks;
+      EXPECT_FALSE(ran > 0 && engine::WaitsForKey(*runs.m)) << c.name;
+    }
   }
 }
 
