@@ -63,12 +63,19 @@ class Session::Bridge : public Host {
     s_.pressed_since_[vk] = false;
     return s_.down_[vk] || pressed;
   }
+  // While muted the note is only remembered: nothing starts or stops at the host.
   void PlaySound(std::span<const std::uint8_t> wav) override {
+    s_.note_on_ = true;
+    s_.note_ = wav;
+    if (s_.muted_) return;
     s_.pending_.sound_started = true;
     s_.pending_any_ = true;
     s_.host_.PlaySound(wav);
   }
   void StopSound() override {
+    s_.note_on_ = false;
+    s_.note_ = {};
+    if (s_.muted_) return;
     s_.pending_.sound_stopped = true;
     s_.pending_any_ = true;
     s_.host_.StopSound();
@@ -352,6 +359,7 @@ void Session::ReleaseKey(std::uint32_t vk, Modifiers held) {
 // ---- time ------------------------------------------------------------------------------
 
 Changes Session::Tick() {
+  ++ticks_run_;
   auto& in = machine_->input;
   in.CtrlDown = held_.ctrl;
   in.ShiftDown = held_.shift;
@@ -369,6 +377,7 @@ Changes Session::TickCompiled(long long max, long long& ran) {
   in.ShiftDown = held_.shift;
   in.AltDown = held_.alt;
   ran = engine::RunCompiledTicks(*machine_, max);
+  ticks_run_ += static_cast<std::uint64_t>(ran);
   if (ran == 0 || (!pending_any_ && !QuickLookMoved())) return {};
   return FinishCall();
 }
@@ -402,6 +411,51 @@ bool Session::QuickLookMoved() const {
           (m.input.ShiftDown ^ q.shift) | (m.input.AltDown ^ q.alt)) != 0 ||
          ((units[0] ^ shown_units_[0]) | (units[1] ^ shown_units_[1]) |
           (units[2] ^ shown_units_[2])) != 0;
+}
+
+Changes Session::RunFor(std::chrono::nanoseconds budget, int max_ticks) {
+  using Clock = std::chrono::steady_clock;
+  // A clock read costs about what a compiled tick does: one every few hundred ticks.
+  constexpr int kTicksBetweenClockReads = 256;
+  const Clock::time_point end = Clock::now() + budget;
+  max_ticks = std::max(1, max_ticks);
+  Changes all;
+  int done = 0;
+  do {
+    const int chunk = std::min(max_ticks - done, kTicksBetweenClockReads);
+    for (int in_chunk = 0; in_chunk < chunk;) {
+      // The ticks that only run compiled statements in one go, then one full tick.
+      long long ran = 0;
+      all |= TickCompiled(chunk - in_chunk, ran);
+      in_chunk += static_cast<int>(ran);
+      if (in_chunk < chunk) {
+        all |= Tick();
+        ++in_chunk;
+      }
+      if (all.message || all.trace_toggle || all.interval || all.listing || all.zoom ||
+          WaitsForKey() || WaitsForStep())
+        return all;
+    }
+    done += chunk;
+  } while (done < max_ticks && Clock::now() < end);
+  return all;
+}
+
+void Session::SetMuted(bool muted) {
+  if (muted == muted_) return;
+  muted_ = muted;
+  if (!note_on_) return;
+  if (muted) {
+    host_.StopSound();
+    pending_.sound_stopped = true;
+  } else if (Sounding()) {
+    host_.PlaySound(note_);
+    pending_.sound_started = true;
+  } else {
+    note_on_ = false;
+    note_ = {};
+  }
+  pending_any_ = true;
 }
 
 bool Session::WaitsForKey() const {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -131,6 +132,17 @@ class Session {
   // periods run go to ran. A fast-forward and the headless runner take these between
   // ticks.
   Changes TickCompiled(long long max, long long& ran);
+  // Fast-forward: ticks back to back, at least one, until `budget` has passed or
+  // `max_ticks` ran, and sooner when the machine waits for a key or a trace step or a
+  // tick asks the front end for something besides showing the LCD or sound (a message,
+  // the trace window, the interval); the changes merged.
+  Changes RunFor(std::chrono::nanoseconds budget, int max_ticks);
+  // Every tick run so far, by Tick, TickCompiled and RunFor: the front ends' speed meter.
+  std::uint64_t TicksRun() const { return ticks_run_; }
+  // Muted, the host hears no note: one sounding is stopped, and one still counting down
+  // when the mute ends is played again. The engine's timing is untouched.
+  void SetMuted(bool muted);
+  bool Muted() const { return muted_; }
   bool WaitsForKey() const;   // a key would make the machine go on
   bool WaitsForStep() const;  // the open trace window holds the next statement
   bool Sounding() const;      // a note or a rest is still counting down
@@ -211,6 +223,10 @@ class Session {
   bool first_check_ = true;
   QuickLook quick_;
   Changes pending_;
+  std::uint64_t ticks_run_ = 0;
+  bool muted_ = false;
+  bool note_on_ = false;                // the engine's last sound call was PlaySound
+  std::span<const std::uint8_t> note_;  // what it played, for the end of a mute
   bool pending_any_ = false;  // the engine asked something of the host since the last call
   friend class Bridge;
 };

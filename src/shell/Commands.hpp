@@ -16,4 +16,7 @@ inline constexpr int kStopButton = 40010, kAboutButton = 40011, kConfigButton = 
 inline constexpr int kReloadButton = 40014, kErrInfoButton = 40025, kTraceButton = 40026;
 inline constexpr int kCommandLineButton = 40044;
 
+// The window's own: fast-forward latched on or off (the view menu; Tab held does it too).
+inline constexpr int kFastForward = 40100;
+
 }  // namespace ks700::shell::command

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 namespace ks700 {
 class Session;
@@ -19,6 +20,9 @@ class LcdView : public QWidget {
   // The picture as painted last, at 392 x 88 (the tests compare it).
   QImage Picture() const;
   int PaintCount() const { return m_paints; }
+  // The session said the LCD changed: only the part whose pixels differ from the ones
+  // painted is painted again (a blinking cursor is one cell, not the whole LCD).
+  void ShowChanges();
 
  Q_SIGNALS:
   // A left or right button released, or a left double click, at (x, y) of the view.
@@ -32,6 +36,7 @@ class LcdView : public QWidget {
  private:
   Session& m_session;
   int m_paints = 0;
+  std::vector<unsigned char> m_shown;  // the BackBuffer's pixels as last asked for
 };
 
 }  // namespace ks700::shell

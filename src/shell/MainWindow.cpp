@@ -61,6 +61,17 @@ constexpr ButtonSpec kButtons[] = {
 };
 constexpr int kSeparatorAfter[] = {3, 5, 10};
 
+// A fast-forward batch: long enough that the ticks dominate, short enough that keys
+// and the LCD (one repaint a batch, some 60 a second) keep up.
+constexpr auto kBatchBudget = std::chrono::milliseconds(15);
+constexpr int kBatchTicks = 1 << 30;
+constexpr auto kMeterPeriod = std::chrono::milliseconds(500);
+// Waiting for a key the machine only counts its blink down: waking every 30 ms for the
+// ticks then due costs the same at 5 ms ticks as at 30, and the blink moves at most
+// that late.
+constexpr int kIdleWake = 30;
+constexpr int kMostIdleTicks = 64;  // behind by more (the process stopped): start afresh
+
 QString Q(const char16_t* text) {
   return QString::fromUtf16(text);
 }
@@ -81,6 +92,12 @@ Modifiers HeldAfter(const QKeyEvent& e, bool down) {
     default: break;
   }
   return held;
+}
+
+// Whole multiples from 10 on, one decimal below.
+QString SpeedText(double speed) {
+  return speed >= 10 ? QString::number(static_cast<long long>(speed + 0.5))
+                     : QString::number(speed, 'f', 1);
 }
 
 }  // namespace
@@ -117,7 +134,7 @@ MainWindow::MainWindow(const Options& options) : m_options(options) {
   m_session.Start();
   SizeForZoom();
   PlaceWindow();
-  m_lcd->update();
+  m_lcd->ShowChanges();
 
   m_timer.setTimerType(Qt::PreciseTimer);
   connect(&m_timer, &QTimer::timeout, this, &MainWindow::Tick);
@@ -211,6 +228,10 @@ void MainWindow::BuildMenus() {
   QMenu* zoom = view->addMenu(Q(u"表示倍率"));
   item(zoom, Q(u"x1"), command::kZoom1);
   item(zoom, Q(u"x2"), command::kZoom2);
+  view->addSeparator();
+  m_fastAction = item(view, Q(u"早送り fast-forward (Tabを押している間も / or hold Tab)"),
+                      command::kFastForward);
+  m_fastAction->setCheckable(true);
 
   QMenu* help = menuBar()->addMenu(Q(u"ﾍﾙﾌﾟ(&H)"));
   item(help, Q(u"エラー詳細情報(&E)"), command::kErrorDetail);
@@ -225,12 +246,14 @@ QAction* MainWindow::ToolbarAction(int number) const {
 void MainWindow::UpdateChecks() {
   m_buttons[command::kAsciiMode]->setChecked(m_session.AsciiMode());
   m_buttons[command::kOverdrive]->setChecked(m_session.Overdrive());
+  m_fastAction->setChecked(m_fastLatched);
 }
 
 // ---- commands ------------------------------------------------------------------------
 
 void MainWindow::Command(int number) {
   using namespace command;
+  m_inputSinceTick = true;
   switch (number) {
     case kOpenList: OpenWithDialog(); return;
     case kQuit: close(); return;
@@ -259,6 +282,10 @@ void MainWindow::Command(int number) {
       return;
     case kCommandLine: Apply(m_session.CommandLine()); return;
     case kOverdrive: Apply(m_session.ToggleOverdrive()); return;
+    case kFastForward:
+      m_fastLatched = !m_fastLatched;
+      FastForwardChanged();
+      return;
     case kOpenButton: Command(kOpenList); return;
     case kEditButton: Command(kEditList); return;
     case kRunButton: Command(kRun); return;
@@ -280,7 +307,7 @@ void MainWindow::Command(int number) {
 
 // What a session call changed, shown: the LCD, the title, the timer, the trace window.
 void MainWindow::Apply(const Changes& c) {
-  if (c.lcd) m_lcd->update();
+  if (c.lcd) m_lcd->ShowChanges();
   if (c.listing) UpdateTitle();
   if (c.zoom) SizeForZoom();
   if (c.interval) {
@@ -292,11 +319,72 @@ void MainWindow::Apply(const Changes& c) {
     if (c.trace_reload) m_trace->Clear();
     if (c.trace_refresh) m_trace->Refresh();
   }
+  PaceTimer();
 }
 
 void MainWindow::StartTimer() {
-  m_timer.start(m_session.TickInterval());
+  m_tickPeriod = m_session.TickInterval();
+  m_idlePace = false;
+  m_timer.start(m_tickPeriod);
   if (!m_timer.isActive()) Warn(Q(u"タイマーイベント作成に失敗しました。再起動して下さい。"));
+  PaceTimer();
+}
+
+// Fast-forward runs its batches from a zero timer, which fires whenever the window's
+// events are done. A machine that waits for a key has nothing to run ahead: it ticks at
+// the device's pace, so the cursor blinks as usual, and the timer wakes at most every
+// kIdleWake for the ticks due by then.
+void MainWindow::PaceTimer() {
+  if (m_shutDown || !m_timer.isActive()) return;
+  bool racing = FastForward() && !m_session.WaitsForKey() && !m_session.WaitsForStep();
+  bool coalesce = !racing && m_tickPeriod < kIdleWake && Idle();
+  int interval = racing ? 0 : (coalesce ? kIdleWake : m_tickPeriod);
+  if (coalesce && !m_idlePace)
+    m_nextTickDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_tickPeriod);
+  m_idlePace = coalesce;
+  if (m_timer.interval() != interval) m_timer.start(interval);
+}
+
+bool MainWindow::Idle() const {
+  return (m_session.WaitsForKey() || m_session.WaitsForStep()) && !m_session.Sounding() &&
+         m_down.empty() && !m_inputSinceTick;
+}
+
+// The ticks due since the last wake-up, one after another, until one finds the machine
+// no longer idle: the timer then runs each tick on its own again.
+void MainWindow::IdleTicks() {
+  auto now = std::chrono::steady_clock::now();
+  auto period = std::chrono::milliseconds(m_tickPeriod);
+  if (now - m_nextTickDue > kMostIdleTicks * period) m_nextTickDue = now;
+  Changes changes;
+  while (m_nextTickDue <= now) {
+    changes |= m_session.Tick();
+    m_nextTickDue += period;
+    if (!Idle()) break;
+  }
+  Apply(changes);
+}
+
+void MainWindow::FastForwardChanged() {
+  m_session.SetMuted(FastForward());
+  m_meterStart = std::chrono::steady_clock::now();
+  m_meterTicks = m_session.TicksRun();
+  m_speed = 0;
+  UpdateChecks();
+  UpdateTitle();
+  Apply(m_session.TakeChanges());
+}
+
+void MainWindow::MeasureSpeed() {
+  auto now = std::chrono::steady_clock::now();
+  auto spent = now - m_meterStart;
+  if (spent < kMeterPeriod) return;
+  double seconds = std::chrono::duration<double>(spent).count();
+  double ticks = static_cast<double>(m_session.TicksRun() - m_meterTicks);
+  m_speed = ticks / seconds * m_session.TickInterval() / 1000.0;
+  m_meterStart = now;
+  m_meterTicks = m_session.TicksRun();
+  UpdateTitle();
 }
 
 // ---- the timer, keys and the mouse ---------------------------------------------------
@@ -304,7 +392,14 @@ void MainWindow::StartTimer() {
 void MainWindow::Tick() {
   if (m_tickBusy) return;  // a message box inside a tick runs the event loop
   m_tickBusy = true;
-  Apply(m_session.Tick());
+  m_inputSinceTick = false;
+  if (FastForward() && !m_session.WaitsForKey() && !m_session.WaitsForStep())
+    Apply(m_session.RunFor(kBatchBudget, kBatchTicks));
+  else if (m_idlePace)
+    IdleTicks();
+  else
+    Apply(m_session.Tick());
+  if (FastForward()) MeasureSpeed();
   m_tickBusy = false;
 }
 
@@ -335,6 +430,14 @@ quint32 PhysicalKey(const QKeyEvent& e) {
 // (and SHIFT) that types that symbol. Letters, named keys and everything in device
 // mode go in as the key itself with the modifiers held.
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+  // Tab held is fast-forward, except while the trace window is open: there it steps.
+  if (event->key() == Qt::Key_Tab && !m_trace) {
+    if (!event->isAutoRepeat() && !m_fastHeld) {
+      m_fastHeld = true;
+      FastForwardChanged();
+    }
+    return;
+  }
   Modifiers held = HeldAfter(*event, true);
   if (KeyMap::IsModifierKey(event->key())) {
     m_session.SetModifiers(held);
@@ -354,6 +457,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   if (vk == 0) vk = KeyMap::VirtualKey(*event);
   if (vk == 0) return;
   m_down[PhysicalKey(*event)] = vk;
+  m_inputSinceTick = true;
   Changes changes = m_session.PressKey(vk, sent, event->isAutoRepeat());
   m_session.SetModifiers(held);
   Apply(changes);
@@ -366,6 +470,11 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
     return;
   }
   if (event->isAutoRepeat()) return;  // the key is still down
+  if (event->key() == Qt::Key_Tab && m_fastHeld) {
+    m_fastHeld = false;
+    FastForwardChanged();
+    return;
+  }
   auto it = m_down.find(PhysicalKey(*event));
   std::uint32_t vk = it != m_down.end() ? it->second : KeyMap::VirtualKey(*event);
   if (it != m_down.end()) m_down.erase(it);
@@ -377,10 +486,15 @@ void MainWindow::focusOutEvent(QFocusEvent* event) {
   for (const auto& [physical, vk] : m_down) m_session.ReleaseKey(vk, {});
   m_down.clear();
   m_session.SetModifiers({});
+  if (m_fastHeld) {
+    m_fastHeld = false;
+    FastForwardChanged();
+  }
   QMainWindow::focusOutEvent(event);
 }
 
 void MainWindow::Click(int x, int y, bool double_click) {
+  m_inputSinceTick = true;
   Apply(m_session.Click(x, y, double_click));
 }
 
@@ -399,6 +513,7 @@ void MainWindow::SizeForZoom() {
   QSize frame(0, above);
   if (m_lcd->isVisible()) frame = size() - m_lcd->size();
   resize(lcd + frame);
+  m_lcd->ShowChanges();
   m_lcd->update();
 }
 
@@ -417,6 +532,10 @@ void MainWindow::UpdateTitle() {
   QString title = ProductTitle();
   if (!m_session.ListingPath().empty())
     title += QStringLiteral(" [") + ToQString(m_session.ListingName()) + QStringLiteral("]");
+  if (FastForward()) {
+    title += QStringLiteral(" \u2014 fast-forward");
+    if (m_speed > 0) title += QStringLiteral(" \u00d7") + SpeedText(m_speed);
+  }
   setWindowTitle(title);
 }
 
@@ -432,7 +551,7 @@ bool MainWindow::LoadAndShow(const QString& path) {
   bool loaded = m_session.Open(ToU16(path));
   if (!loaded) Warn(ToQString(m_session.LoadMessage()));
   UpdateTitle();
-  m_lcd->update();
+  m_lcd->ShowChanges();
   return loaded;
 }
 
@@ -500,11 +619,11 @@ void MainWindow::ToggleTrace() {
   connect(m_trace, &TraceWindow::ActivateMain, this, [this] { activateWindow(); });
   connect(m_trace, &TraceWindow::Closed, this, [this] {
     m_session.SetTraceOpen(false);
-    m_lcd->update();
+    m_lcd->ShowChanges();
   });
   m_session.SetTraceOpen(true);
   m_trace->Open(frameGeometry());
-  m_lcd->update();
+  m_lcd->ShowChanges();
   activateWindow();
 }
 

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -51,7 +53,17 @@ class MainWindow : public QMainWindow {
   LcdView* Lcd() const { return m_lcd; }
   QToolBar* ToolBar() const { return m_toolbar; }
   const QTimer& Timer() const { return m_timer; }
+  // The period the ticks are due at, in milliseconds, while the timer runs; else 0. The
+  // timer itself wakes less often while the machine waits for a key (several ticks a
+  // wake-up, on time) and at once in fast-forward.
+  int TickPeriod() const { return m_timer.isActive() ? m_tickPeriod : 0; }
   TraceWindow* Trace() const { return m_trace; }
+  // Fast-forward: on while Tab is held (the trace window closed) or while the view menu
+  // latches it. Ticks then run back to back between the window's events, the LCD drawn
+  // after each batch, the sound muted; the title shows the speed.
+  bool FastForward() const { return m_fastHeld || m_fastLatched; }
+  // Ticks a second times the tick interval over 1000, as last measured; 0 before.
+  double FastForwardSpeed() const { return m_speed; }
   // Height of everything above the LCD: the LCD starts this many pixels down.
   int ToolbarHeight() const;
   QAction* ToolbarAction(int command) const;
@@ -79,6 +91,11 @@ class MainWindow : public QMainWindow {
   void UpdateTitle();
   void UpdateChecks();
   void StartTimer();
+  void PaceTimer();
+  bool Idle() const;
+  void IdleTicks();
+  void FastForwardChanged();
+  void MeasureSpeed();
   void SizeForZoom();
   void PlaceWindow();
   void StopSoundForLoad();
@@ -98,6 +115,16 @@ class MainWindow : public QMainWindow {
   Session m_session{m_host};  // after the host, which it calls
   QTimer m_timer;
   bool m_tickBusy = false;
+  int m_tickPeriod = 0;
+  bool m_idlePace = false;        // the timer wakes at kIdleWake, the ticks caught up
+  bool m_inputSinceTick = false;  // a key, click or command the next tick reads
+  std::chrono::steady_clock::time_point m_nextTickDue;
+  bool m_fastHeld = false;     // Tab is down
+  bool m_fastLatched = false;  // the view menu's check
+  QAction* m_fastAction = nullptr;
+  std::chrono::steady_clock::time_point m_meterStart;
+  std::uint64_t m_meterTicks = 0;
+  double m_speed = 0;
   bool m_shutDown = false;
   LcdView* m_lcd = nullptr;
   QToolBar* m_toolbar = nullptr;

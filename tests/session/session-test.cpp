@@ -175,6 +175,61 @@ TEST_P(SessionTest, LcdIsComposedFromTheMachine) {
   EXPECT_NE(session.Lcd().pixels, blank);
 }
 
+TEST_P(SessionTest, RunForTicksUntilTheMachineWaitsForAKey) {
+  ASSERT_TRUE(session.OpenText(u"[P0]\n10 FOR I=1 TO 2000\n20 NEXT I\n30 INPUT A\n", u"loop"));
+  session.Run();
+  std::uint64_t before = session.TicksRun();
+  Changes c = session.RunFor(std::chrono::seconds(20), 1000);
+  EXPECT_EQ(session.TicksRun() - before, 1000u);  // the cap ends the batch
+  EXPECT_FALSE(session.WaitsForKey());
+  c |= session.RunFor(std::chrono::seconds(20), 1 << 30);
+  EXPECT_TRUE(session.WaitsForKey());
+  EXPECT_TRUE(c.lcd);
+  EXPECT_EQ(session.Variables()[8].number, 2001);
+  // Waiting, a batch is one tick; a key then lets it go on to the end.
+  before = session.TicksRun();
+  session.RunFor(std::chrono::seconds(20), 1 << 30);
+  EXPECT_EQ(session.TicksRun() - before, 1u);
+  Type(u'7');
+  Type(input::vk::kReturn);
+  session.RunFor(std::chrono::seconds(20), 1 << 30);
+  EXPECT_EQ(session.Variables()[0].number, 7);
+}
+
+TEST_P(SessionTest, RunForEndsAtARequestForTheFrontEnd) {
+  ASSERT_TRUE(session.OpenText(u"[P0]\n10 A=A+1\n20 IF A=50 THEN BREAK\n30 GOTO 10\n", u"b"));
+  session.Run();
+  Changes c = session.RunFor(std::chrono::seconds(20), 1 << 30);
+  EXPECT_TRUE(c.trace_toggle);
+  EXPECT_EQ(session.Variables()[0].number, 50);
+}
+
+TEST_P(SessionTest, MutedTheHostHearsNoNote) {
+  // 900 ms: 30 ticks of 30 ms.
+  ASSERT_TRUE(session.OpenText(u"[P0]\n10 BEEPS 4,0,900\n20 GOTO 20\n", u"n"));
+  session.SetMuted(true);
+  session.Run();
+  Changes c;
+  for (int i = 0; i < 5; ++i) c |= session.Tick();
+  EXPECT_TRUE(host.sounds_played.empty());
+  EXPECT_FALSE(c.sound_started);
+  ASSERT_TRUE(session.Sounding());
+  // The mute ends while the note still counts down: it sounds for the rest of it.
+  session.SetMuted(false);
+  EXPECT_TRUE(session.TakeChanges().sound_started);
+  ASSERT_EQ(host.sounds_played.size(), 1u);
+  EXPECT_EQ(host.sounds_played[0].at(0), 'R');  // the note's WAV image
+  session.SetMuted(true);
+  EXPECT_EQ(host.sounds_played.size(), 1u);
+  EXPECT_EQ(host.sound_stops, 1);
+  // Ended while muted: nothing to play again.
+  Ticks(40);
+  EXPECT_FALSE(session.Sounding());
+  session.SetMuted(false);
+  EXPECT_EQ(host.sounds_played.size(), 1u);
+  EXPECT_EQ(host.sound_stops, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, SessionTest, BothPaths(), PathName);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // mouse on the LCD, zoom, the toolbar, the dialogs and the instance lock.
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -80,7 +81,7 @@ class MainWindowTest : public QObject {
     auto w = Window();
     QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD."));
     QCOMPARE(w->CurrentSession().Zoom(), 1);
-    QCOMPARE(w->Timer().interval(), 30);
+    QCOMPARE(w->TickPeriod(), 30);
     QVERIFY(w->Timer().isActive());
     QCOMPARE(w->CurrentSession().RunState(), 5);
     QVERIFY(m_messages.isEmpty());
@@ -153,11 +154,11 @@ class MainWindowTest : public QObject {
     auto w = Window();
     QAction* button = w->ToolbarAction(command::kOverdrive);
     button->trigger();
-    QCOMPARE(w->Timer().interval(), 5);
+    QCOMPARE(w->TickPeriod(), 5);
     QVERIFY(button->isChecked());
     QCOMPARE(w->CurrentSession().ConfiguredInterval(), 30);
     QTest::keyClick(w.get(), Qt::Key_F6);
-    QCOMPARE(w->Timer().interval(), 30);
+    QCOMPARE(w->TickPeriod(), 30);
     QVERIFY(!button->isChecked());
   }
 
@@ -267,7 +268,7 @@ class MainWindowTest : public QObject {
     dialog.accept();
     QCOMPARE(m_messages, message.isEmpty() ? QStringList{} : QStringList{message});
     w->SettingsAccepted();
-    QCOMPARE(w->Timer().interval(), interval);
+    QCOMPARE(w->TickPeriod(), interval);
     const Settings& s = w->CurrentSession().CurrentSettings();
     if (field == settings_control::kFixedDecimals) QCOMPARE(s.FixedDecimals, 9);
     if (field == settings_control::kExponentDigits) QCOMPARE(s.ExponentDigits, -1);
@@ -289,7 +290,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(after.ScrollWait, before.ScrollWait);
     QCOMPARE(after.InitialScrollWait, before.InitialScrollWait);
     QCOMPARE(after.FixedPointDigits, before.FixedPointDigits);
-    QCOMPARE(w->Timer().interval(), 5);  // Overdrive still runs
+    QCOMPARE(w->TickPeriod(), 5);  // Overdrive still runs
     QCOMPARE(w->CurrentSession().ConfiguredInterval(), 30);
   }
 
@@ -349,6 +350,93 @@ class MainWindowTest : public QObject {
     w->Command(command::kTrace);
     QTRY_VERIFY(w->Trace() == nullptr);
     QVERIFY(!w->CurrentSession().State().engine.TraceOn);
+  }
+
+  void FastForwardRunsBatchesMutedWithTheSpeedInTheTitle() {
+    auto w = Window(Write("beeps.bas", "[P0]\n10 BEEPS 4,0,30\n20 A=A+1\n30 GOTO 10\n"));
+    Session& s = w->CurrentSession();
+    w->Command(command::kRun);
+    QTRY_VERIFY(w->Sound().Playing());  // at the device's pace the notes sound
+    int events = 0;
+    connect(&w->Timer(), &QTimer::timeout, [&events] { ++events; });
+    std::uint64_t before = s.TicksRun();
+    w->Command(command::kFastForward);
+    QVERIFY(w->FastForward());
+    QVERIFY(!w->Sound().Playing());
+    QCOMPARE(w->Timer().interval(), 0);
+    QTRY_VERIFY(w->FastForwardSpeed() > 10);
+    QVERIFY(events > 0);
+    QVERIFY((s.TicksRun() - before) / static_cast<std::uint64_t>(events) > 50);
+    QVERIFY(s.Variables()[0].number > 1000);
+    QVERIFY(!w->Sound().Playing());
+    QVERIFY(w->windowTitle().startsWith(
+        QString::fromUtf16(u"Kestrel RoreruvovOD. [beeps.bas] \u2014 fast-forward \u00d7")));
+    w->Command(command::kFastForward);
+    QVERIFY(!w->FastForward());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD. [beeps.bas]"));
+    QCOMPARE(w->Timer().interval(), 30);
+    QTRY_VERIFY(w->Sound().Playing());
+  }
+
+  void TabHeldFastForwardsAndStepsWithTheTraceOpen() {
+    auto w = Window(Write("count.bas", "[P0]\n10 A=A+1\n20 GOTO 10\n"));
+    Session& s = w->CurrentSession();
+    w->Command(command::kRun);
+    QTest::keyPress(w.get(), Qt::Key_Tab);
+    QVERIFY(w->FastForward());
+    QTest::keyPress(w.get(), Qt::Key_Tab, {}, -1);  // an auto-repeat changes nothing
+    QTRY_VERIFY(s.Variables()[0].number > 2000);
+    QTest::keyRelease(w.get(), Qt::Key_Tab);
+    QVERIFY(!w->FastForward());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD. [count.bas]"));
+    // With the trace window open Tab is the step key.
+    w->Command(command::kTraceButton);
+    QTRY_VERIFY(s.WaitsForStep());
+    QTest::qWait(50);
+    QString next = w->Trace()->NextText();
+    QTest::keyPress(w.get(), Qt::Key_Tab);
+    QVERIFY(!w->FastForward());
+    QTest::keyRelease(w.get(), Qt::Key_Tab);
+    QTRY_VERIFY(w->Trace()->NextText() != next);
+  }
+
+  void KeysReachTheMachineDuringFastForward() {
+    auto w = Window(Write("triple.bas",
+                          "[P0]\n10 INPUT A\n20 FOR I=1 TO 5000:NEXT I\n"
+                          "30 PRINT A*3\n"));
+    w->CurrentSession().SetAsciiMode(true);
+    w->Command(command::kRun);
+    w->Command(command::kFastForward);
+    // Waiting for the answer the machine ticks at its own pace.
+    QTRY_VERIFY(w->CurrentSession().WaitsForKey());
+    QCOMPARE(w->Timer().interval(), 30);
+    for (Qt::Key key : {Qt::Key_1, Qt::Key_4, Qt::Key_Return}) {
+      QTest::keyClick(w.get(), key);
+      QTest::qWait(80);
+    }
+    // 10000 ticks at 30 ms would be five minutes.
+    QVERIFY(WaitForCells(*w, QStringLiteral(" 42         "), 20000));
+  }
+
+  void WaitingForAKeyTheTimerWakesForSeveralTicksOnTime() {
+    auto w = Window();
+    Session& s = w->CurrentSession();
+    w->Command(command::kOverdrive);
+    QTRY_COMPARE(w->Timer().interval(), 30);  // the page line waits for a key
+    QCOMPARE(w->TickPeriod(), 5);
+    std::uint64_t before = s.TicksRun();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(600);
+    double due = clock.elapsed() / 5.0;
+    double ran = static_cast<double>(s.TicksRun() - before);
+    QVERIFY2(ran > due * 0.6 && ran < due * 1.2, qPrintable(QString::number(ran)));
+    // A key wants its tick at once.
+    QTest::keyPress(w.get(), Qt::Key_3);
+    QCOMPARE(w->Timer().interval(), 5);
+    QTest::keyRelease(w.get(), Qt::Key_3);
+    QTRY_COMPARE(s.SelectedPage(), 3);
+    QTRY_COMPARE(w->Timer().interval(), 30);
   }
 
   void ASecondInstanceIsRefused() {
