@@ -229,8 +229,7 @@ void MainWindow::BuildMenus() {
   item(zoom, Q(u"x1"), command::kZoom1);
   item(zoom, Q(u"x2"), command::kZoom2);
   view->addSeparator();
-  m_fastAction = item(view, Q(u"早送り fast-forward (Tabを押している間も / or hold Tab)"),
-                      command::kFastForward);
+  m_fastAction = item(view, Q(u"早送り(&W) ...Tabを押している間も"), command::kFastForward);
   m_fastAction->setCheckable(true);
 
   QMenu* help = menuBar()->addMenu(Q(u"ﾍﾙﾌﾟ(&H)"));

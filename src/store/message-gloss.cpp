@@ -390,6 +390,7 @@ constexpr GlossEntry kGloss[] = {
     {u"角度単位", u"Angle unit"},
     {u"表示(&V)", u"View(&V)"},
     {u"表示倍率", u"Zoom"},
+    {u"早送り(&W) ...Tabを押している間も", u"Fast-forward(&W) ...also while Tab is held"},
     {u"ﾍﾙﾌﾟ(&H)", u"Help(&H)"},
     {u"エラー詳細情報(&E)", u"Error details(&E)"},
     {u"Open-LIST ...リストを開く", u"Open-LIST ...open a listing"},

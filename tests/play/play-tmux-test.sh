@@ -88,6 +88,16 @@ cat > game.bas <<'BAS'
 10 K$=KEY$:IF K$="" THEN 10
 20 PRINT "GOT ";K$
 BAS
+cat > slow.bas <<'BAS'
+[P0]
+10 INPUT A
+20 FOR I=1 TO 20000:NEXT I
+30 PRINT A*3
+BAS
+cat > count.bas <<'BAS'
+[P0]
+10 A=A+1:GOTO 10
+BAS
 cat > error.bas <<'BAS'
 [P0]
 10 A=5
@@ -163,6 +173,25 @@ case "$case_name" in
     keys C-e
     wait_for '0 で除算が行われました。'
     wait_for 'English: .*division'
+    keys C-q
+    expect_restored 0
+    ;;
+  fast-forward)  # Tab runs ticks back to back, the title shows the speed; keys still count
+    start 100 24 count.bas --text
+    keys F8 Tab
+    wait_for 'FAST-FORWARD x[0-9]{2,}[0-9.]* \(Tab ends\)'
+    keys Tab
+    sleep 0.3
+    pane | grep -q 'FAST-FORWARD' && fail "Tab did not end fast-forward"
+    keys C-q
+    expect_restored 0
+    tm kill-session -t play
+    # 40000 ticks after the answer: 20 minutes at the device's pace
+    start 100 24 slow.bas --text
+    keys F8 Tab
+    expect_frame slow.bas
+    keys 1 4 Enter
+    expect_frame slow.bas --keys "14{enter}"
     keys C-q
     expect_restored 0
     ;;

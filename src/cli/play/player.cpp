@@ -20,6 +20,7 @@
 #include "cli/play/lcd-view.hpp"
 #include "cli/play/terminal-keys.hpp"
 #include "cli/play/terminal-text.hpp"
+#include "input/key-handler.hpp"
 #include "machine/text.hpp"
 #include "session/session.hpp"
 #include "session/settings-file.hpp"
@@ -39,6 +40,8 @@ constexpr int kTextMinColumns = 32, kTextMinRows = 8;
 // Terminals repeat a held key every 25 to 50 ms; two presses of a key come further apart.
 constexpr auto kRepeatGap = std::chrono::milliseconds(60);
 constexpr auto kFrameGap = std::chrono::milliseconds(15);  // at most ~60 redraws a second
+constexpr auto kMeterPeriod = std::chrono::milliseconds(500);
+constexpr int kBatchTicks = 1 << 30;
 
 // The signal that asked the player to end; the loop restores the terminal and then
 // lets the signal take its course. A signal handler can only reach a static.
@@ -169,9 +172,9 @@ struct StatusKey {
   const char* what;
 };
 constexpr StatusKey kStatusKeys[] = {
-    {"F8/^R", "run"},    {"Esc/^S", "stop"},  {"F9/^K", "command"},
-    {"F11/^T", "trace"}, {"Tab", "step"},     {"F7/^L", "reload"},
-    {"F12/^E", "error"}, {"F6", "overdrive"}, {"F10/^Q", "quit"},
+    {"F8/^R", "run"},    {"Esc/^S", "stop"},   {"F9/^K", "command"},
+    {"F11/^T", "trace"}, {"Tab", "fast/step"}, {"F7/^L", "reload"},
+    {"F12/^E", "error"}, {"F6", "overdrive"},  {"F10/^Q", "quit"},
 };
 
 class Player {
@@ -222,6 +225,19 @@ class Player {
     auto last_draw = Clock::now() - kFrameGap;
     while (!quit_ && g_signal == 0) {
       auto now = Clock::now();
+      if (Racing()) {
+        Race(last_draw + kFrameGap);
+        now = Clock::now();
+        Measure(now);
+        if (dirty_) {
+          Draw();
+          last_draw = now;
+        }
+        ReadWaitingKeys();
+        next_tick = Clock::now() + Interval();
+        continue;
+      }
+      if (fast_) Measure(now);
       if (now >= next_tick) {
         OneTick();
         next_tick += Interval();
@@ -240,6 +256,59 @@ class Player {
       wint_t ch = 0;
       int got = get_wch(&ch);
       if (got != ERR) Input(got, ch);
+    }
+  }
+
+  // ---- fast-forward -------------------------------------------------------------------
+  // Tab turns it on and off (a terminal reports no release to hold it by). A machine
+  // that waits for a key has nothing to run ahead and ticks at its own pace meanwhile.
+  bool Racing() const { return fast_ && !session_.WaitsForKey() && !session_.WaitsForStep(); }
+
+  void ToggleFast() {
+    fast_ = !fast_;
+    session_.SetMuted(fast_);
+    meter_start_ = Clock::now();
+    meter_ticks_ = session_.TicksRun();
+    speed_ = 0;
+    Apply(session_.TakeChanges());
+    dirty_ = true;
+  }
+
+  // Ticks back to back until `until` (the next redraw). A key being typed takes its
+  // ticks one at a time, as the hold and release are counted in ticks.
+  void Race(Clock::time_point until) {
+    auto now = Clock::now();
+    if (until <= now) until = now + kFrameGap;
+    do {
+      if (down_ || !queue_.empty()) {
+        OneTick();
+      } else {
+        std::uint64_t before = session_.TicksRun();
+        Apply(session_.RunFor(until - now, kBatchTicks));
+        tick_ += static_cast<long long>(session_.TicksRun() - before);
+      }
+      now = Clock::now();
+    } while (now < until && Racing() && !quit_);
+  }
+
+  void Measure(Clock::time_point now) {
+    if (now - meter_start_ < kMeterPeriod) return;
+    double seconds = std::chrono::duration<double>(now - meter_start_).count();
+    double ticks = static_cast<double>(session_.TicksRun() - meter_ticks_);
+    speed_ = ticks / seconds * session_.TickInterval() / 1000.0;
+    meter_start_ = now;
+    meter_ticks_ = session_.TicksRun();
+    dirty_ = true;
+  }
+
+  // Every key the terminal has for us, without waiting.
+  void ReadWaitingKeys() {
+    timeout(0);
+    for (int i = 0; i < 64 && !quit_; ++i) {
+      wint_t ch = 0;
+      int got = get_wch(&ch);
+      if (got == ERR) break;
+      Input(got, ch);
     }
   }
 
@@ -315,6 +384,15 @@ class Player {
         dirty_ = true;
         return;
       case KeyAction::kPress: {
+        // Tab is the step key while the trace view is open; otherwise it turns
+        // fast-forward on and off, its repeat ignored.
+        if (k.virtual_key == input::vk::kTab && !trace_open_) {
+          auto now = Clock::now();
+          bool repeat = now - last_tab_ < kRepeatGap;
+          last_tab_ = now;
+          if (!repeat) ToggleFast();
+          return;
+        }
         // A terminal repeats a key held down faster than anyone types it twice: the
         // same key again so soon, while it still counts as held, is the auto-repeat.
         // Within one tick it is typed-ahead text (a paste), kept in the queue.
@@ -442,6 +520,18 @@ class Player {
                   session_.AsciiMode() ? "ASCII" : "device", session_.TickInterval(),
                   session_.Overdrive() ? " OVERDRIVE" : "");
     title += TerminalText(std::string_view(info));
+    if (fast_) {
+      title += L"  FAST-FORWARD";
+      if (speed_ > 0) {
+        char speed[32];
+        if (speed_ >= 10)
+          std::snprintf(speed, sizeof speed, " x%.0f", speed_);
+        else
+          std::snprintf(speed, sizeof speed, " x%.1f", speed_);
+        title += TerminalText(std::string_view(speed));
+      }
+      title += L" (Tab ends)";
+    }
     attron(A_REVERSE);
     mvhline(0, 0, ' ', cols);
     PutLine(0, 0, title, cols);
@@ -593,6 +683,12 @@ class Player {
   long long press_tick_ = -1;       // the tick before which the held key went down
   long long up_tick_ = -1;          // the tick at which the last key went up
   Clock::time_point last_arrival_;  // when the terminal last reported a key
+  Clock::time_point last_tab_;
+
+  bool fast_ = false;
+  Clock::time_point meter_start_;
+  std::uint64_t meter_ticks_ = 0;
+  double speed_ = 0;  // ticks a second times the interval over 1000, last measured
 
   DotFrame dots_{};
   std::string frame_, indicators_;
