@@ -51,10 +51,17 @@ test: build-test
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 	@fuzz/run-fuzz.sh check
 
-# The demo and a long program, 10 million ticks each under the sanitizers (SOAK_TICKS=...).
+# The demo and a long program, 10 million ticks each under the sanitizers (SOAK_TICKS=...);
+# then the desktop window for SOAK_SECONDS under Xvfb with keys arriving (skipped without
+# Xvfb or without Qt's window).
 SOAK_TICKS ?= 10000000
-soak: build-test
+SOAK_SECONDS ?= 600
+soak: build-test build
 	$(TEST_DIR)/tests/ks700-soak $(SOAK_TICKS) examples/demo.bas
+	@if [ -x $(RELEASE_DIR)/ks700 ]; then \
+	  tests/soak/desktop-soak.sh $(RELEASE_DIR)/ks700 $(RELEASE_DIR)/ks700-cli $(SOAK_SECONDS); \
+	  status=$$?; [ $$status -eq 0 ] || [ $$status -eq 77 ]; \
+	else echo "make soak: no desktop window built, its soak is skipped"; fi
 
 # Every fuzz target for FUZZ_TIME seconds (60 by default); fails on a crash, leak or hang.
 FUZZ_TIME ?= 60
