@@ -12,9 +12,9 @@
 
 #include "engine/program-load.hpp"
 #include "engine/run-state.hpp"
+#include "keywords/keywords.hpp"
 #include "machine/machine.hpp"
 #include "machine/text.hpp"
-#include "store/keyword-table.hpp"
 #include "store/listing-loader.hpp"
 
 namespace {
@@ -32,7 +32,7 @@ Timing RunListing(const std::u16string& listing, bool compiled) {
   QuietHost host;
   auto m = std::make_unique<Machine>(host);
   m->fast_paths = compiled;
-  store::BuildKeywordTable(*m);
+  keywords::BuildKeywordTable(*m);
   Timing t;
   if (!engine::LoadProgram(*m, listing)) {
     std::fprintf(stderr, "%s\n", ToUtf8(View(m->store.LoadMessage)).c_str());

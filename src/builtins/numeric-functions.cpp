@@ -200,15 +200,14 @@ struct Row {
   const Member* member;
 };
 constexpr Row kRows[] = {
-    {token::kSin, &kSin},           {token::kCos, &kCos},           {token::kTan, &kTan},
-    {token::kAsn, &kAsn},           {token::kAcs, &kAcs},           {token::kAtn, &kAtn},
-    {token::kSqr, &kSqr},           {token::kExp, &kExp},           {token::kLn, &kLn},
-    {token::kLog, &kLog},           {token::kInt, &kInt},           {token::kFrac, &kFrac},
-    {token::kAbs, &kAbs},           {token::kSgn, &kSgn},           {token::kHypSin, &kHypSin},
-    {token::kHypSin + 1, &kHypCos}, {token::kHypSin + 2, &kHypTan}, {token::kHypSin + 3, &kHypAsn},
-    {token::kHypSin + 4, &kHypAcs}, {token::kHypAtn, &kHypAtn},
+    {token::kSin, &kSin},       {token::kCos, &kCos},       {token::kTan, &kTan},
+    {token::kAsn, &kAsn},       {token::kAcs, &kAcs},       {token::kAtn, &kAtn},
+    {token::kSqr, &kSqr},       {token::kExp, &kExp},       {token::kLn, &kLn},
+    {token::kLog, &kLog},       {token::kInt, &kInt},       {token::kFrac, &kFrac},
+    {token::kAbs, &kAbs},       {token::kSgn, &kSgn},       {token::kHypSin, &kHypSin},
+    {token::kHypCos, &kHypCos}, {token::kHypTan, &kHypTan}, {token::kHypAsn, &kHypAsn},
+    {token::kHypAcs, &kHypAcs}, {token::kHypAtn, &kHypAtn},
 };
-static_assert(token::kHypSin + 5 == token::kHypAtn);
 
 }  // namespace
 

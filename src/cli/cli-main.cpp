@@ -257,7 +257,7 @@ int CheckCommand(int argc, char** argv) {
     if (r.kind == data::kEndMark) break;
     if (r.kind == data::kItem) ++items;
   }
-  std::vector<eval::WordFinding> found = session->CheckWords();
+  std::vector<WordFinding> found = session->CheckWords();
   for (const auto& f : found) {
     std::string line = "P" + std::to_string(f.page) + " " + ToUtf8(f.label) + ": " +
                        ToUtf8(f.word) + ": " + ToUtf8(f.problem);

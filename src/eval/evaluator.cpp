@@ -7,7 +7,7 @@
 #include "eval/print.hpp"
 #include "eval/scanner.hpp"
 #include "eval/values.hpp"
-#include "keywords/dispatch.hpp"
+#include "keywords/keywords.hpp"
 #include "machine/errors.hpp"
 #include "machine/text.hpp"
 

@@ -13,6 +13,7 @@ inline constexpr int kMaxLabelDigits = 7;
 inline constexpr int kLoadMessageUnits = 512;
 
 inline constexpr int kKeywordBuckets = 4500;
+inline constexpr int kDisplacedKeywords = 2;  // CLEAR and SAVE_A share their buckets
 
 inline constexpr int kItemTextUnits = 128;    // CurrentItem text: 127 units and a 0
 inline constexpr int kWordBufferUnits = 256;  // last name or number read

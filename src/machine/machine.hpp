@@ -25,14 +25,18 @@ inline constexpr int kNumber = 1;
 inline constexpr int kNumericVariable = 3;
 inline constexpr int kStringVariable = 5;
 inline constexpr int kStringConstant = 6;
+inline constexpr int kMinusSign = 10, kPlusSign = 11, kTimesSign = 12, kDivideSign = 13;
+inline constexpr int kMod = 14, kAmpersand = 15, kBar = 16, kCaret = 17, kTilde = 18;
 inline constexpr int kPi = 19;
+inline constexpr int kEqualSign = 256;
 inline constexpr int kSin = 257, kCos = 258, kTan = 259, kAsn = 260, kAcs = 261, kAtn = 262;
 inline constexpr int kSqr = 263, kExp = 264, kLn = 265, kLog = 266, kInt = 267, kFrac = 268;
 inline constexpr int kAbs = 269, kCsr = 270, kKey = 271, kLen = 272, kMid = 273, kVal = 274;
 inline constexpr int kRnd = 277, kRan = 278, kEx = 279, kNotEqual = 280, kGreaterEqual = 281;
 inline constexpr int kLessEqual = 282, kEqualEqual = 283, kSgn = 284, kEm = 286;
 inline constexpr int kStr = 287, kDeg = 288, kDms = 289, kHex = 290;
-inline constexpr int kHypSin = 291, kHypAtn = 296;
+inline constexpr int kHypSin = 291, kHypCos = 292, kHypTan = 293, kHypAsn = 294;
+inline constexpr int kHypAcs = 295, kHypAtn = 296;
 inline constexpr int kRec = 297, kPol = 298, kFact = 299, kNpr = 300, kNcr = 301;
 inline constexpr int kEox = 302, kEoy = 303, kCur = 304;
 inline constexpr int kBreakA = 510, kBreak = 511;
@@ -109,8 +113,16 @@ struct ProgramArea {
   PageEntry entries[kPageCount];
 };
 
+// A keyword that a later one pushed out of its bucket, told apart by its text.
+struct DisplacedKeyword {
+  std::int32_t bucket = -1;
+  const char16_t* name = nullptr;  // upper case, as the keyword table writes it
+  std::int32_t code = 0;
+};
+
 struct StoreState {
   std::int32_t KeywordTable[kKeywordBuckets] = {};
+  DisplacedKeyword DisplacedKeywords[kDisplacedKeywords];
   std::vector<char16_t> ListingText;  // empty when no listing is loaded
   bool listing_loaded = false;
   ProgramArea Program;

@@ -8,13 +8,14 @@
 #include "engine/program-load.hpp"
 #include "engine/run-state.hpp"
 #include "input/key-handler.hpp"
+#include "keywords/keywords.hpp"
 #include "machine/display-line.hpp"
 #include "machine/text.hpp"
 #include "screen/lcd-compose.hpp"
 #include "screen/sheet-loader.hpp"
+#include "session/message-gloss.hpp"
 #include "store/keyword-table.hpp"
 #include "store/listing-loader.hpp"
-#include "store/message-gloss.hpp"
 
 namespace ks700 {
 
@@ -118,7 +119,7 @@ Session::Session(Host& host)
       bridge_(std::make_unique<Bridge>(*this)),
       machine_(std::make_unique<Machine>(*bridge_)),
       screen_(std::make_unique<screen::ScreenState>()) {
-  store::BuildKeywordTable(*machine_);
+  keywords::BuildKeywordTable(*machine_);
   ResetSheet();
 }
 
@@ -534,20 +535,20 @@ std::span<const std::uint8_t> Session::SoundImage() const {
   return machine_->builtins.SoundImage;
 }
 
-std::vector<eval::WordFinding> Session::CheckWords() {
-  return eval::CheckWords(*machine_);
+std::vector<WordFinding> Session::CheckWords() {
+  return ks700::CheckWords(*machine_);
 }
 
 std::u16string Session::LoadMessageEnglish() const {
-  return store::GlossText(LoadMessage());
+  return GlossText(LoadMessage());
 }
 
 std::u16string Session::ErrorDetailEnglish() const {
-  return store::GlossText(ErrorDetail());
+  return GlossText(ErrorDetail());
 }
 
 std::u16string Session::English(std::u16string_view shown_text) {
-  return store::GlossText(shown_text);
+  return GlossText(shown_text);
 }
 
 std::u16string_view Session::ErrorDetail() const {

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "eval/word-check.hpp"
 #include "machine/host.hpp"
 #include "machine/machine.hpp"
 #include "screen/capture.hpp"
 #include "screen/screen-state.hpp"
 #include "session/settings-file.hpp"
+#include "session/word-check.hpp"
 
 namespace ks700 {
 
@@ -76,7 +76,7 @@ class Session {
   bool HasListing() const;
   // The words of the loaded listing that this BASIC does not know or that no statement
   // takes, read by the scanner without running anything; empty when there are none.
-  std::vector<eval::WordFinding> CheckWords();
+  std::vector<WordFinding> CheckWords();
 
   // ---- commands --------------------------------------------------------------------
   // The start state the settings ask for: the page line, or READY with StartMode 1.

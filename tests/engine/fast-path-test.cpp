@@ -10,9 +10,9 @@
 
 #include "engine/program-load.hpp"
 #include "engine/run-state.hpp"
+#include "keywords/keywords.hpp"
 #include "machine/display-line.hpp"
 #include "machine/text.hpp"
-#include "store/keyword-table.hpp"
 #include "store/listing-loader.hpp"
 #include "support/fake-host.hpp"
 
@@ -22,7 +22,7 @@ namespace {
 struct Side {
   explicit Side(bool fast) : m(std::make_unique<Machine>(host)) {
     m->fast_paths = fast;
-    store::BuildKeywordTable(*m);
+    keywords::BuildKeywordTable(*m);
   }
   FakeHost host;
   std::unique_ptr<Machine> m;

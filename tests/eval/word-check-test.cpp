@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "eval/word-check.hpp"
 #include "machine/text.hpp"
+#include "session/word-check.hpp"
 #include "support/machine-fixture.hpp"
 
 namespace ks700::test {
@@ -17,7 +17,7 @@ class WordCheckTest : public MachineTest {
   std::string Found(std::u16string_view listing) {
     EXPECT_EQ(Load(listing), 1);
     std::string out;
-    for (const auto& f : eval::CheckWords(m)) {
+    for (const auto& f : CheckWords(m)) {
       EXPECT_FALSE(f.problem.empty());
       out += "P" + std::to_string(f.page) + " " + ToUtf8(f.label) + " " + ToUtf8(f.word) + "\n";
     }
@@ -33,7 +33,7 @@ TEST_P(WordCheckTest, ForeignWordsByPageAndLine) {
 
 TEST_P(WordCheckTest, CausesSayWhatToWriteInstead) {
   ASSERT_EQ(Load(u"[P0]\n10 PRINT 1E5;2E-3:B=A MOD 3\n20 ? 5\n30 PRINT AB\n40 B=AAZ 4\n"), 1);
-  auto found = eval::CheckWords(m);
+  auto found = CheckWords(m);
   ASSERT_EQ(found.size(), 6u);
   EXPECT_EQ(ToUtf8(found[0].word), "1E5");
   EXPECT_NE(ToUtf8(found[0].advice).find("1 EX 5"), std::string::npos);
@@ -59,7 +59,7 @@ TEST_P(WordCheckTest, CleanListingAndNothingChanged) {
                  u"30 $=\"ABC\":PRINT MID(2,1);1 EX 3;SIN 30\n"),
             1);
   m.eval.Variables[0].number = 42;
-  EXPECT_TRUE(eval::CheckWords(m).empty());
+  EXPECT_TRUE(CheckWords(m).empty());
   EXPECT_EQ(Var('A'), 42);
   EXPECT_EQ(m.engine.ErrorCode, 0);
   EXPECT_EQ(Detail(), u"");
@@ -67,7 +67,7 @@ TEST_P(WordCheckTest, CleanListingAndNothingChanged) {
 }
 
 TEST_P(WordCheckTest, NoListingNoFindings) {
-  EXPECT_TRUE(eval::CheckWords(m).empty());
+  EXPECT_TRUE(CheckWords(m).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, WordCheckTest, BothPaths(), PathName);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "machine/text.hpp"
-#include "store/message-gloss.hpp"
+#include "session/message-gloss.hpp"
 
 namespace ks700::test {
 namespace {
@@ -91,17 +91,17 @@ TEST(MessageGlossTest, EveryJapaneseTextInTheSourcesHasAGloss) {
   }
   ASSERT_TRUE(texts.count(u"リストがありません")) << "the sources were not read";
   for (const auto& text : texts) {
-    std::u16string english = store::GlossText(Fill(text, false));
+    std::u16string english = GlossText(Fill(text, false));
     EXPECT_FALSE(HasJapanese(english)) << ToUtf8(text) << "\n -> " << ToUtf8(english);
   }
 }
 
 TEST(MessageGlossTest, EveryEntryGlossesToItsEnglishWithTheValues) {
-  for (const store::GlossEntry& e : store::GlossTable()) {
+  for (const GlossEntry& e : GlossTable()) {
     SCOPED_TRACE(ToUtf8(e.japanese));
     EXPECT_TRUE(HasJapanese(e.japanese));
     EXPECT_FALSE(HasJapanese(e.english));
-    EXPECT_EQ(ToUtf8(store::GlossText(Fill(e.japanese, false))), ToUtf8(Fill(e.english, true)));
+    EXPECT_EQ(ToUtf8(GlossText(Fill(e.japanese, false))), ToUtf8(Fill(e.english, true)));
   }
 }
 

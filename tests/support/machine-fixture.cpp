@@ -4,9 +4,9 @@
 #include "engine/program-load.hpp"
 #include "engine/run-state.hpp"
 #include "eval/evaluator.hpp"
+#include "keywords/keywords.hpp"
 #include "machine/display-line.hpp"
 #include "machine/text.hpp"
-#include "store/keyword-table.hpp"
 #include "store/listing-loader.hpp"
 
 namespace ks700::test {
@@ -17,7 +17,7 @@ std::string PathName(const ::testing::TestParamInfo<bool>& info) {
 
 MachineTest::MachineTest() : owner(std::make_unique<Machine>(host)), m(*owner) {
   m.fast_paths = GetParam();
-  store::BuildKeywordTable(m);
+  keywords::BuildKeywordTable(m);
 }
 
 int MachineTest::Load(std::u16string_view text) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace ks700::store {
+namespace ks700 {
 
 struct GlossEntry {
   const char16_t* japanese;  // the format text as the system writes it (%d, %s, %g, %04x)
@@ -24,10 +24,6 @@ std::u16string GlossText(std::u16string_view shown_text);
 
 // What a token code stands for, with the code: "MOD (code 000e)", "')' (code 0029)".
 std::u16string TokenPhrase(std::int32_t code);
-
-}  // namespace ks700::store
-
-namespace ks700 {
 
 // GlossText as UTF-8, for front ends that print.
 std::string EnglishGloss(std::u16string_view shown_text);

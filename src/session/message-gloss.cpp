@@ -1,14 +1,14 @@
 // The gloss table and the matcher that finds its format texts in a shown text.
-#include "store/message-gloss.hpp"
+#include "session/message-gloss.hpp"
 
 #include <array>
 #include <cstdio>
 #include <vector>
 
+#include "keywords/keywords.hpp"
 #include "machine/text.hpp"
-#include "store/keyword-table.hpp"
 
-namespace ks700::store {
+namespace ks700 {
 
 namespace {
 
@@ -540,7 +540,7 @@ std::u16string TokenPhrase(std::int32_t code) {
     case token::kLessEqual: what = u"<="; break;
     case token::kEqualEqual: what = u"=="; break;
     default:
-      if (const char16_t* name = KeywordName(code)) {
+      if (const char16_t* name = keywords::KeywordName(code)) {
         what = name;
       } else if (code >= 33 && code <= 126 && code != u'\'') {
         what = u"'";
@@ -580,12 +580,8 @@ std::u16string GlossText(std::u16string_view shown_text) {
   return out;
 }
 
-}  // namespace ks700::store
-
-namespace ks700 {
-
 std::string EnglishGloss(std::u16string_view shown_text) {
-  return ToUtf8(store::GlossText(shown_text));
+  return ToUtf8(GlossText(shown_text));
 }
 
 }  // namespace ks700

@@ -9,7 +9,7 @@
 
 #include "machine/machine.hpp"
 
-namespace ks700::eval {
+namespace ks700 {
 
 struct WordFinding {
   int page = 0;
@@ -22,4 +22,4 @@ struct WordFinding {
 
 std::vector<WordFinding> CheckWords(Machine& m);
 
-}  // namespace ks700::eval
+}  // namespace ks700

@@ -1,11 +1,13 @@
 // The word check: the scanner over every statement, the foreign words and their causes.
-#include "eval/word-check.hpp"
+#include "session/word-check.hpp"
 
 #include "eval/scanner.hpp"
+#include "keywords/keywords.hpp"
 #include "machine/text.hpp"
-#include "store/keyword-table.hpp"
 
-namespace ks700::eval {
+namespace ks700 {
+
+using namespace eval;
 
 namespace {
 
@@ -193,10 +195,10 @@ class Checker {
   }
 
   void Keyword(int code, TextPos start, TextPos end) {
-    const char16_t* name = store::KeywordName(code);
+    const char16_t* name = keywords::KeywordName(code);
     if (name == nullptr) return;  // the comparisons <> >= <= ==, read from their characters
     std::u16string word(start, end);
-    if (!store::IsKeywordSpelling(word, code)) {
+    if (!keywords::IsKeywordSpelling(word, code)) {
       // an unknown word whose hash falls into a keyword's bucket reads as that keyword
       std::u16string problem = u"reads as the keyword ";
       problem += name;
@@ -248,4 +250,4 @@ std::vector<WordFinding> CheckWords(Machine& m) {
   return found;
 }
 
-}  // namespace ks700::eval
+}  // namespace ks700
