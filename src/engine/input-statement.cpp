@@ -9,6 +9,7 @@
 #include "input/line-editor.hpp"
 #include "machine/display-line.hpp"
 #include "machine/errors.hpp"
+#include "machine/state-change.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::engine {
@@ -47,8 +48,7 @@ void StoreAnswer(Machine& m) {
   }
   ClearDisplay(m);
   in.KeyText[0] = 0;
-  e.PreviousState = run::kInputEntry;
-  e.RunState = e.BaseState;
+  SetRunState(e, e.BaseState);
   m.eval.DisplayColumn = 0;
   m.eval.CurrentToken = e.ResumeToken;
   if (e.ResumeToken == token::kEndOfLine) e.StatementContext = context::kNone;
@@ -67,9 +67,8 @@ void InputEntryStep(Machine& m) {
   if (in.Edit.text[0] == 0) {
     ClearDisplay(m);
     PutText(m, m.eval.DisplayColumn, u"?");
-    e.PreviousState = run::kInputEntry;
     in.Edit.number = 0;
-    e.RunState = run::kRunning;
+    SetRunState(e, run::kRunning);
     e.StatementContext = context::kInputPrompt;
     return;
   }

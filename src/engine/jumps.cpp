@@ -9,6 +9,7 @@
 #include "eval/values.hpp"
 #include "machine/display-line.hpp"
 #include "machine/errors.hpp"
+#include "machine/state-change.hpp"
 #include "store/listing-loader.hpp"
 
 namespace ks700::engine {
@@ -88,8 +89,7 @@ bool PageRunnable(Machine& m, int page, const JumpMessages& msg) {
   const PageEntry& e = m.store.Program.entries[page];
   if (e.used && e.line_count > 0) return true;
   NoteError(m, msg.page_unused, {page});
-  m.engine.PreviousState = m.engine.RunState;
-  m.engine.RunState = run::kHalted;
+  SetRunState(m.engine, run::kHalted);
   m.eval.CurrentToken = token::kEndOfStatement;
   return false;
 }
@@ -97,8 +97,7 @@ bool PageRunnable(Machine& m, int page, const JumpMessages& msg) {
 void EnterPage(Machine& m, int page) {
   m.eval.CurrentItem.type = item::kNone;
   m.eval.ScanCursor = store::SelectPage(m, page);
-  m.engine.PreviousState = m.engine.RunState;
-  m.engine.RunState = m.engine.BaseState;
+  SetRunState(m.engine, m.engine.BaseState);
   EndStatementHere(m);
 }
 
@@ -146,8 +145,7 @@ void StartAt(Machine& m) {
   ClearNestStacks(m);
   m.eval.SavedContext = 0;
   e.BaseState = run::kRunning;
-  e.PreviousState = 0;
-  e.RunState = run::kRunning;
+  SetRunState(e, run::kRunning, Previous::kClear);
   e.StatementContext = context::kNone;
   m.eval.ValueProduced = 0;
   builtins::PositionDataAtPage(m);
@@ -186,12 +184,11 @@ void RunStatement(Machine& m) {
     ClearDisplay(m);
     m.eval.DisplayColumn = 0;
     e.BaseState = run::kCommandLine;
-    e.PreviousState = e.RunState;
     m.eval.SavedContext = 0;
     e.StatementContext = context::kNone;
     e.ErrorDetail[0] = 0;
     e.ErrorCode = 0;
-    e.RunState = run::kCommandLine;
+    SetRunState(e, run::kCommandLine);
     m.eval.ScanCursor = before;
     m.eval.CurrentToken = token::kEndOfStatement;
     return;
@@ -218,7 +215,7 @@ void GosubStatement(Machine& m) {
     if (page < 0 || !PageRunnable(m, page, kGosubMessages)) return;
     PushGosub(m, e.CurrentPage, e.CurrentLine, m.eval.ScanCursor);
     m.eval.ScanCursor = store::SelectPage(m, page);
-    e.RunState = e.BaseState;
+    SetRunState(e, e.BaseState, Previous::kKeep);
     EndStatementHere(m);
     return;
   }

@@ -12,6 +12,7 @@
 #include "input/line-editor.hpp"
 #include "machine/display-line.hpp"
 #include "machine/errors.hpp"
+#include "machine/state-change.hpp"
 #include "machine/text.hpp"
 #include "store/listing-loader.hpp"
 
@@ -68,8 +69,7 @@ void OutputWaitStep(Machine& m) {
   auto& e = m.engine;
   if (!m.input.EnterPressed) return;
   ClearDisplay(m);
-  e.PreviousState = run::kOutputWait;
-  e.RunState = e.BaseState;
+  SetRunState(e, e.BaseState);
   m.eval.DisplayColumn = 0;
   e.WaitCounter = 0;
   m.eval.CurrentToken = e.ResumeToken;
@@ -82,8 +82,7 @@ void StoppedStep(Machine& m) {
   auto& e = m.engine;
   if (m.input.EnterPressed) {
     ClearDisplayForResume(m);
-    e.PreviousState = e.RunState;
-    e.RunState = e.BaseState;
+    SetRunState(e, e.BaseState);
     m.eval.CurrentToken = e.ResumeToken;
     e.StatementContext = ResumedContext(e.ResumeContext);
   } else if (m.input.HeldKey == kVkHome) {
@@ -119,8 +118,7 @@ void FinishedStep(Machine& m) {
 bool CommandErrorStep(Machine& m) {
   if (!HomeOrUp(m)) return true;
   auto& e = m.engine;
-  e.PreviousState = run::kCommandError;
-  e.RunState = run::kCommandLine;
+  SetRunState(e, run::kCommandLine);
   ClearDisplay(m);
   m.eval.DisplayColumn = 0;
   m.input.KeyText[0] = 0;
@@ -136,8 +134,7 @@ bool CommandErrorStep(Machine& m) {
 // No statement may run from no position: the engine returns to the command line.
 void LeaveForCommandLine(Machine& m) {
   auto& e = m.engine;
-  e.PreviousState = e.RunState;
-  e.RunState = run::kCommandLine;
+  SetRunState(e, run::kCommandLine);
   e.BaseState = run::kCommandLine;
   e.StatementContext = context::kBackToCommand;
 }
@@ -146,8 +143,7 @@ void LeaveForCommandLine(Machine& m) {
 // answer) has reached its end: back to the command line.
 void EndTypedLine(Machine& m) {
   auto& e = m.engine;
-  e.PreviousState = e.RunState;
-  e.RunState = run::kCommandLine;
+  SetRunState(e, run::kCommandLine);
   e.BaseState = run::kCommandLine;
   e.StatementContext = context::kNone;
 }
@@ -181,8 +177,8 @@ void StatementStep(Machine& m) {
   e.StatementContext = context::kNone;
   e.WaitCounter = 0;
   if (e.StateAfterScroll == run::kHalted) {
-    e.RunState = e.PreviousState == run::kOutputWait ? run::kFinished : run::kHalted;
-    e.PreviousState = 0;
+    SetRunState(e, e.PreviousState == run::kOutputWait ? run::kFinished : run::kHalted,
+                Previous::kClear);
     e.StateAfterScroll = e.BaseState;
     return;
   }
@@ -200,8 +196,7 @@ void ResultShownStep(Machine& m) {
   auto& in = m.input;
   if (in.EnterPressed) {
     ClearDisplay(m);
-    e.PreviousState = 0;
-    e.RunState = e.BaseState;
+    SetRunState(e, e.BaseState, Previous::kClear);
     in.EnterPressed = 0;
     m.eval.DisplayColumn = 0;
     m.eval.CurrentToken = e.ResumeToken;
@@ -214,8 +209,7 @@ void ResultShownStep(Machine& m) {
     e.StatementContext = context::kBackToCommand;
     ClearDisplay(m);
     in.EnterPressed = 0;
-    e.PreviousState = 0;
-    e.RunState = run::kCommandLine;
+    SetRunState(e, run::kCommandLine, Previous::kClear);
     m.eval.DisplayColumn = 0;
   }
 }
@@ -272,8 +266,7 @@ void RunningStep(Machine& m) {
       if (in.HeldKey != 0 && in.HeldKey != kVkHome) {
         e.StatementContext = context::kInput;
         ClearDisplay(m);
-        e.PreviousState = 0;
-        e.RunState = run::kInputEntry;
+        SetRunState(e, run::kInputEntry, Previous::kClear);
         m.eval.DisplayColumn = 0;
         in.EnterPressed = 0;
       }
@@ -321,8 +314,7 @@ void OpenCommandLine(Machine& m) {
   auto& e = m.engine;
   e.StatementContext = context::kBackToCommand;
   ClearDisplay(m);
-  e.PreviousState = e.RunState;
-  e.RunState = run::kCommandLine;
+  SetRunState(e, run::kCommandLine);
   m.eval.DisplayColumn = 0;
 }
 
@@ -470,8 +462,7 @@ void ResetEngine(Machine& m) {
   ClearDisplay(m);
   m.eval.DisplayBuffer[kDisplayColumns] = 0;
   e.ResumePoint = nullptr;
-  e.PreviousState = 0;
-  e.RunState = run::kPageSelect;
+  SetRunState(e, run::kPageSelect, Previous::kClear);
   m.eval.DisplayColumn = 0;
   ClearNestStacks(m);
   e.CurrentPage = 0;
@@ -487,8 +478,7 @@ void ResetEngine(Machine& m) {
 bool StartRun(Machine& m) {
   auto& e = m.engine;
   if (e.RunState == run::kStopped) {
-    e.PreviousState = run::kStopped;
-    e.RunState = e.StopReturnState;
+    SetRunState(e, e.StopReturnState);
     ClearDisplayForResume(m);
     return true;
   }
@@ -502,18 +492,17 @@ bool StartRun(Machine& m) {
   ResetEngine(m);
   m.eval.ScanCursor = store::SelectPage(m, e.SelectedPage);
   builtins::PositionDataAtPage(m);
-  e.PreviousState = e.RunState;
   if (m.eval.ScanCursor != nullptr) {
     e.BaseState = run::kRunning;
     e.StatementContext = context::kNone;
-    e.RunState = run::kRunning;
+    SetRunState(e, run::kRunning);
     if (e.TraceOn) m.host->NotifyTrace(TraceNotice::kReload);
   } else {
     ClearDisplay(m);
     m.eval.DisplayColumn = 0;
     e.ErrorDetail[0] = 0;
     e.BaseState = run::kCommandLine;
-    e.RunState = run::kCommandLine;
+    SetRunState(e, run::kCommandLine);
     e.ErrorCode = 0;
     e.StatementContext = context::kNone;
   }
@@ -528,7 +517,6 @@ void StopCommand(Machine& m) {
       rs == run::kBreakDisplay)
     return;
   e.ResumeToken = m.eval.CurrentToken;
-  e.PreviousState = rs;
   e.ResumeContext = e.StatementContext;
   if (rs == run::kOutputWait || rs == run::kStopped) {
     ClearDisplay(m);
@@ -537,7 +525,7 @@ void StopCommand(Machine& m) {
     FormatMessage(text, 24, u"P%d-%s",
                   {e.CurrentPage, store::SlotOf(m, e.CurrentPage, e.CurrentLine).label});
     PutText(m, 0, text);
-    e.RunState = run::kBreakDisplay;
+    SetRunState(e, run::kBreakDisplay);
     return;
   }
   if (e.StatementContext == context::kPrintScroll) {
@@ -546,7 +534,7 @@ void StopCommand(Machine& m) {
     e.stopped_while_scrolling = true;
   }
   e.StopReturnState = rs;
-  e.RunState = run::kStopped;
+  SetRunState(e, run::kStopped);
 }
 
 void EnterReady(Machine& m) {
@@ -561,9 +549,8 @@ void EnterReady(Machine& m) {
   e.StateAfterScroll = run::kCommandLine;
   e.stopped_while_scrolling = false;
   m.input.HistoryPos = -1;
-  e.PreviousState = 0;
   e.StatementContext = context::kResultShown;
-  e.RunState = run::kRunning;
+  SetRunState(e, run::kRunning, Previous::kClear);
   m.input.Edit.text[0] = 0;
   m.input.Edit.text[1] = 0;
   char16_t text[16];

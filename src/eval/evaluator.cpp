@@ -9,6 +9,7 @@
 #include "eval/values.hpp"
 #include "keywords/keywords.hpp"
 #include "machine/errors.hpp"
+#include "machine/state-change.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::eval {
@@ -363,8 +364,7 @@ double EvaluatePrimary(Machine& m) {
       case token::kEndOfStatement:
         if (m.engine.StatementContext == context::kPrint && ev.PreviousToken != u';' &&
             ev.PreviousToken != token::kPrint) {
-          m.engine.PreviousState = m.engine.RunState;
-          m.engine.RunState = run::kOutputWait;
+          SetRunState(m.engine, run::kOutputWait);
         }
         m.engine.StatementContext = context::kNone;
         return 0;

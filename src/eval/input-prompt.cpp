@@ -7,6 +7,7 @@
 #include "eval/scanner.hpp"
 #include "eval/values.hpp"
 #include "machine/errors.hpp"
+#include "machine/state-change.hpp"
 
 namespace ks700::eval {
 
@@ -32,8 +33,7 @@ void Prompt(Machine& m, const Item& variable) {
   record.computed = variable.computed;
   for (auto& c : record.text) c = 0;
   record.number = 0;
-  e.PreviousState = e.RunState;
-  e.RunState = run::kRunning;
+  SetRunState(e, run::kRunning);
   e.StatementContext = context::kInputPrompt;
 }
 
@@ -84,8 +84,7 @@ void InputStep(Machine& m) {
     ev.DisplayColumn = 0;
     NextItem(m);
   } else if (t == token::kEndOfLine || t == token::kEndOfStatement) {
-    e.PreviousState = e.RunState;
-    e.RunState = e.BaseState;
+    SetRunState(e, e.BaseState);
     e.StatementContext = context::kNone;
   } else {
     ReportUnexpected(m, t);

@@ -4,9 +4,9 @@
 #include "eval/display-output.hpp"
 #include "eval/evaluator.hpp"
 #include "machine/errors.hpp"
+#include "machine/state-change.hpp"
 
 namespace ks700::eval {
-
 
 namespace {
 
@@ -47,8 +47,7 @@ bool ShowArgument(Machine& m, int& shown) {
       return false;
     }
     if (t == u',' && !ErrorPending(m)) {
-      e.PreviousState = e.RunState;
-      e.RunState = run::kOutputWait;
+      SetRunState(e, run::kOutputWait);
     }
     return true;
   }
@@ -57,7 +56,7 @@ bool ShowArgument(Machine& m, int& shown) {
       ReportError(m, error::kSyntax, u"PRINT 引数エラー");
     } else if (ev.PreviousToken == u';') {
       e.StatementContext = context::kNone;
-      e.PreviousState = e.RunState;
+      SetRunState(e, e.RunState);  // no change, but the PreviousState records the state
     } else {
       int old_column = ev.DisplayColumn;
       shown = ShowItem(m);
@@ -66,7 +65,7 @@ bool ShowArgument(Machine& m, int& shown) {
         return false;
       }
       if (!ErrorPending(m)) {
-        e.RunState = run::kOutputWait;
+        SetRunState(e, run::kOutputWait, Previous::kKeep);
         e.StatementContext = context::kNone;
         ev.SavedContext = context::kNone;
       }
@@ -125,8 +124,7 @@ int ScrollStep(Machine& m) {
   ev.PendingText = nullptr;
   e.StatementContext = ev.SavedContext;
   ev.SavedContext = 0;
-  e.PreviousState = e.RunState;
-  e.RunState = e.StateAfterScroll;
+  SetRunState(e, e.StateAfterScroll);
   e.StateAfterScroll = e.BaseState;
   return 0;
 }

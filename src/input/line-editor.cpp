@@ -5,6 +5,7 @@
 #include "eval/evaluator.hpp"
 #include "eval/number-format.hpp"
 #include "machine/errors.hpp"
+#include "machine/state-change.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::input {
@@ -170,8 +171,7 @@ void HandOverToProgram(Machine& m) {
   auto& e = m.engine;
   e.ResumePoint = m.eval.ScanCursor;
   e.BaseState = run::kRunning;
-  e.PreviousState = 0;
-  e.RunState = run::kRunning;
+  SetRunState(e, run::kRunning, Previous::kClear);
   e.StatementContext = context::kNone;
   e.command_restore_pos = e.ResumePoint;
 }
@@ -216,9 +216,8 @@ void CommandLineStep(Machine& m) {
   ClearEditLine(m);
   if (command[0] == 0) {
     ClearDisplay(m);
-    e.PreviousState = e.RunState;
     e.StatementContext = context::kNone;
-    e.RunState = e.BaseState;
+    SetRunState(e, e.BaseState);
     m.eval.DisplayColumn = 0;
     in.EnterPressed = 0;
     return;
@@ -243,7 +242,7 @@ void CommandLineStep(Machine& m) {
       // line runs after it, tick by tick as in a program.
       e.ResumePoint = m.eval.ScanCursor;
       e.BaseState = run::kRunning;
-      if (e.RunState == run::kCommandLine) e.RunState = run::kRunning;
+      if (e.RunState == run::kCommandLine) SetRunState(e, run::kRunning, Previous::kKeep);
       break;
     }
     if (m.eval.CurrentToken == token::kEndOfLine) break;
@@ -256,8 +255,7 @@ void CommandLineStep(Machine& m) {
   }
   eval::ShowItem(m);
   in.LastAnswer = value;
-  e.PreviousState = e.RunState;
-  e.RunState = run::kRunning;
+  SetRunState(e, run::kRunning);
   e.StatementContext = context::kResultShown;
 }
 

@@ -19,6 +19,7 @@
 #include "eval/scanner.hpp"
 #include "eval/values.hpp"
 #include "machine/errors.hpp"
+#include "machine/state-change.hpp"
 #include "store/keyword-table.hpp"
 
 namespace ks700::keywords {
@@ -65,14 +66,12 @@ double PrintKeyword(Machine& m) {
 }
 
 double StopKeyword(Machine& m) {
-  m.engine.PreviousState = m.engine.RunState;
-  m.engine.RunState = run::kStopped;
+  SetRunState(m.engine, run::kStopped);
   return 0;
 }
 
 double EndKeyword(Machine& m) {
-  m.engine.PreviousState = m.engine.RunState;
-  m.engine.RunState = run::kHalted;
+  SetRunState(m.engine, run::kHalted);
   return 0;
 }
 
@@ -94,9 +93,8 @@ double VacKeyword(Machine& m) {
 }
 
 double CommandKeyword(Machine& m) {
-  m.engine.PreviousState = m.engine.RunState;
   m.engine.BaseState = run::kCommandLine;
-  m.engine.RunState = run::kCommandLine;
+  SetRunState(m.engine, run::kCommandLine);
   m.eval.CurrentToken = token::kEnd;  // level 1 ends the step quietly
   return 0;
 }

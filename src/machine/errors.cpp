@@ -2,6 +2,7 @@
 #include "machine/errors.hpp"
 
 #include "machine/display-line.hpp"
+#include "machine/state-change.hpp"
 
 namespace ks700 {
 
@@ -45,12 +46,11 @@ void RaiseError(Machine& m, int code) {
   PutText(m, 0, text);
   m.eval.DisplayColumn = static_cast<int>(TextLength(text));
 
-  e.PreviousState = e.RunState;
   if (code == error::kInputValue) {
-    e.RunState = run::kRunning;
+    SetRunState(e, run::kRunning);
     e.StatementContext = context::kInputError;
   } else {
-    e.RunState = e.RunState == run::kCommandLine ? run::kCommandError : run::kHalted;
+    SetRunState(e, e.RunState == run::kCommandLine ? run::kCommandError : run::kHalted);
   }
 }
 
