@@ -114,6 +114,15 @@ void FinishedStep(Machine& m) {
   m.input.EnterPressed = 0;
 }
 
+void HaltedStep(Machine& m) {
+  if (m.input.HeldKey == kVkHome) FinishedStep(m);
+}
+
+void CommandLineStep(Machine& m) {
+  input::CommandLineStep(m);
+  RefreshTraceAfterStep(m);
+}
+
 // Returns false when the tick ends here without the key release.
 bool CommandErrorStep(Machine& m) {
   if (!HomeOrUp(m)) return true;
@@ -341,68 +350,95 @@ bool TickPending(const Machine& m) {
           in.HeldKey | blink_due | (ctx & ~31u) | ((kContextsWithOwnStep >> (ctx & 31)) & 1)) != 0;
 }
 
-}  // namespace
+// ---- the tick's steps ------------------------------------------------------------------
 
-int EngineTick(Machine& m) {
+// The common tick: the running program's next statement, and nothing else to do.
+void StatementTick(Machine& m) {
   auto& e = m.engine;
   auto& in = m.input;
+  ++in.BlinkCounter;
+  m.eval.ScanCursor = e.ResumePoint;
+  StatementStep(m);
+  if (e.ErrorCode == 0) e.ResumePoint = m.eval.ScanCursor;
+  if (in.HeldKey != 0 || in.EnterPressed != 0) ReleaseKey(m);
+}
+
+// The sound's countdown: the note stops when it runs out. True while BEEPWAIT holds the
+// tick until then.
+bool SoundHoldsTick(Machine& m) {
   auto& b = m.builtins;
-  if (!TickPending(m)) {
-    ++in.BlinkCounter;
-    m.eval.ScanCursor = e.ResumePoint;
-    StatementStep(m);
-    if (e.ErrorCode == 0) e.ResumePoint = m.eval.ScanCursor;
-    if (in.HeldKey != 0 || in.EnterPressed != 0) ReleaseKey(m);
-    return 1;
+  if (b.SoundTicks <= 0) return false;
+  if (--b.SoundTicks == 0) {
+    builtins::StopSound(m);
+    b.BeepWait = 0;
+    return false;
   }
-  if (b.SoundTicks > 0) {
-    if (--b.SoundTicks == 0) {
-      builtins::StopSound(m);
-      b.BeepWait = 0;
-    } else if (b.BeepWait == 1) {
-      return 1;
-    }
-  }
-  if (in.KeyBusy) return 1;
+  return b.BeepWait == 1;
+}
+
+// The cursor's blink. The counter is compared before it grows, so a phase lasts
+// BlinkPeriod + 2 ticks.
+void Blink(InputState& in) {
   if (in.BlinkCounter > in.BlinkPeriod) {
     in.BlinkCounter = 0;
     in.CursorVisible = 1 - in.CursorVisible;
   } else {
     ++in.BlinkCounter;
   }
-  if (e.RunState != run::kCommandError && e.ErrorCode != 0 && e.ErrorCode != error::kInputValue) {
-    if (HomeOrUp(m)) {
-      e.ErrorCode = 0;
-      OpenCommandLine(m);
-      in.EnterPressed = 0;
-    }
-    // Keys pressed while the error is shown are released as usual, so none of them
-    // acts later as if it had been pressed again.
-    ReleaseKey(m);
-    return 0;
+}
+
+// An error that holds the tick while it is shown. The INPUT value error has the INPUT's
+// own steps, and an error on the command line the command-line error state's.
+bool ErrorHolds(const Machine& m) {
+  const auto& e = m.engine;
+  return e.RunState != run::kCommandError && e.ErrorCode != 0 && e.ErrorCode != error::kInputValue;
+}
+
+// While the error is shown, Home or Up clears it and opens the command line.
+void ErrorShownStep(Machine& m) {
+  if (HomeOrUp(m)) {
+    m.engine.ErrorCode = 0;
+    OpenCommandLine(m);
+    m.input.EnterPressed = 0;
   }
-  switch (e.RunState) {
+  // Keys pressed while the error is shown are released as usual, so none of them acts
+  // later as if it had been pressed again.
+  ReleaseKey(m);
+}
+
+// The step of the run state. False when the tick ends there without the key release.
+bool StateStep(Machine& m) {
+  switch (m.engine.RunState) {
     case run::kRunning: RunningStep(m); break;
     case run::kOutputWait: OutputWaitStep(m); break;
     case run::kInputEntry: InputEntryStep(m); break;
     case run::kStopped:
     case run::kBreakDisplay: StoppedStep(m); break;
-    case run::kHalted:
-      if (in.HeldKey == kVkHome) FinishedStep(m);
-      break;
+    case run::kHalted: HaltedStep(m); break;
     case run::kPageSelect: PageSelectStep(m); break;
-    case run::kCommandLine:
-      input::CommandLineStep(m);
-      RefreshTraceAfterStep(m);
-      break;
-    case run::kCommandError:
-      if (!CommandErrorStep(m)) return 1;
-      break;
+    case run::kCommandLine: CommandLineStep(m); break;
+    case run::kCommandError: return CommandErrorStep(m);
     case run::kFinished: FinishedStep(m); break;
     default: break;
   }
-  ReleaseKey(m);
-  return 1;
+  return true;
+}
+
+}  // namespace
+
+void EngineTick(Machine& m) {
+  if (!TickPending(m)) {
+    StatementTick(m);
+    return;
+  }
+  if (SoundHoldsTick(m)) return;
+  if (m.input.KeyBusy) return;
+  Blink(m.input);
+  if (ErrorHolds(m)) {
+    ErrorShownStep(m);
+    return;
+  }
+  if (StateStep(m)) ReleaseKey(m);
 }
 
 long long RunCompiledTicks(Machine& m, long long max) {

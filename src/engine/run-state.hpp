@@ -10,7 +10,7 @@ namespace ks700::engine {
 inline constexpr std::uint32_t kVkHome = 36;
 inline constexpr std::uint32_t kVkUp = 38;
 
-int EngineTick(Machine& m);
+void EngineTick(Machine& m);
 // Up to max ticks back to back, each one that EngineTick would spend on the running
 // program's next statement when that statement has its compiled form; stops before any
 // other tick. Returns the ticks run: they wait for no key and, but for one that ends a
