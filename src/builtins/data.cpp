@@ -173,8 +173,8 @@ bool ReadInto(Machine& m, const Item& target, const DataRecord& record) {
     slot->number = number;  // READ leaves a string slot's number as it was
     return true;
   }
-  slot->type = 0;
-  slot->type_copy = 0;
+  slot->type = slot_type::kNumber;
+  slot->type_copy = slot_type::kNumber;
   char narrow[kDataItemUnits * 4];
   int n = 0;
   for (const char16_t* c = record.text; *c != 0 && n < kDataItemUnits * 4 - 1; ++c)

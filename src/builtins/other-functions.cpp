@@ -18,7 +18,6 @@ namespace ks700::builtins {
 
 namespace {
 
-
 constexpr int kSlotX = 23, kSlotY = 24;
 // A product at or above this fails the magnitude test; multiplying on is pointless.
 constexpr double kProductLimit = 1E100;
@@ -193,7 +192,7 @@ double RoundAtPlace(double x, double n) {
 // REC and POL leave the slot's type copy and text as they were.
 void SetCoordinate(Machine& m, int slot, double v) {
   VariableSlot& s = m.eval.Variables[slot];
-  s.type = 0;
+  s.type = slot_type::kNumber;
   s.number = PlainZero(v);
 }
 

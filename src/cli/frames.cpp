@@ -98,8 +98,8 @@ std::string VariablesReport(const Machine& m) {
   std::string out;
   for (int i = 0; i < kVariableSlots; ++i) {
     const VariableSlot& s = m.eval.Variables[i];
-    if (s.type == -1) continue;
-    bool text = s.type == 1;
+    if (s.type == slot_type::kUnassigned) continue;
+    bool text = s.type == slot_type::kString;
     std::string name;
     if (i == kDollarSlot) {
       name = "$";

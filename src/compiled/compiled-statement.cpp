@@ -627,7 +627,7 @@ class Compiler {
     if (relation != u'=') cur_.computed = 1;
     s_.relation = relation;
     if (last_->kind == memo::kKeyword && token_ == token::kThen) {
-      cur_.type = -1;
+      cur_.type = item::kEndOfLine;
       s_.outcome[1] = Capture(token::kEndOfLine, context::kIf);
       cur_.type = item::kNone;
       if (!Sum(2, false) || last_->kind != memo::kEnd) return false;
@@ -638,9 +638,9 @@ class Compiler {
       return true;
     }
     if (last_->kind == memo::kToken && token_ == u';') {
-      cur_.type = -2;
+      cur_.type = item::kEndOfStatement;
       s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
-      cur_.type = -1;
+      cur_.type = item::kEndOfLine;
       s_.outcome[1] = Capture(token::kEndOfLine, context::kNone);
       s_.kind = fast::kIfSemicolon;
       return true;
@@ -725,7 +725,7 @@ FastStatement* Compile(Machine& m, std::uint32_t pos) {
     const int i = s.variables[k];
     const FastOperand& o = s.operands[i];
     const VariableSlot& slot = m.eval.Variables[o.slot];
-    if (slot.type == 1) return false;
+    if (slot.type == slot_type::kString) return false;
     s.values[i] = slot.number;
     if (o.checked && !MagnitudeOk(slot.number)) return false;
   }
@@ -756,7 +756,8 @@ inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
       t.operand[i] = s.strings + o.text;
     } else if (o.kind == operand::kTextVariable || o.kind == operand::kDollar) {
       const VariableSlot& slot = m.eval.Variables[o.slot];
-      if (o.kind == operand::kTextVariable && o.checked && slot.type != 1) return false;
+      if (o.kind == operand::kTextVariable && o.checked && slot.type != slot_type::kString)
+        return false;
       t.operand[i] = slot.text;
     }
   }
@@ -902,7 +903,7 @@ inline bool ApplyFunction(const Machine& m, int row, double raw, double& out) {
     if (index < 0 || index > kLastArraySlot) return false;
     s.element_slot[k] = static_cast<std::int16_t>(index);
     const VariableSlot& slot = m.eval.Variables[index];
-    if (slot.type == 1) return false;
+    if (slot.type == slot_type::kString) return false;
     s.values[i] = slot.number;
     if (o.checked && !MagnitudeOk(slot.number)) return false;
   }
@@ -978,7 +979,7 @@ template <bool kText = false>
   ApplyPlan(m, s, ev.CurrentItem, o.current, values);
   ApplyPlan(m, s, ev.SavedItem, o.saved, values);
   if constexpr (kText) {
-    if (s.reads_dollar) ev.Variables[kDollarSlot].type = 1;
+    if (s.reads_dollar) ev.Variables[kDollarSlot].type = slot_type::kString;
   }
   ev.PreviousToken = o.previous == FastOutcome::kEntryToken ? ev.CurrentToken : o.previous;
   ev.CurrentToken = o.token;
@@ -996,7 +997,7 @@ bool RunNext(Machine& m, const FastStatement& s) {
   double v[1] = {0};
   if (s.operand_count == 1) {
     const VariableSlot* slot = &m.eval.Variables[s.operands[0].slot];
-    if (slot->type == 1) return false;
+    if (slot->type == slot_type::kString) return false;
     entry = engine::FindLoop(m, slot);
     if (entry < 0) return false;
     v[0] = slot->number;
@@ -1022,7 +1023,7 @@ bool RunFor(Machine& m, FastStatement& s) {
   ForEntry* f = engine::OpenLoop(m, counter, step, r[1]);
   if (f == nullptr) return false;
   counter->number = r[0];
-  counter->type = 0;
+  counter->type = slot_type::kNumber;
   Finish(m, s, s.outcome[0], v, r, nullptr, false);
   f->continue_pos = m.eval.ScanCursor;
   return true;

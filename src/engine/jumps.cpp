@@ -255,7 +255,7 @@ namespace {
 
 void SkipLine(Machine& m) {
   m.eval.CurrentToken = token::kEndOfLine;
-  m.eval.CurrentItem.type = -1;
+  m.eval.CurrentItem.type = item::kEndOfLine;
   m.engine.StatementContext = context::kNone;
 }
 

@@ -53,7 +53,7 @@ void ForStatement(Machine& m) {
                 u"FOR のカウンター変数に文字列は代入出来ません。"))
     return;
   counter->number = start;
-  counter->type = 0;
+  counter->type = slot_type::kNumber;
   if (ev.CurrentToken != token::kTo) {
     eval::ReportUnexpected(m, ev.CurrentToken);
     return;
@@ -127,7 +127,7 @@ void IfStatement(Machine& m) {
   if (ev.CurrentToken == token::kThen) {
     if (!holds) {
       ev.CurrentToken = token::kEndOfLine;
-      ev.CurrentItem.type = -1;
+      ev.CurrentItem.type = item::kEndOfLine;
       return;
     }
     e.StatementContext = context::kJump;
@@ -135,13 +135,13 @@ void IfStatement(Machine& m) {
     if (ErrorPending(m) || ev.CurrentToken == token::kEndOfStatement) return;
     ev.ScanCursor = kept;
     ev.CurrentToken = token::kEndOfStatement;
-    ev.CurrentItem.type = -2;
+    ev.CurrentItem.type = item::kEndOfStatement;
     e.StatementContext = context::kNone;
     return;
   }
   if (ev.CurrentToken == u';') {
     ev.CurrentToken = holds ? token::kEndOfStatement : token::kEndOfLine;
-    ev.CurrentItem.type = holds ? -2 : -1;
+    ev.CurrentItem.type = holds ? item::kEndOfStatement : item::kEndOfLine;
     e.StatementContext = context::kNone;
     return;
   }

@@ -9,6 +9,7 @@
 #include "eval/evaluator.hpp"
 #include "eval/input-prompt.hpp"
 #include "eval/print.hpp"
+#include "input/key-handler.hpp"
 #include "input/line-editor.hpp"
 #include "machine/display-line.hpp"
 #include "machine/errors.hpp"
@@ -211,7 +212,7 @@ void ResultShownStep(Machine& m) {
     m.eval.CurrentToken = e.ResumeToken;
     e.StatementContext = ResumedContext(e.ResumeContext);
   } else if (in.HeldKey != 0) {
-    if (in.KeyText[0] == 11) {
+    if (in.KeyText[0] == input::edit::kCopy) {
       m.host->CopyToClipboard(View(m.eval.CurrentItem.text));
       in.KeyText[0] = 0;
     }

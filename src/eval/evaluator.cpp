@@ -79,7 +79,7 @@ void StoreAssignment(Machine& m, const Item& left_item, double right) {
           if (slot) StoreNumber(*slot, right);
           return;
         case item::kNumericVariable:
-          if (r.slot && r.slot->type == 1) {
+          if (r.slot && r.slot->type == slot_type::kString) {
             ReportError(m, error::kVariable, u"数値変数に文字変数を代入する事は出来ません。");
           } else if (slot) {
             StoreNumber(*slot, right);
@@ -103,7 +103,7 @@ void StoreAssignment(Machine& m, const Item& left_item, double right) {
           return;
         case item::kStringVariable:
           if (slot) {
-            bool holds_number = r.slot != nullptr && r.slot->type != 1;
+            bool holds_number = r.slot != nullptr && r.slot->type != slot_type::kString;
             StoreText(*slot, holds_number ? u"" : r.text, kSlotTextUnits - 1);
           }
           return;

@@ -23,7 +23,7 @@ void Prompt(Machine& m, const Item& variable) {
   auto& e = m.engine;
   PutText(m, m.eval.DisplayColumn, u"?");
   if (VariableSlot* slot = variable.slot) {
-    int type = variable.type == item::kStringVariable ? 1 : 0;
+    int type = variable.type == item::kStringVariable ? slot_type::kString : slot_type::kNumber;
     slot->type = type;
     slot->type_copy = type;
   }

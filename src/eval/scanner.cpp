@@ -228,7 +228,7 @@ int ReadName(Machine& m, TextPos start) {
 int ReadDollar(Machine& m) {
   auto& ev = m.eval;
   VariableSlot& slot = ev.Variables[kDollarSlot];
-  if (!ev.scan_only) slot.type = 1;
+  if (!ev.scan_only) slot.type = slot_type::kString;
   Item& item = ev.CurrentItem;
   item.slot = &slot;
   int i = 0;
@@ -440,7 +440,7 @@ inline int Replay(Machine& m, const ScanMemo& e) {
     case memo::kStringVariable: {
       VariableSlot& slot = ev.Variables[e.slot];
       if (e.kind == memo::kDollar) {
-        if (!ev.scan_only) slot.type = 1;
+        if (!ev.scan_only) slot.type = slot_type::kString;
       } else {
         ev.word_source = ev.TokenStart;
       }

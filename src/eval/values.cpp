@@ -14,7 +14,7 @@ namespace ks700::eval {
 void ClearVariables(Machine& m) {
   for (auto& s : m.eval.Variables) {
     s.number = 0;
-    s.type = -1;
+    s.type = slot_type::kUnassigned;
     for (auto& c : s.text) c = 0;
   }
 }
@@ -160,8 +160,8 @@ double RanItem(Machine& m) {
 void StoreNumber(VariableSlot& slot, double value) {
   slot.number = value;
   slot.text[0] = 0;
-  slot.type = 0;
-  slot.type_copy = 0;
+  slot.type = slot_type::kNumber;
+  slot.type_copy = slot_type::kNumber;
 }
 
 void StoreText(VariableSlot& slot, const char16_t* text, int max_chars) {
@@ -172,8 +172,8 @@ void StoreText(VariableSlot& slot, const char16_t* text, int max_chars) {
   for (int i = 0; i < max_chars && text[i] != 0; ++i) units[i] = text[i];
   std::memcpy(slot.text, units, sizeof units);
   slot.number = 0;
-  slot.type = 1;
-  slot.type_copy = 1;
+  slot.type = slot_type::kString;
+  slot.type_copy = slot_type::kString;
 }
 
 }  // namespace ks700::eval

@@ -29,7 +29,7 @@ inline int KindOf(const Machine& m, const Item& item, const char16_t** text = nu
         slot = owner->slot;
       }
       if (slot == nullptr) return kKindNone;
-      int kind = slot->type == 1 ? kKindString : kKindNumber;
+      int kind = slot->type == slot_type::kString ? kKindString : kKindNumber;
       if (kind == kKindString && text) *text = owner->text;
       return kind;
     }
@@ -44,8 +44,9 @@ void ClearVariables(Machine& m);
 inline void CopyItem(Item& dst, const Item& src) {
   // Only a string's text is ever read from a copy; the text a number item carries is
   // left behind, which keeps the per-primary copy short.
-  const bool string_text = src.type == item::kStringConstant || src.type == item::kStringVariable ||
-                           (src.type == item::kNumericVariable && src.slot && src.slot->type == 1);
+  const bool string_text =
+      src.type == item::kStringConstant || src.type == item::kStringVariable ||
+      (src.type == item::kNumericVariable && src.slot && src.slot->type == slot_type::kString);
   if (string_text) {
     int i = 0;
     for (; i < kItemTextUnits - 1 && src.text[i] != 0; ++i) dst.text[i] = src.text[i];

@@ -4,6 +4,7 @@
 #include "eval/display-output.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/number-format.hpp"
+#include "input/key-handler.hpp"
 #include "machine/errors.hpp"
 #include "machine/state-change.hpp"
 #include "machine/text.hpp"
@@ -12,7 +13,8 @@ namespace ks700::input {
 
 namespace {
 
-constexpr int kLineMax = kEditLineUnits;  // 128 characters
+constexpr int kLineMax = kEditLineUnits;   // 128 characters
+constexpr int kLastColumn = kLineMax - 1;  // the cursor stops on the last character
 
 char16_t* EditLine(Machine& m) {
   return m.input.Edit.text;
@@ -31,14 +33,14 @@ void RecallHistory(Machine& m) {
   m.eval.DisplayColumn = 0;
   CopyText(in.Edit.text, kLineMax + 1, in.History[in.HistoryPos]);
   m.eval.DisplayColumn = static_cast<int>(TextLength(in.Edit.text));
-  if (m.eval.DisplayColumn > kLineMax - 1) m.eval.DisplayColumn = kLineMax - 1;
+  if (m.eval.DisplayColumn > kLastColumn) m.eval.DisplayColumn = kLastColumn;
   in.KeyText[0] = 0;
 }
 
 bool SpecialCodes(Machine& m) {
   auto& in = m.input;
   switch (in.KeyText[0]) {
-    case 7: {
+    case edit::kLastAnswer: {
       Item& item = m.eval.CurrentItem;
       item.number = in.LastAnswer;
       item.type = item::kNumber;
@@ -47,7 +49,7 @@ bool SpecialCodes(Machine& m) {
       CopyText(in.KeyText, kKeyTextUnits, m.eval.FormattedText);
       return false;
     }
-    case 8:
+    case edit::kOlder:
       if (in.HistoryPos < kHistoryLines - 1 && in.History[in.HistoryPos + 1][0] != 0) {
         ++in.HistoryPos;
         RecallHistory(m);
@@ -55,7 +57,7 @@ bool SpecialCodes(Machine& m) {
       }
       in.KeyText[0] = 0;
       return false;
-    case 9:
+    case edit::kNewer:
       if (in.HistoryPos > 0) {
         --in.HistoryPos;
         RecallHistory(m);
@@ -63,7 +65,7 @@ bool SpecialCodes(Machine& m) {
       }
       in.KeyText[0] = 0;
       return false;
-    case 10: {
+    case edit::kPaste: {
       std::u16string clip;
       if (m.host->PasteFromClipboard(clip)) {
         char16_t buf[kKeyTextUnits] = {};
@@ -84,7 +86,7 @@ bool SpecialCodes(Machine& m) {
       }
       return false;
     }
-    case 11:
+    case edit::kCopy:
       m.host->CopyToClipboard(View(EditLine(m)));
       in.KeyText[0] = 0;
       return false;
@@ -107,30 +109,30 @@ void Edit(Machine& m, bool recalled) {
   in.CursorVisible = 1;
   in.BlinkCounter = 0;
   switch (code) {
-    case 1:
+    case edit::kLeft:
       if (!in.ShiftDown && pos > 0) --pos;
       break;
-    case 2:
-      if (!in.ShiftDown && pos < len && pos < 127) ++pos;
+    case edit::kRight:
+      if (!in.ShiftDown && pos < len && pos < kLastColumn) ++pos;
       break;
-    case 3:
+    case edit::kDelete:
       if (pos < len)
         for (int i = pos; i < len; ++i) line[i] = line[i + 1];
       break;
-    case 4:
+    case edit::kBackspace:
       if (pos > 0 && pos <= len) {
         for (int i = pos - 1; i < len; ++i) line[i] = line[i + 1];
         --pos;
       }
       break;
-    case 5:
-      if (len <= 127 && pos <= len) {
+    case edit::kInsert:
+      if (len <= kLastColumn && pos <= len) {
         for (int i = len; i > pos; --i) line[i] = line[i - 1];
         line[pos] = u' ';
         line[len + 1] = 0;
       }
       break;
-    case 6:
+    case edit::kClear:
       pos = 0;
       ClearEditLine(m);
       in.HistoryPos = -1;
@@ -138,7 +140,7 @@ void Edit(Machine& m, bool recalled) {
     default: {
       int i = pos < 0 ? 0 : pos;
       for (int k = 0; in.KeyText[k] != 0 && i < kLineMax; ++k) line[i++] = in.KeyText[k];
-      pos = i > 127 ? 127 : i;
+      pos = i > kLastColumn ? kLastColumn : i;
       break;
     }
   }

@@ -1,6 +1,8 @@
 // Error reporting: RaiseError's display text and state change, and the detail report.
 #include "machine/errors.hpp"
 
+#include <iterator>
+
 #include "machine/display-line.hpp"
 #include "machine/state-change.hpp"
 
@@ -8,22 +10,35 @@ namespace ks700 {
 
 namespace {
 
+struct ErrorText {
+  int code;
+  const char16_t* format;  // with the page and the line's label where it shows them
+};
+
+// The device's error texts, from -5 down to -19.
+constexpr ErrorText kErrorTexts[] = {
+    {error::kLoad, u"ERR2"},
+    {error::kInputValue, u"ERR2"},
+    {error::kUnraised1, u"ERR1 P%1d-%s"},
+    {error::kSyntax, u"ERR2 P%1d-%s"},
+    {error::kMath, u"ERR3 P%1d-%s"},
+    {error::kLineNotFound, u"ERR4 P%1d-%s"},
+    {error::kRange, u"ERR5 P%1d-%s"},
+    {error::kVariable, u"ERR6 P%1d-%s"},
+    {error::kNesting, u"ERR7 P%1d-%s"},
+    {error::kUnraised8, u"ERR8 P%1d-%s"},
+    {error::kUnraised9, u"ERR9 P%1d-%s"},
+    {error::kUnraised10, u"ERR10"},
+};
+static_assert(std::size(kErrorTexts) == 12);
+
+// On the command line the text keeps its error number only ("ERR2").
+constexpr int kCommandLineTextChars = 4;
+
 const char16_t* DisplayTextFormat(int code) {
-  switch (code) {
-    case -5: return u"ERR2";
-    case -7: return u"ERR2";
-    case -10: return u"ERR1 P%1d-%s";
-    case -11: return u"ERR2 P%1d-%s";
-    case -12: return u"ERR3 P%1d-%s";
-    case -13: return u"ERR4 P%1d-%s";
-    case -14: return u"ERR5 P%1d-%s";
-    case -15: return u"ERR6 P%1d-%s";
-    case -16: return u"ERR7 P%1d-%s";
-    case -17: return u"ERR8 P%1d-%s";
-    case -18: return u"ERR9 P%1d-%s";
-    case -19: return u"ERR10";
-    default: return u"ERR2";
-  }
+  for (const ErrorText& t : kErrorTexts)
+    if (t.code == code) return t.format;
+  return u"ERR2";
 }
 
 const char16_t* CurrentLabel(const Machine& m) {
@@ -42,7 +57,7 @@ void RaiseError(Machine& m, int code) {
 
   char16_t text[32];
   FormatMessage(text, 32, DisplayTextFormat(code), {e.CurrentPage, CurrentLabel(m)});
-  if (e.RunState == run::kCommandLine) text[4] = 0;
+  if (e.RunState == run::kCommandLine) text[kCommandLineTextChars] = 0;
   PutText(m, 0, text);
   m.eval.DisplayColumn = static_cast<int>(TextLength(text));
 

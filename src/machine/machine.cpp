@@ -19,7 +19,7 @@ void InitVariables(Machine& m) {
   for (int i = 0; i < kVariableSlots; ++i) {
     VariableSlot& s = m.eval.Variables[i];
     s.number = 0;
-    s.type = -1;
+    s.type = slot_type::kUnassigned;
     for (auto& c : s.text) c = 0;
     char16_t name[kSlotNameUnits] = {};
     if (i < 26) {

@@ -63,6 +63,8 @@ inline constexpr int kLineNotFound = -13;  // ERR4
 inline constexpr int kRange = -14;         // ERR5
 inline constexpr int kVariable = -15;      // ERR6
 inline constexpr int kNesting = -16;       // ERR7
+// Codes with a display text that nothing raises.
+inline constexpr int kUnraised1 = -10, kUnraised8 = -17, kUnraised9 = -18, kUnraised10 = -19;
 }  // namespace error
 
 // ---- run states and statement contexts -----------------------------------------------
@@ -81,7 +83,14 @@ inline constexpr int kInputAgain = 15, kBackToCommand = 16, kResultShown = 17;
 namespace item {
 inline constexpr int kNone = 0, kNumber = 1, kNumericVariable = 3, kStringVariable = 5;
 inline constexpr int kStringConstant = 6, kCsr = 270;
+// What a skipped line or a decided IF leaves: the end it reached.
+inline constexpr int kEndOfLine = token::kEndOfLine, kEndOfStatement = token::kEndOfStatement;
 }  // namespace item
+
+// What a VariableSlot holds (its type and type_copy, as the variables file carries them).
+namespace slot_type {
+inline constexpr int kUnassigned = -1, kNumber = 0, kString = 1;
+}  // namespace slot_type
 
 // ---- program store -------------------------------------------------------------------
 struct LineSlot {
@@ -134,7 +143,7 @@ struct StoreState {
 // Binding layout: the variables file holds these records as they stand.
 struct VariableSlot {
   char16_t name[kSlotNameUnits];
-  std::int32_t type;       // -1 never assigned, 0 number, 1 string
+  std::int32_t type;       // slot_type::
   std::int32_t type_copy;  // written along with type, carried by the variables file
   double number;
   char16_t text[kSlotTextUnits];

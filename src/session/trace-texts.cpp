@@ -67,8 +67,8 @@ std::u16string TraceNumberText(double value) {
 }
 
 std::u16string TraceValueText(const VariableSlot& slot) {
-  if (slot.type == -1) return {};
-  if (slot.type == 1) return Quoted(slot.text, kSlotTextUnits);
+  if (slot.type == slot_type::kUnassigned) return {};
+  if (slot.type == slot_type::kString) return Quoted(slot.text, kSlotTextUnits);
   return TraceNumberText(slot.number);
 }
 
@@ -108,7 +108,7 @@ std::u16string Trace2Text(const Machine& m) {
     std::snprintf(number, sizeof number, "%03d : ", i);
     out += FromUtf8(number);
     const VariableSlot& s = m.eval.Variables[i];
-    out += s.type == -1 ? u"---" : TraceValueText(s);
+    out += s.type == slot_type::kUnassigned ? u"---" : TraceValueText(s);
     out += u' ';
     if ((i - (kLetterSlots - 1)) % 5 == 0) out += u"\r\n";
   }
@@ -134,7 +134,7 @@ void TraceWindowTexts::Refresh(const Machine& m) {
   const VariableSlot* v = m.eval.Variables;
   dollar = Quoted(v[kDollarSlot].text, kSlotTextUnits);
   for (int i = 0; i < kLetterSlots; ++i)
-    if (v[i].type != -1) variables[i] = TraceValueText(v[i]);
+    if (v[i].type != slot_type::kUnassigned) variables[i] = TraceValueText(v[i]);
   context = ContextName(m.engine.StatementContext);
 }
 

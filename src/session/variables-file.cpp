@@ -55,8 +55,9 @@ VariableSlot DecodeVariableRecord(std::span<const std::uint8_t> bytes) {
   s.name[kSlotNameUnits - 1] = 0;
   s.text[kSlotTextUnits - 1] = 0;
   if (!std::isfinite(s.number)) s.number = 0;
-  if (s.type != -1 && s.type != 0 && s.type != 1) {
-    s.type = -1;
+  if (s.type != slot_type::kUnassigned && s.type != slot_type::kNumber &&
+      s.type != slot_type::kString) {
+    s.type = slot_type::kUnassigned;
     s.number = 0;
     for (auto& c : s.text) c = 0;
   }
