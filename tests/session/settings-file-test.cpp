@@ -3,12 +3,14 @@
 #include "session/settings-file.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <string>
 
 #include "machine/text.hpp"
 #include "session/session.hpp"
@@ -23,6 +25,12 @@ using Bytes = std::vector<std::uint8_t>;
 void PutInt(Bytes& b, std::size_t at, std::int32_t v) {
   for (int i = 0; i < 4; ++i)
     b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> 8 * i);
+}
+
+// A folder of this process's own, so that test runs side by side do not share files.
+std::filesystem::path ScratchFolder(const char* name) {
+  return std::filesystem::temp_directory_path() /
+         (std::string(name) + "-" + std::to_string(::getpid()));
 }
 
 Bytes PathOnly(std::u16string_view path) {
@@ -114,7 +122,7 @@ TEST_F(SettingsFileTest, WrittenAtExitAndReadBackAtTheNextStart) {
   session.ToggleOverdrive();  // exiting with Overdrive on keeps the configured 50
   EXPECT_EQ(session.TickInterval(), 5);
 
-  auto dir = std::filesystem::temp_directory_path() / "ks700-settings-test";
+  auto dir = ScratchFolder("ks700-settings-test");
   std::filesystem::remove_all(dir);
   std::u16string path = FromUtf8((dir / "sub" / "KS700CE.ini").string());
   ASSERT_TRUE(WriteSettings(session, host, path));
@@ -260,7 +268,7 @@ TEST_F(SettingsFileTest, APathTooLongForTheRecordIsNotStoredCut) {
 }
 
 TEST_F(SettingsFileTest, AnUnwritableFileSaysSo) {
-  auto dir = std::filesystem::temp_directory_path() / "ks700-settings-blocked";
+  auto dir = ScratchFolder("ks700-settings-blocked");
   std::filesystem::remove_all(dir);
   std::ofstream(dir.string()) << "a file where the folder would be";
   EXPECT_FALSE(WriteSettings(session, host, FromUtf8((dir / "KS700CE.ini").string())));
