@@ -18,7 +18,6 @@ namespace ks700::builtins {
 
 namespace {
 
-
 constexpr char16_t kDegreeSign = 0x8F;
 
 // Reports `message` and answers true when the CurrentToken is not ')'; skips it otherwise.
@@ -68,31 +67,23 @@ std::uint32_t HexPattern(double v) {
 
 // The part of $ that MID takes, with its two warnings; writes into out.
 void MidText(Machine& m, long long start, long long count, char16_t* out) {
-  const char16_t* whole = m.eval.Variables[kDollarSlot].text;
-  const long long length = static_cast<long long>(TextLength(whole, kSlotTextUnits - 1));
-  out[0] = 0;
-  if (start == 0 || start > length + 1) {
-    NoteError(m,
-              u"MID(S,E) の 取得開始位置S が文字列$からはみ出しています。\r\n"
-              u"Sは(文字列の長さ+1)以下でなければなりません。\r\n"
-              u"S=[%d],文字列 $ の長さ [%d]",
-              {start, length});
-    return;
-  }
-  long long end = length;  // one past the last character taken, counted from 0
-  if (count != -1) {
-    if (start + count > length + 1) {
+  long long length = 0;
+  switch (MidPart(m, start, count, out, length)) {
+    case MidFault::kStart:
+      NoteError(m,
+                u"MID(S,E) の 取得開始位置S が文字列$からはみ出しています。\r\n"
+                u"Sは(文字列の長さ+1)以下でなければなりません。\r\n"
+                u"S=[%d],文字列 $ の長さ [%d]",
+                {start, length});
+      break;
+    case MidFault::kEnd:
       NoteError(m,
                 u"MID(S,E) の 終了位置S が文字列$からはみ出しています。\r\n"
                 u"S+E=[%d],文字列 $ の長さ [%d]",
                 {start + count, length});
-    }
-    if (count <= 0) return;
-    if (start - 1 + count < end) end = start - 1 + count;
+      break;
+    default: break;
   }
-  long long n = 0;
-  for (long long i = start - 1; i < end; ++i) out[n++] = whole[i];
-  out[n] = 0;
 }
 
 constexpr NumberMessages kMidMessages = {u"MID( )に引数がありません。",
@@ -134,6 +125,29 @@ void DmsText(double x, char16_t* out, std::size_t cap) {
 
 }  // namespace
 
+MidFault MidPart(const Machine& m, long long start, long long count, char16_t* out,
+                 long long& length) {
+  const char16_t* whole = m.eval.Variables[kDollarSlot].text;
+  length = static_cast<long long>(TextLength(whole, kSlotTextUnits - 1));
+  out[0] = 0;
+  if (start == 0 || start > length + 1) return MidFault::kStart;
+  MidFault fault = MidFault::kNone;
+  long long end = length;  // one past the last character taken, counted from 0
+  if (count != -1) {
+    if (start + count > length + 1) fault = MidFault::kEnd;
+    if (count <= 0) return fault;
+    if (start - 1 + count < end) end = start - 1 + count;
+  }
+  long long n = 0;
+  for (long long i = start - 1; i < end; ++i) out[n++] = whole[i];
+  out[n] = 0;
+  return fault;
+}
+
+double LenOf(const char16_t* text) {
+  return static_cast<double>(TextLength(text, kItemTextUnits - 1));
+}
+
 double CsrFunction(Machine& m) {
   Item& item = m.eval.CurrentItem;
   double v = EvaluateArgument(m);
@@ -167,7 +181,7 @@ double LenFunction(Machine& m) {
   const char16_t* text = StringArgument(m, u"LEN( )の引数は数値変数は使用できません。",
                                         u"LEN( )の引数に数値は使用できません。");
   if (text == nullptr) return 0;
-  const double length = static_cast<double>(TextLength(text, kItemTextUnits - 1));
+  const double length = LenOf(text);
   if (MissingClose(m, u"LEN が ')' で閉じられていません。")) return 0;
   return NumberResult(m, length);
 }

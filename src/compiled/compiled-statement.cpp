@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "builtins/numeric-functions.hpp"
+#include "builtins/string-functions.hpp"
 #include "engine/jumps.hpp"
 #include "engine/loops.hpp"
 #include "eval/evaluator.hpp"
@@ -25,6 +26,7 @@ using namespace eval;
 
 using Plan = FastItemPlan;
 constexpr std::uint16_t kNoRecord = 0xFFFF;
+constexpr int kFastMids = 2;  // MID$ results a statement holds at once
 
 bool IsRelation(int t) {
   return t == u'=' || t == u'<' || t == u'>' || t == token::kNotEqual ||
@@ -296,6 +298,8 @@ class Compiler {
   int Primary(bool text) {
     const ScanMemo* e = Peek();
     if (e == nullptr) return -1;
+    if (e->kind == memo::kKeyword && e->token == (text ? token::kMid : token::kLen))
+      return text ? Mid(*e) : Len(*e);
     if (!text) {
       if (IsFunction(*e)) return Function(*e);
       if (e->kind == memo::kToken && e->token == u'(') return Bracket(*e);
@@ -425,12 +429,83 @@ class Compiler {
       s_.first[x] = static_cast<std::uint8_t>(a);
       s_.text[x] = false;
     }
+    return NumberResult(f);
+  }
+
+  // NumberResult and the end of DispatchKeyword: a computed number item, operand f's,
+  // that the SavedItem copies.
+  int NumberResult(int f) {
     cur_.slot = Plan::kNull;
     cur_.type = item::kNumber;
     cur_.number = static_cast<std::int16_t>(f);
     cur_.computed = 1;
     CopySaved();
     return ok_ ? f : -1;
+  }
+
+  // OpenParenthesis: the '(' after a function's keyword.
+  bool Open(const ScanMemo& keyword) {
+    StartPrimary();
+    Read(keyword, -1);
+    const ScanMemo* e = Peek();
+    if (e == nullptr || e->kind != memo::kToken || e->token != u'(') return false;
+    Read(*e, -1);
+    cur_.type = item::kNone;  // EvaluateArgument
+    return true;
+  }
+
+  // MissingClose with its ')' there: the item after it.
+  bool Close() {
+    if (last_->kind != memo::kToken || token_ != u')') return false;
+    const ScanMemo* n = Peek();
+    if (n == nullptr) return false;
+    Read(*n, -1);
+    return ok_;
+  }
+
+  // MID$(start) or MID$(start, count) as its handler reads it: numeric sums, the ')' and
+  // the item after it, then a string constant of the part of $, numbered 0, that the
+  // SavedItem copies.
+  int Mid(const ScanMemo& keyword) {
+    if (s_.mid_count >= kFastMids) return -1;
+    const int f = AddElement(operand::kMid);
+    if (f < 0) return -1;
+    s_.operands[f].slot = s_.mid_count++;
+    if (!Open(keyword) || !Sum(s_.operands[f].expression, false)) return -1;
+    if (last_->kind == memo::kToken && token_ == u',') {
+      const int x = next_expression_++;
+      if (x >= kFastExpressions) return -1;
+      s_.operands[f].second = static_cast<std::uint8_t>(x);
+      cur_.type = item::kNone;
+      if (!Sum(x, false)) return -1;
+    }
+    if (!Close()) return -1;
+    cur_.slot = Plan::kNull;
+    cur_.type = item::kStringConstant;
+    cur_.number = static_cast<std::int16_t>(f);
+    cur_.text = static_cast<std::int16_t>(f);
+    cur_.computed = 1;
+    CopySaved();
+    return ok_ ? f : -1;
+  }
+
+  // LEN(text) as its handler reads it, over one string constant, string variable or $:
+  // the ')' and the item after it, then a number that the SavedItem copies.
+  int Len(const ScanMemo& keyword) {
+    const int f = AddElement(operand::kLen);
+    if (f < 0) return -1;
+    const int x = s_.operands[f].expression;
+    if (!Open(keyword) || !Sum(x, true)) return -1;
+    const FastOperand& a = s_.operands[s_.first[x]];
+    if (a.op != 0 || (a.kind != operand::kText && a.kind != operand::kTextVariable &&
+                      a.kind != operand::kDollar))
+      return -1;
+    // The text KindOf finds: a constant's own, or the SavedItem's for a variable whose
+    // item lost its slot to the ')'.
+    const int source =
+        cur_.type == item::kStringConstant || cur_.slot != Plan::kNull ? cur_.text : saved_.text;
+    if (source != s_.first[x] || !Close()) return -1;
+    return NumberResult(f);
   }
 
   static bool IsElement(const ScanMemo& e) { return e.kind == memo::kSubscript && e.length == 0; }
@@ -615,7 +690,8 @@ class Compiler {
     Read(keyword, -1);
     const ScanMemo* first = Peek();
     if (first == nullptr) return false;
-    const bool text = IsText(*first);
+    const bool text =
+        IsText(*first) || (first->kind == memo::kKeyword && first->token == token::kMid);
     if (!Sum(0, text)) return false;
     const int relation = token_;
     if (last_->kind != memo::kToken || !IsRelation(relation)) return false;
@@ -690,13 +766,21 @@ class Compiler {
   bool ok_ = true;
 };
 
-// What the numeric runner relies on: a statement without strings leaves no text in an
-// item and takes no number from the CurrentItem as it was.
-bool Consistent(const FastStatement& s) {
+// The numeric runner leaves no text in an item and takes no number from the CurrentItem
+// as it was; a statement that does either, or reads texts, takes the runner of texts,
+// which runs assignments and IF.
+bool NeedsTexts(const FastStatement& s) {
+  if (s.text[0] || s.mid_count != 0) return true;
   for (const FastOutcome& o : s.outcome)
     for (const Plan* p : {&o.current, &o.saved})
-      if (!s.text[0] && (p->number == Plan::kEntry || p->text != Plan::kKeep)) return false;
-  return true;
+      if (p->number == Plan::kEntry || p->text != Plan::kKeep) return true;
+  return false;
+}
+
+bool Consistent(FastStatement& s) {
+  s.text_runner = NeedsTexts(s);
+  return !s.text_runner || s.kind == fast::kAssign || s.kind == fast::kIfThen ||
+         s.kind == fast::kIfSemicolon;
 }
 
 FastStatement* Compile(Machine& m, std::uint32_t pos) {
@@ -736,10 +820,11 @@ FastStatement* Compile(Machine& m, std::uint32_t pos) {
 // Only the statement's own expressions join strings; subscripts are numbers.
 constexpr int kTextExpressions = 3;
 
-// The texts of a statement over strings: each operand's, and each join.
+// The texts of a statement over strings: each operand's, each join and each MID$.
 struct Texts {
   const char16_t* operand[kFastOperands];
   char16_t joined[kTextExpressions][kItemTextUnits];
+  char16_t mid[kFastMids][kSlotTextUnits];
 
   const char16_t* Of(int source) const {
     return source >= FastItemPlan::kResult ? joined[source - FastItemPlan::kResult]
@@ -747,12 +832,21 @@ struct Texts {
   }
 };
 
-// False when a string variable joined or compared is not a string slot: KindOf would
-// then find a number.
+// False when a string variable joined or compared is not a string slot (KindOf would
+// then find a number), or where MID$ reports or warns.
 inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
   for (int i = 0; i < s.operand_count; ++i) {
     const FastOperand& o = s.operands[i];
-    if (o.kind == operand::kText) {
+    if (o.kind == operand::kMid) {
+      const long long start = TruncateRounded(s.values[kFastOperands + o.expression]);
+      const long long count =
+          o.second == 0 ? -1 : TruncateRounded(s.values[kFastOperands + o.second]);
+      long long length;
+      if (start < 0 ||
+          builtins::MidPart(m, start, count, t.mid[o.slot], length) != builtins::MidFault::kNone)
+        return false;
+      t.operand[i] = t.mid[o.slot];
+    } else if (o.kind == operand::kText) {
       t.operand[i] = s.strings + o.text;
     } else if (o.kind == operand::kTextVariable || o.kind == operand::kDollar) {
       const VariableSlot& slot = m.eval.Variables[o.slot];
@@ -880,6 +974,17 @@ inline bool ApplyFunction(const Machine& m, int row, double raw, double& out) {
       s.values[i] = v;
       continue;
     }
+    if (o.kind == operand::kLen) {
+      const FastOperand& a = s.operands[s.first[o.expression]];
+      const char16_t* text = s.strings + a.text;
+      if (a.kind != operand::kText) {
+        const VariableSlot& slot = m.eval.Variables[a.slot];
+        if (a.kind == operand::kTextVariable && slot.type != 1) return false;
+        text = slot.text;
+      }
+      s.values[i] = builtins::LenOf(text);
+      continue;
+    }
     double& subscript = s.values[kFastOperands + o.expression];
     if (!Evaluate(s, o.expression, s.values, subscript)) return false;
     switch (o.kind) {
@@ -890,6 +995,13 @@ inline bool ApplyFunction(const Machine& m, int row, double raw, double& out) {
         if (!MagnitudeOk(subscript)) return false;
         s.values[i] = subscript;
         continue;
+      case operand::kMid: {
+        // Its text is taken with the others; the item's number is 0.
+        double& count = s.values[kFastOperands + o.second];
+        if (o.second != 0 && !Evaluate(s, o.second, s.values, count)) return false;
+        s.values[i] = 0;
+        continue;
+      }
       case operand::kNegate: {
         // A negated zero is 0, never -0.
         const double v = subscript == 0 ? 0.0 : subscript * -1.0;
@@ -1064,20 +1176,36 @@ template <bool kText>
   Texts t;
   if (!LoadValues(m, s) || !LoadTexts(m, s, t)) return false;
   if (s.kind == fast::kAssign) {
+    if (!s.text[0]) {
+      // A number, with a text left in the items.
+      if (!Evaluate(s, 0, v, r[0])) return false;
+      Finish<true>(m, s, s.outcome[0], v, r, &t, false);
+      StoreNumber(
+          *PlanSlot(m, s,
+                    s.operands[0].kind == operand::kElement ? Plan::kElement : s.operands[0].slot),
+          r[0]);
+      return true;
+    }
     // The items take their texts before the store changes the target's.
     Finish<true>(m, s, s.outcome[0], v, r, &t, false);
     StoreText(m.eval.Variables[s.operands[0].slot], t.Of(s.store_text), s.store_chars);
     return true;
   }
-  bool holds = Holds(s.relation, CompareTexts(t.Of(s.compare_left), t.Of(s.compare_right)));
-  return IfOutcome<true>(m, s, holds, v, r, &t);
+  int c;
+  if (s.text[0]) {
+    c = CompareTexts(t.Of(s.compare_left), t.Of(s.compare_right));
+  } else {
+    if (!Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
+    c = CompareNumbers(r[0], r[1]);
+  }
+  return IfOutcome<true>(m, s, Holds(s.relation, c), v, r, &t);
 }
 
 bool RunStatement(Machine& m, FastStatement& s) {
   double* v = s.values;
   double* r = s.values + kFastOperands;
   auto& e = m.engine;
-  if (s.text[0]) return RunTextStatement(m, s);
+  if (s.text_runner) return RunTextStatement(m, s);
   switch (s.kind) {
     case fast::kAssign:
       if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0])) return false;

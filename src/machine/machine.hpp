@@ -348,6 +348,8 @@ inline constexpr std::uint8_t kConstant = 0, kVariable = 1, kText = 2, kTextVari
 inline constexpr std::uint8_t kDollar = 4, kElement = 5, kFunction = 6;
 // A bracket or a '+' sign, a '-' sign, a '^' chain: computed from an expression.
 inline constexpr std::uint8_t kBracket = 7, kNegate = 8, kPower = 9;
+// MID$ of $ (a text), LEN of a text (a number).
+inline constexpr std::uint8_t kMid = 10, kLen = 11;
 }  // namespace operand
 
 // One primary of a compiled statement: a number or string constant, a plain variable, '$',
@@ -362,6 +364,7 @@ struct FastOperand {
   std::uint8_t expression = 0;  // an element's subscript, a function's argument
   std::uint8_t checked = 0;     // its value passes the magnitude test when read
   std::uint8_t text = 0;        // a string constant's text in the statement's strings
+  std::uint8_t second = 0;      // MID's count expression; 0 for none
 };
 
 inline constexpr int kFastOperands = 16;
@@ -430,7 +433,11 @@ struct FastStatement {
   std::int16_t store_text = 0;
   std::int16_t store_chars = 0;
   bool reads_dollar = false;
-  bool has_step = false;  // FOR: expression 2 is the STEP
+  // Texts are loaded and the items take them: a statement over strings, or one whose
+  // items keep a text (LEN's argument) or the CurrentItem's number as it was.
+  bool text_runner = false;
+  std::uint8_t mid_count = 0;  // MID$ operands, each with its own result
+  bool has_step = false;       // FOR: expression 2 is the STEP
   std::uint8_t string_units = 0;
   char16_t strings[kFastStringUnits] = {};  // the string constants, each with its 0
 };

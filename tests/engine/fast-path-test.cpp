@@ -151,6 +151,10 @@ const Case kCases[] = {
     {"trial division",
      u"[P0]\n10 C=0:FOR N=2 TO 60:F=1:FOR D=2 TO SQR N:IF N-INT(N/D)*D=0;F=0:D=N\n"
      u"20 NEXT D:C=C+F:NEXT N\n30 END\n"},
+    {"string building",
+     u"[P0]\n10 C=0:L=0:FOR I=1 TO 40\n"
+     u"20 $=\"ABCDEFGHIJ\":K=I-INT(I/8)*8+1:A$=MID$(K,3):B$=A$+\"-\"+A$\n"
+     u"30 IF B$>\"DEF-DEF\";C=C+1\n40 L=L+LEN(B$):NEXT I\n50 END\n"},
     {"string concatenation",
      u"[P0]\n10 A$=\"\":FOR I=1 TO 40:A$=A$+\"X\":B$=A$:NEXT I\n20 $=A$+A$:C$=$:END\n"},
     {"string stores and their cuts",
@@ -167,6 +171,23 @@ const Case kCases[] = {
     {"collation",
      u"[P0]\n10 A$=\"A`B\":B$=\"A'B\":IF A$=B$;N=N+1\n20 IF A$<B$+\"C\";N=N+2\n"
      u"30 IF \"AB\"<\"A\";N=N+4\n40 IF \"A+\">\"A*\";N=N+8\n50 IF \"\"<\"A\";N=N+16\n60 END\n"},
+    {"mid and len",
+     u"[P0]\n10 $=\"ABCDEFGHIJ\":FOR I=1 TO 12:K=I-INT(I/8)*8+1:A$=MID$(K,3)\n"
+     u"20 B$=A$+\"-\"+MID$(I,2):IF B$>\"DEF-DEF\";C=C+1\n"
+     u"30 L=L+LEN(B$)+LEN(\"XY\")+LEN($):D$=MID$(2)+MID$(K+1,I-5):IF MID$(1,1)=\"A\";N=N+1\n"
+     u"40 Z(LEN(D$))=LEN(A$):IF LEN(D$)>5 THEN 60\n50 M=M+1\n60 NEXT I\n"
+     u"70 $=MID$(3,4):E=LEN(E$):F$=MID$(1)+MID$(1):END\n"},
+    {"mid of a negative start", u"[P0]\n10 $=\"AB\":A=-1:B$=MID$(A,2)\n"},
+    {"mid of a string", u"[P0]\n10 $=\"AB\":B$=MID$(\"X\")\n"},
+    {"mid of a string slot", u"[P0]\n10 $=\"AB\":A$=\"X\":B$=MID$(A)\n"},
+    {"mid past the end", u"[P0]\n10 $=\"ABC\":A$=MID$(5)\n20 B$=MID$(2,5):C$=MID$(0):END\n"},
+    {"mid without its bracket", u"[P0]\n10 $=\"ABC\":A$=MID$(1\n"},
+    {"mid by zero", u"[P0]\n10 $=\"ABC\":A$=MID$(1/0)\n"},
+    {"len of a number", u"[P0]\n10 A=1:B=LEN(A)\n"},
+    {"len of a number slot", u"[P0]\n10 A=1:B=LEN(A$)\n"},
+    {"len into its own slot", u"[P0]\n10 B$=\"XYZ\":B=LEN(B$):C=B:END\n"},
+    {"len of a join",
+     u"[P0]\n10 A$=\"AB\":B$=\"C\":N=LEN(A$+B$):M=LEN(A$+\"XYZ\"):K=LEN(\"\"):END\n"},
     {"string slot read as a number", u"[P0]\n10 B=1:A$=B$\n"},
     {"number slot joined", u"[P0]\n10 B=1:A$=B$+\"X\"\n"},
     {"number slot compared", u"[P0]\n10 B=1:IF B$=\"\" THEN 10\n"},
@@ -357,8 +378,8 @@ TEST(FastPathTest, EveryTickLeavesTheSameMachine) {
 // Without this the comparison above could pass with the fast paths never taken: every
 // statement of the benchmark loops is compiled.
 TEST(FastPathTest, TheLoopsRunCompiled) {
-  const std::pair<int, unsigned> kCompiled[] = {{0, 4}, {1, 3}, {2, 5}, {3, 5},
-                                                {4, 6}, {5, 8}, {6, 10}};
+  const std::pair<int, unsigned> kCompiled[] = {{0, 4}, {1, 3}, {2, 5},  {3, 5},
+                                                {4, 6}, {5, 8}, {6, 10}, {7, 12}};
   for (auto [index, statements] : kCompiled) {
     const Case& c = kCases[index];
     Side slow(false), fast(true);
