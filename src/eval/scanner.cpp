@@ -292,10 +292,6 @@ TextPos SkipBlanks(TextPos p) {
   return p;
 }
 
-bool IsNameChar(char16_t c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-}
-
 char16_t DecodeEscape(Machine& m) {
   TextPos& p = m.eval.ScanCursor;
   char16_t c = *p;

@@ -27,7 +27,6 @@ inline bool IsVariable(const Machine& m, int t) {
   return (t == token::kNumericVariable || t == token::kStringVariable) &&
          m.eval.CurrentItem.slot != nullptr;
 }
-bool IsNameChar(char16_t c);
 int ReadStringConstant(Machine& m);
 char16_t DecodeEscape(Machine& m);
 

@@ -56,7 +56,6 @@ inline void CopyItem(Item& dst, const Item& src) {
   dst.slot = src.slot;
   dst.type = src.type;
   dst.computed = src.computed;
-  dst.spare = src.spare;
 }
 void ClearItem(Item& item);  // type none, number 0, no slot
 

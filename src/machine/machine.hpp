@@ -160,7 +160,6 @@ struct Item {
   VariableSlot* slot;
   std::int32_t type;
   std::int32_t computed;
-  std::int32_t spare;
 };
 
 // ---- engine --------------------------------------------------------------------------
@@ -172,13 +171,11 @@ struct GosubEntry {
 
 struct ForEntry {
   VariableSlot* counter = nullptr;
-  std::int32_t spare1 = 0;
   double step = 0;
   double limit = 0;
   std::int32_t line = 0;
   std::int32_t page = 0;
   TextPos continue_pos = nullptr;
-  std::int32_t spare2 = 0;
 };
 
 struct EngineState {
@@ -238,8 +235,6 @@ struct EvalState {
   TextPos PendingText = nullptr;
   std::int32_t SavedContext = 0;
   std::int32_t ClearBeforePrint = 0;
-  std::int32_t LastPrintToken = 0;
-  std::int32_t LastPrintContext = 0;
 
   // Reading without effect: the load-time DATA scan and the skipped statements.
   bool scan_only = false;
@@ -275,7 +270,6 @@ struct EditRecord {
   VariableSlot* slot;
   std::int32_t type;
   std::int32_t computed;
-  std::int32_t spare;
 };
 
 struct InputState {

@@ -142,7 +142,6 @@ class Session {
   // Muted, the host hears no note: one sounding is stopped, and one still counting down
   // when the mute ends is played again. The engine's timing is untouched.
   void SetMuted(bool muted);
-  bool Muted() const { return muted_; }
   bool WaitsForKey() const;   // a key would make the machine go on
   bool WaitsForStep() const;  // the open trace window holds the next statement
   bool Sounding() const;      // a note or a rest is still counting down
