@@ -129,6 +129,7 @@ class Compiler {
           return 0;
         }
         o.text = s_.string_units;
+        o.length = static_cast<std::uint8_t>(e.length);
         const char16_t* text = m_.fast.text + e.start + 1;
         for (int i = 0; i < e.length; ++i) s_.strings[s_.string_units++] = text[i];
         s_.strings[s_.string_units++] = 0;
@@ -824,6 +825,7 @@ constexpr int kTextExpressions = 3;
 struct Texts {
   const char16_t* operand[kFastOperands];
   char16_t joined[kTextExpressions][kItemTextUnits];
+  int units[kTextExpressions];  // each join's, with its 0
   char16_t mid[kFastMids][kSlotTextUnits];
 
   const char16_t* Of(int source) const {
@@ -868,6 +870,7 @@ inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
       if (s.operands[i].op == 0) break;
     }
     joined[n] = 0;
+    t.units[e] = n + 1;
   }
   return true;
 }
@@ -1032,6 +1035,11 @@ inline VariableSlot* PlanSlot(Machine& m, const FastStatement& s, int code) {
   return &m.eval.Variables[s.element_slot[code - Plan::kElement]];
 }
 
+// A variable's text or a MID$ part: a buffer of a slot's size.
+inline bool HoldsSlotText(const FastOperand& o) {
+  return o.kind == operand::kTextVariable || o.kind == operand::kDollar || o.kind == operand::kMid;
+}
+
 template <bool kText>
 struct Values {
   const double* operand;
@@ -1054,9 +1062,15 @@ template <bool kText>
     }
     if (p.text != Plan::kKeep) {
       const char16_t* text = v.texts->Of(p.text);
-      int i = 0;
-      for (; i < kItemTextUnits - 1 && text[i] != 0; ++i) item.text[i] = text[i];
-      item.text[i] = 0;
+      // The text with its 0, or a slot's whole buffer (ended within its 32 units): what
+      // lies after the 0 is never read.
+      if (p.text >= Plan::kResult) {
+        std::memcpy(item.text, text, sizeof(char16_t) * v.texts->units[p.text - Plan::kResult]);
+      } else if (HoldsSlotText(s.operands[p.text])) {
+        std::memcpy(item.text, text, sizeof(char16_t) * kSlotTextUnits);
+      } else {
+        std::memcpy(item.text, text, sizeof(char16_t) * (s.operands[p.text].length + 1));
+      }
     }
   } else if (p.number != Plan::kKeep) {
     item.number = v.operand[p.number];

@@ -359,6 +359,7 @@ struct FastOperand {
   std::uint8_t checked = 0;     // its value passes the magnitude test when read
   std::uint8_t text = 0;        // a string constant's text in the statement's strings
   std::uint8_t second = 0;      // MID's count expression; 0 for none
+  std::uint8_t length = 0;      // a string constant's units
 };
 
 inline constexpr int kFastOperands = 16;
