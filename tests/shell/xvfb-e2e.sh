@@ -10,39 +10,16 @@ for tool in Xvfb xdotool import compare convert; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display number of its own, chosen by the server.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
-export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+. "$(dirname "$0")/../support/x-window.sh"
+start_xvfb
+export ASAN_OPTIONS=detect_leaks=0
 
 listing="$work/triple.bas"
 printf '[P0]\r\n10 INPUT A\r\n20 PRINT "A*3=";A*3\r\n' >"$listing"
 
-(cd "$work" && exec "$ks700" "$listing") >"$work/app.log" 2>&1 &
-app_pid=$!
-window=$(timeout 20 xdotool search --sync --name 'Kestrel RoreruvovOD' | head -n1)
-[ -n "$window" ] || { echo "no window"; cat "$work/app.log"; exit 1; }
+start_window "$ks700" "$listing"
 sleep 0.5
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+focus_window
 # Each key is read by the next tick (30 ms): a pause between keys lets every one count.
 xdotool key --window "$window" --delay 200 F8 1 4 Return
 sleep 1.5

@@ -15,16 +15,7 @@ for tool in Xvfb xdotool import compare convert; do
   command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/../support/x-window.sh"
 
 fail() {
   echo "desktop soak FAILED: $*"
@@ -32,27 +23,16 @@ fail() {
   exit 1
 }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime" XDG_CONFIG_HOME="$work/config"
-export ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+start_xvfb
+export ASAN_OPTIONS=detect_leaks=0
 
 listing="$work/sums.bas"
 printf '%s\r\n' '[P0]' '10 INPUT K' '20 IF K=0 THEN 70' '30 N=N+1:S=S+K' \
   '40 IF K<90 THEN 10' '50 FOR I=1 TO 3000:NEXT I' '60 GOTO 10' '70 PRINT N;"/";S' >"$listing"
 
-(cd "$work" && exec "$ks700" "$listing") >"$work/app.log" 2>&1 &
-app_pid=$!
-window=$(timeout 20 xdotool search --sync --name 'Kestrel RoreruvovOD' | head -n1)
-[ -n "$window" ] || fail "no window"
+start_window "$ks700" "$listing"
 sleep 0.5
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+focus_window
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$app_pid/status" 2>/dev/null; }
 # Each key is read by the next tick: a pause between keys lets every one count.
 send() { xdotool key --window "$window" --delay 120 "$@"; }
