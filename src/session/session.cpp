@@ -133,20 +133,27 @@ void Session::ResetSheet() {
   pending_.lcd = true;
 }
 
-bool Session::Open(std::u16string_view path) {
+// Opening a listing first stops a sounding note, as the window does before it loads.
+void Session::SilenceNote() {
   auto& b = machine_->builtins;
-  if (!b.SoundImage.empty()) {
-    b.BeepWait = 0;
-    b.SoundTicks = 0;
-    builtins::StopSound(*machine_);
-  }
-  listing_path_.assign(path);
-  from_text_ = false;
-  bool loaded = engine::LoadProgramFile(*machine_, listing_path_) == 1;
+  if (b.SoundImage.empty()) return;
+  b.BeepWait = 0;
+  b.SoundTicks = 0;
+  builtins::StopSound(*machine_);
+}
+
+bool Session::FinishLoad(bool loaded) {
   if (!loaded) listing_path_.clear();
   ResetSheet();
   pending_.listing = true;
   return loaded;
+}
+
+bool Session::Open(std::u16string_view path) {
+  SilenceNote();
+  listing_path_.assign(path);
+  from_text_ = false;
+  return FinishLoad(engine::LoadProgramFile(*machine_, listing_path_) == 1);
 }
 
 bool Session::Reload() {
@@ -159,20 +166,11 @@ bool Session::Reload() {
 }
 
 bool Session::OpenText(std::u16string_view text, std::u16string_view name) {
-  auto& b = machine_->builtins;
-  if (!b.SoundImage.empty()) {
-    b.BeepWait = 0;
-    b.SoundTicks = 0;
-    builtins::StopSound(*machine_);
-  }
+  SilenceNote();
   listing_text_.assign(text);
   listing_path_.assign(name);
   from_text_ = true;
-  bool loaded = engine::LoadProgram(*machine_, listing_text_) == 1;
-  if (!loaded) listing_path_.clear();
-  ResetSheet();
-  pending_.listing = true;
-  return loaded;
+  return FinishLoad(engine::LoadProgram(*machine_, listing_text_) == 1);
 }
 
 std::u16string_view Session::ListingName() const {

@@ -188,6 +188,8 @@ class Session {
   Changes CarryOut(std::int32_t command);
   Changes FinishCall();
   void ResetSheet();
+  void SilenceNote();
+  bool FinishLoad(bool loaded);
   void NoteLcd();
   bool ShownUnitsMoved() const;
   // What the LCD depends on, as the last check saw it, for the one test of a tick.
