@@ -357,12 +357,17 @@ void Session::ReleaseKey(std::uint32_t vk, Modifiers held) {
 
 // ---- time ------------------------------------------------------------------------------
 
-Changes Session::Tick() {
-  ++ticks_run_;
+// Every timer period starts from the modifier keys as the front end last gave them.
+void Session::SampleModifiers() {
   auto& in = machine_->input;
   in.CtrlDown = held_.ctrl;
   in.ShiftDown = held_.shift;
   in.AltDown = held_.alt;
+}
+
+Changes Session::Tick() {
+  ++ticks_run_;
+  SampleModifiers();
   engine::EngineTick(*machine_);
   // Most ticks change nothing a front end shows: answer that with one test.
   if (!pending_any_ && !QuickLookMoved()) return {};
@@ -370,11 +375,7 @@ Changes Session::Tick() {
 }
 
 Changes Session::TickCompiled(long long max, long long& ran) {
-  // Each period samples the modifiers, as Tick does.
-  auto& in = machine_->input;
-  in.CtrlDown = held_.ctrl;
-  in.ShiftDown = held_.shift;
-  in.AltDown = held_.alt;
+  SampleModifiers();
   ran = engine::RunCompiledTicks(*machine_, max);
   ticks_run_ += static_cast<std::uint64_t>(ran);
   if (ran == 0 || (!pending_any_ && !QuickLookMoved())) return {};

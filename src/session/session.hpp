@@ -189,6 +189,7 @@ class Session {
   Changes FinishCall();
   void ResetSheet();
   void SilenceNote();
+  void SampleModifiers();
   bool FinishLoad(bool loaded);
   void NoteLcd();
   bool ShownUnitsMoved() const;
