@@ -134,6 +134,10 @@ class Checker {
       TextPos start = ev.TokenStart, end = ev.ScanCursor;
       if (code == token::kEndOfLine || end == nullptr) return;
       if (code == token::kRem) return;
+      // A string constant, read or rejected, skipped or not: read again here, as an
+      // open one would take the next line's words with it.
+      if (*start == u'"' && !StringConstant(start)) return;
+      if (*start == u'"') continue;
       if (code == token::kEndOfStatement) {
         skipping = false;
         continue;
@@ -157,6 +161,35 @@ class Checker {
     f.problem = std::move(problem);
     if (advice != nullptr) f.advice = advice;
     out_.push_back(std::move(f));
+  }
+
+  // Reads the constant opening at `open` as the scanner does, filing every escape it
+  // rejects; false when the line ends before the closing mark (the scanner would read
+  // on into the next line). The ScanCursor is left after the constant.
+  bool StringConstant(TextPos open) {
+    auto& ev = m_.eval;
+    ev.ScanCursor = open + 1;
+    while (*ev.ScanCursor != u'"' && *ev.ScanCursor != u'\n' && *ev.ScanCursor != 0) {
+      TextPos at = ev.ScanCursor;
+      if (DecodeEscape(m_) != 255) continue;
+      if (*at != u'\\') {
+        Add(at, at + 1, u"a character that a string constant cannot hold (code 255)", nullptr);
+        continue;
+      }
+      // the backslash and its two characters; the second is read again as text
+      Add(at, at + 3, u"an escape this BASIC does not know",
+          u"a backslash starts a two-letter escape such as \\PI or \\EX; write \\\\ for "
+          u"a backslash itself");
+    }
+    if (*ev.ScanCursor == u'"') {
+      ++ev.ScanCursor;
+      return true;
+    }
+    TextPos end = ev.ScanCursor;
+    while (end > open + 1 && end[-1] == u'\r') --end;
+    Add(open, end, u"an unclosed string: the line ends before its closing quotation mark",
+        u"end it with \" on the same line; left open, the constant takes in the next line");
+    return false;
   }
 
   void Item(int code, TextPos start, TextPos end) {

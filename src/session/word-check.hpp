@@ -1,6 +1,7 @@
 // The word check: reads every statement of the loaded listing with the scanner, without
 // running it, and lists the words this BASIC does not know or that no statement takes,
-// with the usual cause when the word comes from another BASIC. Only reads: no variable,
+// with the usual cause when the word comes from another BASIC; also string constants
+// left open at their line's end and escapes the scanner rejects. Only reads: no variable,
 // message or error changes; the scan position is left for the next run to set.
 #pragma once
 

@@ -54,6 +54,45 @@ TEST_P(WordCheckTest, UnreadPartsAndSubscripts) {
             "P0 30 MOD\n");
 }
 
+// A string constant left open runs on past the line feed when the scanner reads it; the
+// check stops at the line's own end and files the open string there, whatever follows.
+TEST_P(WordCheckTest, OpenStringStaysOnItsLine) {
+  struct Case {
+    const char16_t* listing;
+    const char* found;
+  } cases[] = {
+      {u"[P0]\n10 PRINT \"A\n20 GODO\n", "P0 10 \"A\nP0 20 GODO\n"},
+      {u"[P0]\n10 PRINT \"A\n[P1]\n20 GODO\n", "P0 10 \"A\nP1 20 GODO\n"},
+      // an escaped quotation mark does not close it; the last line ends at the text's end
+      {u"[P0]\n10 PRINT \"A\\\"\n20 $=\"B", "P0 10 \"A\\\"\nP0 20 \"B\n"},
+      // skipped statements are read too, so their strings must stay on the line as well
+      {u"[P0]\n10 DATA 1:LIST \"A\n20 ELSE\n", "P0 10 \"A\nP0 20 ELSE\n"},
+      {u"[P0]\n10 PRINT \"A\\\\\";\"\\\"\":WEND\r\n20 B=1\r\n", "P0 10 WEND\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Found(c.listing), c.found) << ToUtf8(c.listing);
+  ASSERT_EQ(Load(u"[P0]\n10 PRINT \"A\n20 B=1\n"), 1);
+  auto found = CheckWords(m);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(ToUtf8(found[0].problem).find("unclosed string"), std::string::npos);
+  EXPECT_NE(ToUtf8(found[0].advice).find("\""), std::string::npos);
+}
+
+// An escape the scanner rejects is reported once, as the escape; the rest of the
+// constant is not read as program text.
+TEST_P(WordCheckTest, BadEscapeIsReportedItself) {
+  EXPECT_EQ(Found(u"[P0]\n10 $=\"A\\QQBC\":PRINT $\n20 GODO\n"), "P0 10 \\QQ\nP0 20 GODO\n");
+  // every bad escape of a constant; good ones and the doubled backslash pass
+  EXPECT_EQ(Found(u"[P0]\n10 PRINT \"\\PI\\zz\\\\QQ\\ex\\Q1\";ELSE\n"),
+            "P0 10 \\zz\nP0 10 \\Q1\nP0 10 ELSE\n");
+  // a bad escape in a constant that is also open: both, and the next line stays apart
+  EXPECT_EQ(Found(u"[P0]\n10 PRINT \"\\QQ\n20 WEND\n"), "P0 10 \\QQ\nP0 10 \"\\QQ\nP0 20 WEND\n");
+  ASSERT_EQ(Load(u"[P0]\n10 $=\"A\\QQBC\"\n"), 1);
+  auto found = CheckWords(m);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_NE(ToUtf8(found[0].problem).find("escape"), std::string::npos);
+  EXPECT_NE(ToUtf8(found[0].advice).find("\\PI"), std::string::npos);
+}
+
 TEST_P(WordCheckTest, CleanListingAndNothingChanged) {
   ASSERT_EQ(Load(u"[P0]\n10 A=1:FOR I=1 TO 3:A=A*2:NEXT I\n20 IF A>=8 THEN PRINT \"OK\"\n"
                  u"30 $=\"ABC\":PRINT MID(2,1);1 EX 3;SIN 30\n"),
