@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/frames.hpp"
+#include "cli/trace-fields.hpp"
 #include "input/key-handler.hpp"
 #include "machine/text.hpp"
 #include "screen/capture.hpp"
@@ -59,12 +60,13 @@ namespace {
 constexpr int kHoldTicks = 3;  // a key is down for three ticks, then up for one
 
 // The trace window on the terminal: before each statement it lets run, the NEXT text
-// and the variable fields that changed since the last statement.
+// and the variable fields that changed since the last statement. What the run's last
+// statement changed comes at the end under a LAST line with that statement.
 class TracePrinter {
  public:
   TracePrinter(Session& session, std::ostream& out) : session_(session), out_(out) {
-    shown_[0] = u"\"\"";
-    for (int i = 1; i <= 26; ++i) shown_[i] = kTraceUnassigned;
+    printed_.Clear();
+    printed_.dollar = u"\"\"";
   }
 
   bool Open() const { return open_; }
@@ -77,46 +79,47 @@ class TracePrinter {
   }
   void Notice(TraceNotice notice) {
     if (!open_) return;
-    if (notice == TraceNotice::kReload)
+    if (notice == TraceNotice::kReload) {
       texts_.Clear();
-    else
-      texts_.Refresh(session_.State());
+      return;
+    }
+    texts_.Refresh(session_.State());
+    // A line typed on the command line is the window's LAST, and ran without a step.
+    if (session_.State().engine.BaseState == run::kCommandLine) last_ = texts_.last;
   }
   // At the end of the run: what the last statements changed.
   void Finish() {
-    if (open_) PrintChangedFields(session_.State());
+    if (!open_) return;
+    std::string changed = ChangedFields(session_.State());
+    if (changed.empty()) return;
+    out_ << ToUtf8(kTraceLastLabel) << ToUtf8(last_) << "\n" << changed;
   }
   // The statement the window holds may run: what it shows is printed, then the step.
   void Step() {
     const Machine& m = session_.State();
     std::u16string next = TraceNextText(m);
     if (!next.empty()) {
-      out_ << ToUtf8(kTraceNextLabel) << ToUtf8(next) << "\n";
-      PrintChangedFields(m);
+      out_ << ToUtf8(kTraceNextLabel) << ToUtf8(next) << "\n" << ChangedFields(m);
+      last_ = next;
     }
     session_.RequestStep();
   }
 
  private:
-  void PrintChangedFields(const Machine& m) {
-    TraceWindowTexts now = texts_;
-    now.Refresh(m);
+  // The fields that changed since they were last printed, on one indented line.
+  std::string ChangedFields(const Machine& m) {
     std::string line;
-    auto field = [&](std::u16string_view label, const std::u16string& text, std::u16string& shown) {
-      if (text == shown) return;
-      shown = text;
-      line += " " + ToUtf8(label) + ToUtf8(text);
-    };
-    field(kTraceDollarLabel, now.dollar, shown_[0]);
-    for (int i = 0; i < 26; ++i) field(TraceVariableLabel(i), now.variables[i], shown_[i + 1]);
-    if (!line.empty()) out_ << " " << line << "\n";
+    for (int field : TakeChangedFields(printed_, m))
+      line += " " + ToUtf8(FieldLabel(field)) + ToUtf8(FieldText(printed_, field));
+    return line.empty() ? line : " " + line + "\n";
   }
 
   Session& session_;
   std::ostream& out_;
   bool open_ = false;
   TraceWindowTexts texts_;
-  std::u16string shown_[27];  // $ and A to Z as last printed
+  TraceWindowTexts printed_;  // $ and A to Z as last printed
+  std::u16string last_;       // the statement or typed line that ran last
 };
 
 class Run {
