@@ -82,6 +82,8 @@ TEST(PlayKeys, CommandAndEditingKeys) {
       {{false, 'E' - 64, false}, true, KeyAction::kDetail, 0},
       {{false, 'Q' - 64, false}, true, KeyAction::kQuit, 0},
       {{true, static_cast<std::uint32_t>(KEY_F(10)), false}, true, KeyAction::kQuit, 0},
+      {{true, KEY_PPAGE, false}, false, KeyAction::kPageUp, 0},
+      {{true, KEY_NPAGE, false}, true, KeyAction::kPageDown, 0},
       {{false, 'L' - 64, false}, true, KeyAction::kPress, 118},  // F7, reload
       {{false, 'C' - 64, false}, true, KeyAction::kPress, 'C'},  // copy in ASCII mode
       {{false, 27, false}, true, KeyAction::kPress, 27},

@@ -103,6 +103,21 @@ cat > error.bas <<'BAS'
 10 A=5
 20 PRINT A/0
 BAS
+# the detail's excerpt runs over three lines: Japanese and English take 26 rows
+cat > long-error.bas <<'BAS'
+[P0]
+10 A=5:B=7:C=9
+20 PRINT "RESULT";A*B+C/0;"END OF THE LINE"
+30 PRINT A
+40 PRINT B
+BAS
+# READ assigns B, then finds no item for C: the run ends inside the statement
+cat > read-error.bas <<'BAS'
+[P0]
+10 A=1
+20 READ B,C
+30 DATA 5
+BAS
 
 case "$case_name" in
   input)  # run a page, answer INPUT, go through the output waits
@@ -175,6 +190,59 @@ case "$case_name" in
     wait_for 'English: .*division'
     keys C-q
     expect_restored 0
+    ;;
+  detail-scroll)  # at 80x24 the detail shows its English first and scrolls
+    start 80 24 long-error.bas
+    keys F8
+    wait_for 'An error: F12'
+    keys C-e
+    wait_for '^English: A division by 0 was made\.'
+    wait_for '^-- lines 1-13 of 27: PgUp/PgDn or Up/Down scroll --'
+    pane | grep -q '0 で除算' && fail "the Japanese shows before the English"
+    keys NPage
+    wait_for '^0 で除算が行われました。'
+    wait_for '^40≪…以下略≫'
+    pane | grep -q '^English:' && fail "PgDn did not scroll"
+    keys PPage
+    wait_for '^English: A division'
+    # the arrows scroll a line at a time while the detail is open
+    keys Down
+    wait_for '^-- lines 2-14 of 27'
+    pane | grep -q '^-- error detail' && fail "Down did not scroll one line"
+    keys Up
+    wait_for '^-- error detail'
+    # where both fit, the Japanese comes first and nothing scrolls
+    tm resize-window -t play -x 80 -y 50
+    wait_for '^------------------------$'
+    ja=$(pane | grep -n '^0 で除算' | cut -d: -f1)
+    en=$(pane | grep -n '^English: A division' | cut -d: -f1)
+    [ -n "$ja" ] && [ -n "$en" ] && [ "$ja" -lt "$en" ] || fail "Japanese $ja, English $en"
+    pane | grep -q '^-- lines' && fail "a panel that fits scrolls"
+    keys C-q
+    expect_restored 0
+    ;;
+  trace-end)  # a run that ends inside its last statement shows that statement's changes
+    start 80 30 read-error.bas --text
+    keys C-t
+    wait_for '^\s*ext s f WRT DEG TR'
+    keys F8 Tab
+    wait_for '^NEXT: 20 ◆READ B,C'
+    keys Tab
+    expect_frame read-error.bas
+    wait_for '^LAST: 20 ◆READ B,C'
+    wait_for '^NEXT: *$'
+    wait_for '^A: 1 +B: 5 +C: -------'
+    wait_for '^changed by LAST, then the run ended: +B: 5$'
+    keys C-q
+    expect_restored 0
+    ;;
+  missing-file)  # a listing that cannot be opened: the runner's message, exit 1
+    tm new-session -d -s play -x 80 -y 24 \
+      "echo 'PROMPT\$'; $cli play nosuch.bas; echo \"EXIT=\$?\"; sleep 60"
+    expect_restored 1
+    want=$("$cli" run nosuch.bas 2>&1)
+    [ "$want" = 'File open error !:[nosuch.bas]' ] || fail "the runner says: $want"
+    pane | grep -qxF "$want" || fail "the player did not say: $want"
     ;;
   fast-forward)  # Tab runs ticks back to back, the title shows the speed; keys still count
     start 100 24 count.bas --text

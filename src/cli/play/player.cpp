@@ -20,6 +20,8 @@
 #include "cli/play/lcd-view.hpp"
 #include "cli/play/terminal-keys.hpp"
 #include "cli/play/terminal-text.hpp"
+#include "cli/runner.hpp"
+#include "cli/trace-fields.hpp"
 #include "input/key-handler.hpp"
 #include "machine/text.hpp"
 #include "session/session.hpp"
@@ -183,7 +185,7 @@ class Player {
 
   int Run() {
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    Prepare();
+    if (!Prepare()) return 1;
     if (!terminal_.Open()) {
       std::fprintf(stderr, "ks700-cli: cannot use the terminal (TERM=%s)\n",
                    std::getenv("TERM") ? std::getenv("TERM") : "");
@@ -198,7 +200,9 @@ class Player {
 
  private:
   // ---- start --------------------------------------------------------------------------
-  void Prepare() {
+  // False when the listing named on the command line cannot be read: said on standard
+  // error as `run` says it, before the terminal is taken.
+  bool Prepare() {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     session_.SetRandomSeed(static_cast<std::uint32_t>(
         std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
@@ -211,12 +215,20 @@ class Player {
       SettingsRecord record = ReadSettings(session_, host_, FromUtf8(o_.settings_path));
       if (!o_.has_listing) listing = ListingPathOf(record);
     }
-    if (!listing.empty() && !session_.Open(listing))
+    if (!listing.empty() && !session_.Open(listing)) {
+      std::vector<std::uint8_t> bytes;
+      if (o_.has_listing && !host_.ReadFile(listing, bytes)) {
+        std::fputs(MessageLines(session_.LoadMessage()).c_str(), stderr);
+        return false;
+      }
+      // A listing that reads but does not load is shown, to be mended and reloaded.
       host_.messages.emplace_back(session_.LoadMessage());
+    }
     if (o_.page_given || o_.settings_path.empty()) session_.SelectPage(o_.page);
     if (o_.key_mode_given || o_.settings_path.empty()) session_.SetAsciiMode(o_.ascii_mode);
     session_.Start();
     Sample();
+    return true;
   }
 
   // ---- the loop -----------------------------------------------------------------------
@@ -381,9 +393,18 @@ class Player {
       case KeyAction::kResize: dirty_ = true; return;
       case KeyAction::kDetail:
         show_detail_ = !show_detail_;
+        panel_scroll_ = 0;
         dirty_ = true;
         return;
+      case KeyAction::kPageUp: ScrollPanel(-panel_page_); return;
+      case KeyAction::kPageDown: ScrollPanel(panel_page_); return;
       case KeyAction::kPress: {
+        // While the error detail is open the arrows scroll the panel, not the line.
+        bool vertical = k.virtual_key == input::vk::kUp || k.virtual_key == input::vk::kDown;
+        if (show_detail_ && vertical && !k.held.shift && !k.held.ctrl && !k.held.alt) {
+          ScrollPanel(k.virtual_key == input::vk::kUp ? -1 : 1);
+          return;
+        }
         // Tab is the step key while the trace view is open; otherwise it turns
         // fast-forward on and off, its repeat ignored.
         if (k.virtual_key == input::vk::kTab && !trace_open_) {
@@ -428,7 +449,40 @@ class Player {
       trace_.Clear();
       trace_.Refresh(session_.State());
     }
+    trace_after_.clear();
     Sample();
+  }
+
+  // A run that ends right after a statement gets no refresh for it: what it changed
+  // would stay unseen, or read as the state before NEXT. The view then shows it as a
+  // refresh would, that statement moved to LAST, with a line naming the changes.
+  void NoteRunEnd() {
+    bool in_program = InProgram();
+    bool ended = in_program_ && !in_program;
+    in_program_ = in_program;
+    if (!ended || !trace_open_) return;
+    std::vector<int> changed = TakeChangedFields(trace_, session_.State());
+    if (changed.empty()) return;
+    if (!trace_.next.empty()) {
+      trace_.last = trace_.next;
+      trace_.next.clear();
+    }
+    trace_after_ = L"changed by LAST, then the run ended:";
+    for (int field : changed)
+      trace_after_ += L"  " + FieldName(field) + L": " +
+                      TerminalText(std::u16string_view(FieldText(trace_, field)));
+    dirty_ = true;
+  }
+
+  bool InProgram() const {
+    int rs = session_.RunState();
+    bool pending = rs == run::kRunning || rs == run::kOutputWait || rs == run::kInputEntry ||
+                   rs == run::kStopped || rs == run::kBreakDisplay;
+    return pending && session_.State().engine.BaseState == run::kRunning;
+  }
+
+  static std::wstring FieldName(int field) {
+    return field == 0 ? L"$" : std::wstring(1, static_cast<wchar_t>(L'A' + field - 1));
   }
 
   // ---- what a call changed ------------------------------------------------------------
@@ -436,13 +490,16 @@ class Player {
     if (c.trace_toggle) ToggleTrace();
     if (c.trace_reload) {
       trace_.Clear();
+      trace_after_.clear();
       messages_.clear();
       dirty_ = true;
     }
     if (c.trace_refresh && trace_open_) {
       trace_.Refresh(session_.State());
+      trace_after_.clear();
       dirty_ = true;
     }
+    NoteRunEnd();
     if (c.lcd) Sample();
     if (c.sound_started && session_.CurrentSettings().BeepVolume > 0) beep();
     if (c.capture >= 0) {
@@ -615,7 +672,37 @@ class Player {
     return row + 1;
   }
 
+  // The lines below the status: messages, the error detail and the trace view. When
+  // they do not fit, PgUp and PgDn (the arrows too, with the detail open) scroll them, the
+  // last row says which lines show, and the detail gives its English first.
   void DrawPanel(int row, int rows, int cols) {
+    int room = rows - row;
+    if (room <= 0) return;
+    std::vector<std::wstring> lines = PanelLines(cols, false);
+    bool scrolls = static_cast<int>(lines.size()) > room;
+    if (scrolls && show_detail_) lines = PanelLines(cols, true);
+    int total = static_cast<int>(lines.size());
+    int shown = scrolls ? room - 1 : room;
+    panel_page_ = std::max(1, shown);
+    panel_scroll_ = std::clamp(panel_scroll_, 0, std::max(0, total - shown));
+    for (int i = 0; i < shown && panel_scroll_ + i < total; ++i)
+      PutLine(row + i, 0, lines[panel_scroll_ + i], cols);
+    if (!scrolls) return;
+    char where[96];
+    std::snprintf(where, sizeof where, "-- lines %d-%d of %d: PgUp/PgDn%s scroll --",
+                  std::min(total, panel_scroll_ + 1), std::min(total, panel_scroll_ + shown), total,
+                  show_detail_ ? " or Up/Down" : "");
+    attrset(A_REVERSE);
+    PutLine(rows - 1, 0, TerminalText(std::string_view(where)), cols);
+    attrset(A_NORMAL);
+  }
+
+  void ScrollPanel(int by) {
+    panel_scroll_ = std::max(0, panel_scroll_ + by);  // the next draw keeps it in range
+    dirty_ = true;
+  }
+
+  std::vector<std::wstring> PanelLines(int cols, bool english_first) const {
     std::vector<std::wstring> lines;
     auto add = [&](const std::wstring& text) {
       for (auto& l : WrapLines(text, cols)) lines.push_back(l);
@@ -626,10 +713,12 @@ class Player {
     if (show_detail_) {
       add(L"-- error detail (F12/^E hides it)");
       std::u16string_view detail = session_.ErrorDetail();
-      add(detail.empty() ? L"(no error detail)" : TerminalText(detail));
       std::u16string english = session_.ErrorDetailEnglish();
-      if (!detail.empty() && !english.empty())
-        add(L"English: " + TerminalText(std::u16string_view(english)));
+      bool has_english = !detail.empty() && !english.empty();
+      std::wstring english_text = L"English: " + TerminalText(std::u16string_view(english));
+      if (has_english && english_first) add(english_text);
+      add(detail.empty() ? L"(no error detail)" : TerminalText(detail));
+      if (has_english && !english_first) add(english_text);
     }
     if (trace_open_) {
       add(L"-- trace (Tab or Enter steps; F11/^T closes)");
@@ -649,9 +738,9 @@ class Player {
           vars.clear();
         }
       }
+      if (!trace_after_.empty()) add(trace_after_);
     }
-    for (int i = 0; i < static_cast<int>(lines.size()) && row + i < rows; ++i)
-      PutLine(row + i, 0, lines[i], cols);
+    return lines;
   }
 
   static void PutLine(int y, int x, const std::wstring& text, int cols) {
@@ -694,8 +783,12 @@ class Player {
   std::string frame_, indicators_;
   std::vector<std::wstring> messages_;
   bool show_detail_ = false;
+  int panel_scroll_ = 0;  // the panel's first line shown
+  int panel_page_ = 1;    // the panel's lines that showed at the last draw
   bool trace_open_ = false;
   TraceWindowTexts trace_;
+  std::wstring trace_after_;  // what the run's last statement changed, once it ended
+  bool in_program_ = false;   // a run was going on at the last look
 };
 
 }  // namespace

@@ -113,6 +113,8 @@ MappedKey CodeKeyPress(int code) {
   if (code == KEY_F(10)) return Command(KeyAction::kQuit);
   if (code == KEY_F(11)) return Command(KeyAction::kTrace);
   if (code == KEY_F(12)) return Command(KeyAction::kDetail);
+  if (code == KEY_PPAGE) return Command(KeyAction::kPageUp);
+  if (code == KEY_NPAGE) return Command(KeyAction::kPageDown);
   // Most terminals report SHIFT+F1 to F9 as F13 to F21.
   if (code >= KEY_F(13) && code <= KEY_F(21))
     return Press(vk::kF1 + (code - KEY_F(13)), {.shift = true});

@@ -18,6 +18,8 @@ enum class KeyAction {
   kCommandLine,  // the COMMAND-LINE command
   kTrace,        // open or close the trace view
   kDetail,       // show or hide the error detail
+  kPageUp,       // scroll the panel below the LCD back a page
+  kPageDown,     // and on
   kQuit,
   kResize,  // the terminal changed size
 };
