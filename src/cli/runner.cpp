@@ -108,8 +108,10 @@ class TracePrinter {
  private:
   // The fields that changed since they were last printed, on one indented line.
   std::string ChangedFields(const Machine& m) {
+    TraceWindowTexts now = texts_;
+    now.Refresh(m);
     std::string line;
-    for (int field : TakeChangedFields(printed_, m))
+    for (int field : TakeChangedFields(printed_, now))
       line += " " + ToUtf8(FieldLabel(field)) + ToUtf8(FieldText(printed_, field));
     return line.empty() ? line : " " + line + "\n";
   }

@@ -19,9 +19,7 @@ std::u16string FieldLabel(int field) {
   return field == 0 ? std::u16string(kTraceDollarLabel) : TraceVariableLabel(field - 1);
 }
 
-std::vector<int> TakeChangedFields(TraceWindowTexts& shown, const Machine& m) {
-  TraceWindowTexts now = shown;
-  now.Refresh(m);
+std::vector<int> TakeChangedFields(TraceWindowTexts& shown, const TraceWindowTexts& now) {
   std::vector<int> changed;
   for (int field = 0; field <= 26; ++field) {
     if (FieldText(now, field) == FieldText(shown, field)) continue;

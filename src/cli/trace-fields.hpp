@@ -1,11 +1,10 @@
 // The TRACE window's variable fields on a terminal, where they are printed or listed
 // rather than kept in edit fields: which of them changed since they were last shown.
-// Reads the machine only.
+// Works on the window's texts only.
 #pragma once
 
 #include <vector>
 
-#include "machine/machine.hpp"
 #include "session/trace-texts.hpp"
 
 namespace ks700::cli {
@@ -15,8 +14,9 @@ const std::u16string& FieldText(const TraceWindowTexts& texts, int field);
 // The label of a field: "$：", "A：" to "Z：".
 std::u16string FieldLabel(int field);
 
-// The fields whose text a refresh from the machine now would change, in the order $,
-// A to Z; `shown` takes their new texts (its LAST, NEXT and context stay).
-std::vector<int> TakeChangedFields(TraceWindowTexts& shown, const Machine& m);
+// The fields of `now` (the window refreshed from the machine) whose text differs from
+// `shown`, in the order $, A to Z; `shown` takes their new texts (its LAST, NEXT and
+// context stay).
+std::vector<int> TakeChangedFields(TraceWindowTexts& shown, const TraceWindowTexts& now);
 
 }  // namespace ks700::cli

@@ -461,7 +461,9 @@ class Player {
     bool ended = in_program_ && !in_program;
     in_program_ = in_program;
     if (!ended || !trace_open_) return;
-    std::vector<int> changed = TakeChangedFields(trace_, session_.State());
+    TraceWindowTexts now = trace_;
+    now.Refresh(session_.State());
+    std::vector<int> changed = TakeChangedFields(trace_, now);
     if (changed.empty()) return;
     if (!trace_.next.empty()) {
       trace_.last = trace_.next;
