@@ -83,7 +83,8 @@ void StoppedStep(Machine& m) {
   auto& e = m.engine;
   if (m.input.EnterPressed) {
     ClearDisplayForResume(m);
-    SetRunState(e, e.BaseState);
+    // A typed line that STOP interrupted goes on where it ran, on the command line.
+    SetRunState(e, input::TypedLineRunning(m) ? run::kCommandLine : e.BaseState);
     m.eval.CurrentToken = e.ResumeToken;
     e.StatementContext = ResumedContext(e.ResumeContext);
   } else if (m.input.HeldKey == kVkHome) {
@@ -128,6 +129,7 @@ void CommandLineStep(Machine& m) {
 bool CommandErrorStep(Machine& m) {
   if (!HomeOrUp(m)) return true;
   auto& e = m.engine;
+  input::AbandonTypedLine(m);
   SetRunState(e, run::kCommandLine);
   ClearDisplay(m);
   m.eval.DisplayColumn = 0;
@@ -295,6 +297,7 @@ void RunningStep(Machine& m) {
 
 bool WaitsForKey(const Machine& m) {
   int rs = m.engine.RunState;
+  if (rs == run::kCommandLine && input::TypedLineRunning(m)) return false;
   if (rs >= 1 && rs <= 8) return true;
   if (rs != run::kRunning) return false;
   int ctx = m.engine.StatementContext;
@@ -322,6 +325,7 @@ bool WaitsForStep(const Machine& m) {
 
 void OpenCommandLine(Machine& m) {
   auto& e = m.engine;
+  input::AbandonTypedLine(m);
   e.StatementContext = context::kBackToCommand;
   ClearDisplay(m);
   SetRunState(e, run::kCommandLine);
@@ -510,6 +514,7 @@ void ResetEngine(Machine& m) {
   e.StateAfterScroll = 0;
   e.WaitCounter = 0;
   e.stopped_while_scrolling = false;
+  input::AbandonTypedLine(m);
 }
 
 bool StartRun(Machine& m) {
@@ -548,9 +553,11 @@ bool StartRun(Machine& m) {
 
 void StopCommand(Machine& m) {
   auto& e = m.engine;
-  if (!store::ListingLoaded(m)) return;
   int rs = e.RunState;
-  if (rs == run::kHalted || rs == run::kPageSelect || rs == run::kCommandLine ||
+  // A typed line under way stops as a program does, with or without a listing.
+  const bool typed_line = rs == run::kCommandLine && input::TypedLineRunning(m);
+  if (!store::ListingLoaded(m) && !typed_line) return;
+  if (rs == run::kHalted || rs == run::kPageSelect || (rs == run::kCommandLine && !typed_line) ||
       rs == run::kBreakDisplay)
     return;
   e.ResumeToken = m.eval.CurrentToken;
@@ -585,6 +592,7 @@ void EnterReady(Machine& m) {
   e.WaitCounter = 0;
   e.StateAfterScroll = run::kCommandLine;
   e.stopped_while_scrolling = false;
+  input::AbandonTypedLine(m);
   m.input.HistoryPos = -1;
   e.StatementContext = context::kResultShown;
   SetRunState(e, run::kRunning, Previous::kClear);

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "input/line-editor.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::input {
@@ -126,7 +127,9 @@ KeyCommand TranslateKey(Machine& m, std::uint32_t key, bool auto_repeat) {
       break;
     case vk::kPause:
     case vk::kEscape:
-      return m.engine.RunState == run::kCommandLine ? KeyCommand::kNone : KeyCommand::kStop;
+      // On the command line they stop only a typed line that is under way.
+      return m.engine.RunState == run::kCommandLine && !TypedLineRunning(m) ? KeyCommand::kNone
+                                                                            : KeyCommand::kStop;
     case vk::kEnd: SetKey(in, edit::kLastAnswer, key); break;
     case vk::kHome: SetKey(in, edit::kClear, key); break;
     case vk::kLeft: SetKey(in, edit::kLeft, key); break;

@@ -184,6 +184,53 @@ bool StatementWaits(const Machine& m) {
          ctx == context::kPrintScroll || ctx == context::kInput || ctx == context::kInputPrompt;
 }
 
+// The end of a typed line: the scan position as it was before it, and the value of the
+// last statement shown when it gave one.
+void FinishTypedLine(Machine& m, double value) {
+  auto& e = m.engine;
+  m.eval.ScanCursor =
+      e.command_restore_pos != nullptr ? e.command_restore_pos : e.typed_line_saved_pos;
+  e.typed_line_pos = nullptr;
+  e.typed_line_saved_pos = nullptr;
+  if (ErrorPending(m) || m.eval.ValueProduced != 1) {
+    // A scrolling output goes on from the column it reached.
+    if (e.StatementContext != context::kPrintScroll) m.eval.DisplayColumn = 0;
+    return;
+  }
+  eval::ShowItem(m);
+  m.input.LastAnswer = value;
+  SetRunState(e, run::kRunning);
+  e.StatementContext = context::kResultShown;
+}
+
+// One statement of the typed line. A line that loops must not hold the tick: the next
+// statement waits for the next tick, so that STOP, a tick limit and the front end's
+// events all come between.
+void TypedLineStep(Machine& m) {
+  auto& e = m.engine;
+  m.eval.ScanCursor = e.typed_line_pos;
+  m.eval.CurrentItem.computed = 0;
+  const double value = eval::EvaluateRelation(m);
+  if (ErrorPending(m)) {
+    // the error display stays
+  } else if (!InCommandBuffer(m, m.eval.ScanCursor)) {
+    // A typed statement moved execution into the program (GOTO 10): the program goes
+    // on from there on the following ticks, as after RUN.
+    HandOverToProgram(m);
+  } else if (StatementWaits(m)) {
+    // A PRINT output, an INPUT prompt or a STOP takes over; the rest of the typed
+    // line runs after it, tick by tick as in a program.
+    e.ResumePoint = m.eval.ScanCursor;
+    e.BaseState = run::kRunning;
+    if (e.RunState == run::kCommandLine) SetRunState(e, run::kRunning, Previous::kKeep);
+  } else if (m.eval.CurrentToken != token::kEndOfLine) {
+    e.typed_line_pos = m.eval.ScanCursor;
+    m.eval.ScanCursor = e.typed_line_saved_pos;
+    return;
+  }
+  FinishTypedLine(m, value);
+}
+
 }  // namespace
 
 bool InCommandBuffer(const Machine& m, TextPos p) {
@@ -203,6 +250,10 @@ void LineEditorStep(Machine& m) {
 void CommandLineStep(Machine& m) {
   auto& e = m.engine;
   auto& in = m.input;
+  if (TypedLineRunning(m)) {
+    TypedLineStep(m);
+    return;
+  }
   if (in.EnterPressed != 1) {
     LineEditorStep(m);
     return;
@@ -228,37 +279,14 @@ void CommandLineStep(Machine& m) {
   in.HistoryPos = -1;
 
   e.command_restore_pos = nullptr;
-  double value = 0;
-  while (true) {
-    m.eval.CurrentItem.computed = 0;
-    value = eval::EvaluateRelation(m);
-    if (ErrorPending(m)) break;
-    if (!InCommandBuffer(m, m.eval.ScanCursor)) {
-      // A typed statement moved execution into the program (GOTO 10): the program goes
-      // on from there on the following ticks, as after RUN. No tick runs without bound.
-      HandOverToProgram(m);
-      break;
-    }
-    if (StatementWaits(m)) {
-      // A PRINT output, an INPUT prompt or a STOP takes over; the rest of the typed
-      // line runs after it, tick by tick as in a program.
-      e.ResumePoint = m.eval.ScanCursor;
-      e.BaseState = run::kRunning;
-      if (e.RunState == run::kCommandLine) SetRunState(e, run::kRunning, Previous::kKeep);
-      break;
-    }
-    if (m.eval.CurrentToken == token::kEndOfLine) break;
-  }
-  m.eval.ScanCursor = e.command_restore_pos != nullptr ? e.command_restore_pos : saved;
-  if (ErrorPending(m) || m.eval.ValueProduced != 1) {
-    // A scrolling output goes on from the column it reached.
-    if (e.StatementContext != context::kPrintScroll) m.eval.DisplayColumn = 0;
-    return;
-  }
-  eval::ShowItem(m);
-  in.LastAnswer = value;
-  SetRunState(e, run::kRunning);
-  e.StatementContext = context::kResultShown;
+  e.typed_line_pos = command;
+  e.typed_line_saved_pos = saved;
+  TypedLineStep(m);  // the first statement runs at the Enter
+}
+
+void AbandonTypedLine(Machine& m) {
+  m.engine.typed_line_pos = nullptr;
+  m.engine.typed_line_saved_pos = nullptr;
 }
 
 }  // namespace ks700::input

@@ -212,6 +212,11 @@ struct EngineState {
 
   // Scan position the command-line step restores after running a typed line.
   TextPos command_restore_pos = nullptr;  // nullptr: the scan position saved before it
+  // A typed line runs on the command line one statement a tick, as a program does:
+  // where its next statement starts (nullptr when none is under way), and the scan
+  // position from before it, which the ticks in between and its end restore.
+  TextPos typed_line_pos = nullptr;
+  TextPos typed_line_saved_pos = nullptr;
 };
 
 struct EvalState {

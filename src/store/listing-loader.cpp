@@ -194,6 +194,8 @@ void ClearEngineReferences(Machine& m) {
   auto& e = m.engine;
   e.ResumePoint = nullptr;
   e.command_restore_pos = nullptr;
+  e.typed_line_pos = nullptr;  // a load ends a typed line under way
+  e.typed_line_saved_pos = nullptr;
   for (auto& g : e.GosubStack) g = GosubEntry{};
   e.GosubDepth = 0;
   for (auto& f : e.ForStack) f = ForEntry{};
