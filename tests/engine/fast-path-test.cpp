@@ -10,6 +10,7 @@
 
 #include "engine/program-load.hpp"
 #include "engine/run-state.hpp"
+#include "input/line-editor.hpp"
 #include "keywords/keywords.hpp"
 #include "machine/display-line.hpp"
 #include "machine/text.hpp"
@@ -460,7 +461,8 @@ TEST(FastPathTest, TypedLinesLeaveTheSameMachine) {
   std::size_t next = 0;
   for (int tick = 0; tick < 2000; ++tick) {
     const Machine& a = *slow.m;
-    const bool at_prompt = a.engine.RunState == run::kCommandLine && a.input.Edit.text[0] == 0;
+    const bool at_prompt = a.engine.RunState == run::kCommandLine && a.input.Edit.text[0] == 0 &&
+                           !input::TypedLineRunning(a);
     if (at_prompt && next == std::size(lines)) break;
     for (Side* s : {&slow, &fast}) {
       auto& in = s->m->input;

@@ -173,6 +173,36 @@ TEST_P(RunStateTest, RanEndsThePrintContext) {
   EXPECT_EQ(m.engine.RunState, run::kHalted);
 }
 
+// A loop typed while a stopped program waits to be resumed: STOP and Enter let the
+// loop go on to its end on the command line, and only then does an empty Enter resume
+// the program after its STOP.
+TEST_P(RunStateTest, AStoppedTypedLoopGoesOnBeforeTheStoppedProgram) {
+  LoadAndRun(u"[P0]\n10 A=1:STOP:B=2\n");
+  Tick(2);
+  ASSERT_EQ(m.engine.RunState, run::kStopped);
+  PressHome();
+  Tick(1);
+  ReleaseKeys();
+  Tick(1);
+  ASSERT_EQ(m.engine.RunState, run::kCommandLine);
+  ASSERT_EQ(m.engine.BaseState, run::kRunning);
+  CopyText(m.input.Edit.text, kEditLineUnits + 1, u"FOR I=1 TO 50:NEXT I:C=7");
+  PressEnter();
+  Tick(10);
+  engine::StopCommand(m);
+  ASSERT_EQ(m.engine.RunState, run::kStopped);
+  Tick(5);
+  EXPECT_EQ(m.eval.Variables['C' - 'A'].type, -1);
+  PressEnter();
+  Tick(60);
+  EXPECT_EQ(m.engine.RunState, run::kCommandLine);
+  EXPECT_EQ(Var('C'), 7);
+  EXPECT_EQ(m.eval.Variables['B' - 'A'].type, -1);  // the program has not gone on
+  PressEnter();                                     // an empty line resumes it
+  Tick(3);
+  EXPECT_EQ(Var('B'), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, RunStateTest, BothPaths(), PathName);
 
 }  // namespace

@@ -37,6 +37,23 @@ class SessionTest : public ::testing::TestWithParam<bool> {
     session.ReleaseKey(vk, {});
     Ticks(2);
   }
+  void TypeText(std::u16string_view text) {
+    for (char16_t c : text) {
+      auto key = input::FindKeyForCharacter(c);
+      ASSERT_TRUE(key.has_value());
+      Type(key->virtual_key, {.shift = key->shift});
+    }
+  }
+  // READY, then a line typed on the command line and entered.
+  void EnterOnCommandLine(std::u16string_view line) {
+    session.SetAsciiMode(true);
+    session.CommandLine();
+    Ticks(1);
+    Type(input::vk::kReturn);
+    TypeText(line);
+    Type(input::vk::kReturn);
+  }
+  double Var(char letter) { return session.Variables()[letter - 'A'].number; }
 
   FakeHost host;
   Session session;
@@ -228,6 +245,63 @@ TEST_P(SessionTest, MutedTheHostHearsNoNote) {
   session.SetMuted(false);
   EXPECT_EQ(host.sounds_played.size(), 1u);
   EXPECT_EQ(host.sound_stops, 1);
+}
+
+// A loop typed on the command line runs one statement a tick, with no listing loaded as
+// with one: every Tick returns, the machine does not wait for a key meanwhile, and STOP,
+// Enter and Home act on the loop as on a program.
+TEST_P(SessionTest, ATypedLoopReturnsFromEveryTick) {
+  EnterOnCommandLine(u"FOR I=1 TO 2:A=A+1:I=1:NEXT I");
+  for (int i = 0; i < 40; ++i) {
+    session.Tick();
+    ASSERT_FALSE(session.WaitsForKey()) << "tick " << i;
+  }
+  EXPECT_EQ(session.RunState(), run::kCommandLine);
+  const double counted = Var('A');
+  EXPECT_GT(counted, 10);
+  // A batch ends at its cap, not at the loop's end.
+  const std::uint64_t before = session.TicksRun();
+  session.RunFor(std::chrono::seconds(20), 300);
+  EXPECT_EQ(session.TicksRun() - before, 300u);
+  EXPECT_GT(Var('A'), counted + 90);
+
+  session.PressKey(input::vk::kEscape, {});  // STOP
+  session.ReleaseKey(input::vk::kEscape, {});
+  EXPECT_EQ(session.RunState(), run::kStopped);
+  EXPECT_TRUE(session.WaitsForKey());
+  const double stopped = Var('A');
+  Ticks(20);
+  EXPECT_EQ(Var('A'), stopped);
+  Type(input::vk::kReturn);  // goes on where it stood
+  Ticks(20);
+  EXPECT_EQ(session.RunState(), run::kCommandLine);
+  EXPECT_GT(Var('A'), stopped);
+
+  session.PressKey(input::vk::kEscape, {});
+  session.ReleaseKey(input::vk::kEscape, {});
+  Type(input::vk::kHome);  // leaves the loop for the command line
+  const double left = Var('A');
+  Ticks(20);
+  EXPECT_EQ(Var('A'), left);
+  EXPECT_TRUE(session.WaitsForKey());
+  TypeText(u"A");
+  EXPECT_EQ(Cells(), u"A_          ");
+}
+
+// READY drops a typed line under way: the line does not come back when the command
+// line opens again.
+TEST_P(SessionTest, ReadyDropsATypedLoop) {
+  EnterOnCommandLine(u"FOR I=1 TO 2:A=A+1:I=1:NEXT I");
+  Ticks(10);
+  session.PressKey(input::vk::kF9, {});  // COMMAND-LINE
+  Ticks(1);
+  EXPECT_EQ(Cells(), u"READY P0    ");
+  Type(input::vk::kReturn);
+  const double left = Var('A');
+  Ticks(20);
+  EXPECT_EQ(Var('A'), left);
+  EXPECT_EQ(session.RunState(), run::kCommandLine);
+  EXPECT_TRUE(session.WaitsForKey());
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SessionTest, BothPaths(), PathName);
