@@ -460,19 +460,29 @@ inline int Replay(Machine& m, const ScanMemo& e) {
   return ev.CurrentToken = e.token;
 }
 
+// NextItem at offset `off` of the listing the tables were built for. Kept out of
+// NextItem, so that an item read elsewhere (a typed line) costs NextItem a test and no
+// more.
+[[gnu::noinline]] int MemoItem(Machine& m, std::uint32_t off) {
+  const ScanMemo& e = m.fast.scan[off];
+  if (e.kind >= memo::kEnd) return Replay(m, e);
+  if (e.kind == memo::kUnknown) return LearnItem(m, off);
+  return ReadItem(m);
+}
+
 }  // namespace
 
 int NextItem(Machine& m) {
   if (m.fast_paths) {
-    // Reading without effect builds no tables (the load-time DATA scan runs before
-    // there are any); what it learns is what a normal reading would learn.
-    if (m.fast.text == nullptr && (m.eval.scan_only || !EnsureFastTables(m))) return ReadItem(m);
     std::uint32_t off;
-    if (ListingOffset(m, m.eval.ScanCursor, off)) {
-      const ScanMemo& e = m.fast.scan[off];
-      if (e.kind >= memo::kEnd) return Replay(m, e);
-      if (e.kind == memo::kUnknown) return LearnItem(m, off);
-    }
+    if (ListingOffset(m, m.eval.ScanCursor, off)) return MemoItem(m, off);
+    // The tables are built at the first item read from the listing. Reading without
+    // effect builds none (the load-time DATA scan runs before there are any), and with
+    // no listing loaded there is nothing to build them for: without this test every
+    // item of a typed line would try to build them again.
+    if (m.fast.text == nullptr && !m.eval.scan_only && m.store.listing_loaded &&
+        EnsureFastTables(m) && ListingOffset(m, m.eval.ScanCursor, off))
+      return MemoItem(m, off);
   }
   return ReadItem(m);
 }
