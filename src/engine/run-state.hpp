@@ -29,8 +29,9 @@ void EnterReady(Machine& m);
 // Leaves a halt or an error for the command line (context 16).
 void OpenCommandLine(Machine& m);
 
-// Whether the machine waits for a key: run states 1 to 8, or running with a context
-// that waits (the INPUT prompt, the INPUT error, a shown result).
+// Whether the machine waits for a key: run states 1 to 8 but a command line whose typed
+// line is still under way, or running with a context that waits (the INPUT prompt, the
+// INPUT error, a shown result).
 bool WaitsForKey(const Machine& m);
 // Whether the next tick's statement step is held by the trace window: it is open, a
 // program statement is due, and no Enter or step request is pending.
