@@ -4,7 +4,10 @@
 #include <QMessageBox>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <string_view>
 
+#include "help/program-pages.hpp"
 #include "shell/MainWindow.hpp"
 #include "shell/SingleInstance.hpp"
 
@@ -26,6 +29,18 @@ void UseJapaneseFont(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so that they need no display.
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(ks700::help::HelpText(ks700::help::WindowPage()).c_str(), stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("ks700 %s\n", KS700_VERSION);
+      return 0;
+    }
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ks700"));
   QApplication::setApplicationVersion(QStringLiteral(KS700_VERSION));
