@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: run test deps build build-test bench fuzz soak web clean configure-release install
+.PHONY: run test deps build build-test bench fuzz soak web clean configure-release install deb
 
 deps:
 	@scripts/install-deps
@@ -42,6 +42,19 @@ install: deps
 	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	cmake --build $(INSTALL_DIR) -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install $(INSTALL_DIR)
+
+# The binary packages ks700 and ks700-cli (debian/) into build/deb/. The tree is copied
+# there first, so that the package build leaves the working tree as it was; lintian
+# judges the packages. Not part of `make test`: the packaged programs' test there runs
+# when these packages exist.
+DEB_DIR := build/deb
+deb: deps
+	rm -rf $(DEB_DIR)
+	mkdir -p $(DEB_DIR)/ks700
+	tar -c --exclude=./build --exclude=./.git . | tar -x -C $(DEB_DIR)/ks700
+	cd $(DEB_DIR)/ks700 && DEB_BUILD_OPTIONS="nocheck parallel=$(JOBS)" dpkg-buildpackage -b -us -uc
+	lintian --fail-on error,warning --display-info $(DEB_DIR)/*.changes
+	@ls $(DEB_DIR)/*.deb
 
 # The fuzz targets run once over their seeds and kept regressions (skipped without clang).
 # The page tests need the page: built first wherever emscripten is installed.
