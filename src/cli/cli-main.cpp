@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/gif-recorder.hpp"
 #include "cli/play/player.hpp"
 #include "cli/runner.hpp"
 #include "cli/sheet-command.hpp"
@@ -106,6 +107,16 @@ int RunCommand(int argc, char** argv) {
       const char* v = value("--wav");
       if (!v || *v == 0) return Usage("--wav needs a file");
       o.wav_path = v;
+    } else if (a == "--gif") {
+      const char* v = value("--gif");
+      if (!v || *v == 0) return Usage("--gif needs a FILE");
+      o.gif_path = v;
+    } else if (a == "--gif-scale") {
+      const char* v = value("--gif-scale");
+      long long n;
+      if (!v || !ParseNumber(v, 1, cli::kGifMaxScale, n))
+        return Usage("--gif-scale needs a scale from 1 to " + std::to_string(cli::kGifMaxScale));
+      o.gif_scale = static_cast<int>(n);
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option " + a);
     } else if (!o.has_listing) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/frames.hpp"
+#include "cli/gif-recorder.hpp"
 #include "cli/trace-fields.hpp"
 #include "input/key-handler.hpp"
 #include "machine/text.hpp"
@@ -163,6 +164,10 @@ class Run {
       }
       host_.recorder = &recorder_;
     }
+    if (!o_.gif_path.empty() && !gif_.Open(o_.gif_path, o_.gif_scale)) {
+      err << "ks700-cli: cannot write " << o_.gif_path << "\n";
+      return 7;
+    }
     bool from_settings = !o_.settings_path.empty();
     if (o_.page_given || !from_settings) session_.SelectPage(o_.page);
     if (o_.key_mode_given || !from_settings) session_.SetAsciiMode(o_.ascii_mode);
@@ -227,7 +232,9 @@ class Run {
   // The key goes down with its modifiers; the modifiers stay down with it, as the shell
   // would sample them before each tick.
   void Press(const KeyToken& k, long long t) {
-    changes_ |= session_.PressKey(k.virtual_key, {k.shift, k.ctrl, k.alt});
+    const Changes pressed = session_.PressKey(k.virtual_key, {k.shift, k.ctrl, k.alt});
+    changes_ |= pressed;
+    gif_pending_ |= pressed.lcd;
     down_key_ = k.virtual_key;
     release_tick_ = t + kHoldTicks;
   }
@@ -276,6 +283,13 @@ class Run {
     return false;
   }
 
+  // The --gif recording: the LCD from `at_ms` on, when a tick or a key changed it.
+  void RecordGif(bool lcd_changed, long long at_ms) {
+    if (!gif_.IsOpen() || !(lcd_changed || gif_pending_)) return;
+    gif_.Show(at_ms, session_.Lcd());
+    gif_pending_ = false;
+  }
+
   int Loop() {
     bool limit_hit = false;
     for (tick_ = 1;; ++tick_) {
@@ -285,7 +299,12 @@ class Run {
       }
       host_.tick = tick_;
       if (tick_ > 1 && !BeforeTick(tick_)) break;
-      if (session_.Tick().cells) changes_.cells = true;
+      // Each tick lasts the interval in force as it starts: the timeline of --gif.
+      const long long tick_ms = clock_ms_;
+      clock_ms_ += session_.TickInterval();
+      const Changes ticked = session_.Tick();
+      if (ticked.cells) changes_.cells = true;
+      RecordGif(ticked.lcd || tick_ == 1, tick_ms);
       PrintFrame();
       if (Idle()) {
         // Ticks that only run compiled statements need nothing of the key schedule.
@@ -294,6 +313,10 @@ class Run {
         if (ran > 0) {
           tick_ += ran;
           if (c.cells) changes_.cells = true;
+          // Only the last of these ticks can have changed the LCD.
+          const long long interval = session_.TickInterval();
+          RecordGif(c.lcd, clock_ms_ + (ran - 1) * interval);
+          clock_ms_ += ran * interval;
           PrintFrame();
         }
       }
@@ -310,6 +333,10 @@ class Run {
       std::fprintf(stderr, "ks700-cli: the recording in %s is incomplete\n", o_.wav_path.c_str());
       return 6;
     }
+    if (gif_.IsOpen() && !gif_.Finish(clock_ms_)) {
+      std::fprintf(stderr, "ks700-cli: cannot write %s\n", o_.gif_path.c_str());
+      return 7;
+    }
     if (limit_hit) {
       std::fprintf(stderr,
                    "ks700-cli: stopped at the tick limit (%lld ticks); --max-ticks N "
@@ -323,11 +350,14 @@ class Run {
   const RunOptions& o_;
   std::ostream& out_;
   WavRecorder recorder_;  // before the host, which points at it
+  GifRecorder gif_;
   RunnerHost host_;
   Session session_;
   TracePrinter tracer_;
   Changes changes_;  // what changed since the last frame check
   long long tick_ = 0;
+  long long clock_ms_ = 0;      // when the next tick starts, from the start of the run
+  bool gif_pending_ = false;    // a key changed the LCD since the last recorded picture
   long long release_tick_ = 0;  // the first tick at which the key is up again
   long long forced_tick_ = 0;   // after {wait N}: the tick before which the next goes
   std::size_t next_ = 0;

@@ -38,6 +38,8 @@ struct RunOptions {
   std::u16string settings_path;  // --settings: a settings record read as at start
   std::u16string var_file;       // --var-file: a variables file read as at start
   bool trace = false;            // --trace: the trace window open from the start
+  std::string gif_path;          // --gif: where to record the LCD as it changed; empty when not
+  int gif_scale = 1;             // --gif-scale: GIF pixels for an LCD pixel, each way
 };
 
 // The runner's host: sound into the --wav recording (or nowhere), messages and files on
@@ -66,7 +68,7 @@ class RunnerHost : public QuietHost {
 std::string MessageLines(std::u16string_view text);
 
 // Runs to the end; returns the exit status (0, 3 error pending, 4 tick limit, 1 load,
-// 5 snapshot not written, 6 the --wav file could not be written).
+// 5 snapshot not written, 6 the --wav file could not be written, 7 nor the --gif file).
 int RunListing(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace ks700::cli

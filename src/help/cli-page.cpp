@@ -58,6 +58,13 @@ constexpr Entry kRunOptions[] = {
      "record what the run sounds as a WAV file (44100 Hz, 8-bit mono): each note "
      "from the tick it starts to the tick it stops, silence elsewhere, every "
      "tick lasting the tick interval; the run goes on until a sounding note ends"},
+    {"--gif FILE",
+     "record the LCD as it changed as an animated GIF: a frame for each change, "
+     "shown for the ticks until the next one, each tick lasting the tick "
+     "interval (30 ms unless the settings say otherwise), in the LCD colours of "
+     "the settings; a picture shown for less than 2/100 s gives way to the next; "
+     "the animation plays once and stays on the last picture"},
+    {"--gif-scale N", "each LCD pixel as N x N pixels of the GIF, 1 to 12 (default 1: 392 x 88)"},
     {"--settings FILE",
      "read a settings record (the desktop program's KS700CE.ini) as at "
      "start, with its messages on standard error: the interval, the page and "
@@ -158,6 +165,7 @@ constexpr Entry kExitStatus[] = {
     {"4", "the tick limit ended the run"},
     {"5", "the --snap picture could not be written"},
     {"6", "the --wav file could not be written"},
+    {"7", "the --gif file could not be written"},
 };
 
 constexpr Entry kFiles[] = {
@@ -189,6 +197,8 @@ constexpr Entry kExamples[] = {
      "the command line without a listing: the result 6"},
     {"ks700-cli run demo.bas --auto-enter --snap end.bmp",
      "the demo with every wait answered, its last picture in end.bmp"},
+    {"ks700-cli run demo.bas --auto-enter --gif demo.gif --gif-scale 2",
+     "the demo as an animated picture at twice the LCD's size"},
     {"ks700-cli play demo.bas", "the demo, live in the terminal"},
     {"ks700-cli check demo.bas", "the words of the listing that this BASIC does not know"},
 };
@@ -216,14 +226,15 @@ constexpr Page kPage = {
     "run BASIC listings of a one-line pocket computer without a window",
     "ks700-cli run [LISTING] [--page N] [--command] [--keys SCRIPT] [--max-ticks N] "
     "[--show-ticks] [--detail] [--vars] [--auto-enter] [--key-mode device|ascii] "
-    "[--clipboard TEXT] [--snap FILE] [--wav FILE] "
+    "[--clipboard TEXT] [--snap FILE] [--wav FILE] [--gif FILE] [--gif-scale N] "
     "[--no-compile] [--seed N] [--glyphs] [--settings FILE] [--var-file FILE] [--trace]\n"
     "ks700-cli play [LISTING] [--page N] [--key-mode device|ascii] [--settings FILE] [--text]\n"
     "ks700-cli check LISTING\n"
     "ks700-cli sheet FILE\n"
     "ks700-cli --help | --version",
     "ks700-cli runs a BASIC listing of the pocket computer without a window: run prints what "
-    "the LCD shows, frame by frame, and can write the last picture and the sound; play is the "
+    "the LCD shows, frame by frame, and can write the last picture, the sound and the LCD as "
+    "an animated picture; play is the "
     "device live in the terminal; check reads a listing for "
     "words this BASIC does not know; sheet writes the built-in character sheet.",
     kSections,
