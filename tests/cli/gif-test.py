@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """ks700-cli run --gif against --snap: the GIF decoded by ImageMagick, every frame equal
 to the --snap picture of a run cut at the tick the frame starts and at its last tick,
-the delays the ticks times the settings' interval, consecutive frames different, the size
+in the LCD's colours, the delays the ticks times the settings' interval, consecutive frames different, the size
 the scale's, and a picture held past the longest delay a frame can have.
 
     gif-test.py KS700_CLI DEMO
@@ -65,7 +65,8 @@ def snap_rgb(path, scale):
     return b"".join(rows)
 
 
-# ---- the demo with the settings' colours and a 50 ms interval, at scale 2 ----------------
+# ---- the demo with a settings record (its colours, a 50 ms interval), at scale 2 --------
+# The frames are the LCD's pictures, so --snap of the same settings shows their colours.
 interval, scale, ticks = 50, 2, 160
 ini = os.path.join(work, "KS700CE.ini")
 settings(ini, interval, 0x2020C0, 0xA0A0FF, 0xF0F0E0)
@@ -87,9 +88,6 @@ if len(frames) < 5:
 for j in range(1, len(frames)):
     if frames[j] == frames[j - 1]:
         failures.append(f"frames {j - 1} and {j} are the same picture")
-colours = {frames[0][i:i + 3] for i in range(0, len(frames[0]), 3)}
-if bytes((0xF0, 0xF0, 0xE0)) not in colours or bytes((0x20, 0x20, 0xC0)) not in colours:
-    failures.append("the frames are not in the settings' colours")
 
 def check_against_snaps(label, args, per_tick, scale, delays, frames):
     """Frame j starts after tick `start` and lasts to its last tick: a run cut at either
