@@ -18,7 +18,9 @@ constexpr Entry kCommands[] = {
      "the device, live, in the terminal: real ticks at the tick interval, the LCD as "
      "5 x 7 dots with the eight indicators (with --text the cells as characters, as "
      "run --glyphs shows them, for small terminals), starting as the desktop program "
-     "does, at the page line. The keys are listed under Keys of play."},
+     "does, at the page line (READY with StartMode 1). A note rings the terminal bell "
+     "when it starts; RAN# is seeded from the clock. The keys are listed under Keys of "
+     "play."},
     {"check",
      "loads LISTING and reports its pages, lines and DATA items; it reads every "
      "statement as the interpreter does, without running it, and lists by page and "
