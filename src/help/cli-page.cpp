@@ -24,8 +24,9 @@ constexpr Entry kCommands[] = {
     {"check",
      "loads LISTING and reports its pages, lines and DATA items; it reads every "
      "statement as the interpreter does, without running it, and lists by page and "
-     "line the words this BASIC does not know or that no statement takes, with what "
-     "to write instead."},
+     "line the words this BASIC does not know or that no statement takes, string "
+     "constants left open at the line's end and escapes it cannot read, with what to "
+     "write instead."},
     {"sheet",
      "writes the built-in character sheet (512 x 480, 256 colours) as a BMP FILE, to "
      "repaint and load with GLOAD."},
@@ -79,8 +80,9 @@ constexpr Entry kRunOptions[] = {
     {"--trace",
      "the TRACE window open from the start: before each statement it lets run, "
      "print NEXT： with the statement (a black diamond at the scan position) and, "
-     "indented, the fields of $ and A to Z that changed; BREAK in a program opens "
-     "and closes it too"},
+     "indented, the fields of $ and A to Z that changed; at the end, under LAST： with "
+     "the statement that ran last, what it changed; BREAK in a program opens and "
+     "closes it too"},
     {"--no-compile",
      "a diagnostic switch: every statement is read and run by the plain "
      "interpreter, without the memoised scanner and the compiled statements; "
@@ -108,7 +110,12 @@ constexpr Entry kPlayKeys[] = {
      "fast-forward on or off (with the trace view closed): ticks back to back, the LCD "
      "drawn some 60 times a second, no bell, the title showing the speed as a multiple "
      "of the device's; waiting for a key the machine ticks at its own pace"},
-    {"F12, Ctrl-E", "show or hide the error detail, in Japanese and English"},
+    {"F12, Ctrl-E",
+     "show or hide the error detail, in Japanese and English (the English "
+     "first when both do not fit)"},
+    {"PgUp, PgDn",
+     "scroll the panel below the LCD when it does not fit; the arrows too "
+     "while the error detail is open"},
     {"F7, Ctrl-L", "reload the listing (after editing it)"},
     {"F6", "Overdrive (5 ms ticks)"},
     {"F5", "capture the LCD as kssnap_NNN.bmp in the working folder"},
@@ -161,7 +168,9 @@ constexpr Entry kKeyModes[] = {
 
 constexpr Entry kExitStatus[] = {
     {"0", "done (check: nothing found)"},
-    {"1", "the listing could not be loaded; the message is on standard error"},
+    {"1",
+     "the listing could not be loaded (play: could not be read); the message is on "
+     "standard error"},
     {"2", "usage"},
     {"3", "an error is pending at the end (check: words found)"},
     {"4", "the tick limit ended the run"},
