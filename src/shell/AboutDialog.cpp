@@ -1,42 +1,46 @@
-// The About box: caption, two centred lines, OK, and the device picture at (44, 4).
+// The About box: the device picture, two centred lines and OK, one under the other.
 #include "shell/AboutDialog.hpp"
 
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
-#include "shell/DialogUnits.hpp"
+#include "shell/Fonts.hpp"
 
 namespace ks700::shell {
 
-AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent), m_picture(DevicePicture()) {
+AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromUtf16(u"■About."));
-  setFont(DialogUnits::DialogFont(font()));
-  DialogUnits du(font());
-  setFixedSize(du.X(107), du.Y(125));
-
-  auto* name = new QLabel(QStringLiteral("-- Kestrel RoreruvovOD --"), this);
-  name->setAlignment(Qt::AlignCenter);
-  name->setGeometry(du.Rect(0, 35, 106, 10));
-  auto* version = new QLabel(QStringLiteral("20051001 Ver 0.10a"), this);
-  version->setAlignment(Qt::AlignCenter);
-  version->setGeometry(du.Rect(0, 45, 106, 11));
+  setFont(Fonts::Dialog(font()));
+  auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  auto* picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("picture"));
+  picture->setPixmap(QPixmap::fromImage(DevicePicture()));
+  layout->addWidget(picture, 0, Qt::AlignHCenter);
+  for (const char* line : {"-- Kestrel RoreruvovOD --", "20051001 Ver 0.10a"}) {
+    auto* text = new QLabel(QString::fromLatin1(line), this);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
+  }
+  layout->addSpacing(fontMetrics().height());
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setDefault(true);
-  ok->setGeometry(du.Rect(28, 104, 50, 14));
+  layout->addWidget(ok, 0, Qt::AlignHCenter);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  // Room for the caption in the title bar beside the frame's buttons.
+  layout->addStrut(fontMetrics().horizontalAdvance(windowTitle()) * 2 + 96);
 
   // Placed like the main window: a quarter across and an eighth down the free screen.
   if (QScreen* s = parent != nullptr ? parent->screen() : screen()) {
     QRect free = s->availableGeometry();
-    move(free.x() + (free.width() - width()) / 4, free.y() + (free.height() - height()) / 8);
+    QSize size = sizeHint();
+    move(free.x() + (free.width() - size.width()) / 4,
+         free.y() + (free.height() - size.height()) / 8);
   }
-}
-
-void AboutDialog::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.drawImage(QPoint(44, 4), m_picture);
 }
 
 // A grey case with the green one-line LCD and three rows of keys.

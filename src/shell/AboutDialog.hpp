@@ -13,12 +13,6 @@ class AboutDialog : public QDialog {
 
   // The 90 x 42 picture of the device, drawn in code.
   static QImage DevicePicture();
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
- private:
-  QImage m_picture;
 };
 
 }  // namespace ks700::shell

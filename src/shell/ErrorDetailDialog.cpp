@@ -1,25 +1,31 @@
-// The error-detail dialog: one multi-line box 8 pixels in from the edges, no buttons.
+// The error-detail dialog: one multi-line box 8 pixels in from the edges, no buttons,
+// first sized to show the text's widest line where the screen allows.
 #include "shell/ErrorDetailDialog.hpp"
 
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "session/trace-texts.hpp"
-#include "shell/DialogUnits.hpp"
+#include "shell/Fonts.hpp"
 
 namespace ks700::shell {
 
 namespace {
 constexpr int kDetailUnits = 1024;
-}
+constexpr int kLeastChars = 48, kLeastLines = 14;
+}  // namespace
 
 ErrorDetailDialog::ErrorDetailDialog(const QString& detail, const QString& english, QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(QString::fromUtf16(kErrorDetailCaption));
-  setFont(DialogUnits::DialogFont(font()));
-  DialogUnits du(font());
-  resize(du.X(kErrorDetailWidth), du.Y(kErrorDetailHeight));
+  setFont(Fonts::Dialog(font()));
   m_edit = new QPlainTextEdit(this);
   m_edit->setObjectName(QStringLiteral("detail"));
+  m_edit->setFont(Fonts::ListingText(font()));
   m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -28,16 +34,26 @@ ErrorDetailDialog::ErrorDetailDialog(const QString& detail, const QString& engli
   if (!detail.isEmpty() && !english.isEmpty() && english != detail)
     shown += QStringLiteral("\n\n--- English ---\n") + english;
   m_edit->setPlainText(shown);
-  m_edit->setGeometry(8, 8, width() - 12, height() - 12);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 4, 4);
+  layout->addWidget(m_edit);
+
+  QFontMetrics metrics(m_edit->font());
+  int widest = metrics.horizontalAdvance(QString(kLeastChars, QLatin1Char('0')));
+  for (const QString& line : shown.split(QLatin1Char('\n')))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  int lines = std::max<int>(kLeastLines, static_cast<int>(shown.count(QLatin1Char('\n'))) + 1);
+  int frame = 2 * m_edit->frameWidth() + 2 * static_cast<int>(m_edit->document()->documentMargin());
+  int bar = m_edit->verticalScrollBar()->sizeHint().width();
+  QSize want(widest + frame + bar + 12 + metrics.averageCharWidth(),
+             lines * metrics.lineSpacing() + frame + bar + 12);
+  QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) want = want.boundedTo(screen->availableGeometry().size() * 3 / 4);
+  resize(want);
 }
 
 QString ErrorDetailDialog::Text() const {
   return m_edit->toPlainText();
-}
-
-void ErrorDetailDialog::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  m_edit->setGeometry(8, 8, width() - 12, height() - 12);
 }
 
 }  // namespace ks700::shell

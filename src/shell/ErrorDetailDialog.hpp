@@ -15,9 +15,6 @@ class ErrorDetailDialog : public QDialog {
                              QWidget* parent = nullptr);
   QString Text() const;
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   QPlainTextEdit* m_edit = nullptr;
 };

@@ -1,28 +1,43 @@
-// TRACE2: one read-only box with the extended variables, five to a line.
+// TRACE2: one read-only box with the extended variables, five to a line, in a monospace
+// face so that the entries stand in columns.
 #include "shell/ExtendedTraceWindow.hpp"
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "session/session.hpp"
 #include "session/trace-texts.hpp"
-#include "shell/DialogUnits.hpp"
+#include "shell/Fonts.hpp"
 #include "shell/QtText.hpp"
 
 namespace ks700::shell {
+
+namespace {
+// Five entries of "026 : " and a value of seven characters and a blank.
+constexpr int kLineChars = 5 * 14;
+constexpr int kShownLines = 12;
+}  // namespace
 
 ExtendedTraceWindow::ExtendedTraceWindow(Session& session, QWidget* owner)
     : QWidget(owner, Qt::Window), m_session(session) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromUtf16(kTrace2Caption));
-  setFont(DialogUnits::DialogFont(font()));
-  DialogUnits du(font());
-  setFixedSize(du.X(kTrace2Width), du.Y(kTrace2Height));
+  setFont(Fonts::Dialog(font()));
   m_text = new QPlainTextEdit(this);
   m_text->setReadOnly(true);
   m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-  const TraceFieldPlace& f = kTrace2Field;
-  m_text->setGeometry(du.Rect(f.x, f.y, f.width, f.height));
+  m_text->setFont(Fonts::Columns(font()));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(m_text);
+  // A line of five entries whole, the vertical scroll bar beside it; the box grows with
+  // the window for longer values.
+  QFontMetrics metrics(m_text->font());
+  int line = metrics.horizontalAdvance(QString(kLineChars, QLatin1Char('0')));
+  int frame = 2 * m_text->frameWidth() + 2 * static_cast<int>(m_text->document()->documentMargin());
+  m_text->setMinimumSize(line + frame + m_text->verticalScrollBar()->sizeHint().width(),
+                         kShownLines * metrics.lineSpacing() + frame);
 }
 
 void ExtendedTraceWindow::Open(const QRect& main_frame) {

@@ -22,6 +22,7 @@
 #include "session/trace-texts.hpp"
 #include "session/variables-file.hpp"
 #include "shell/AboutDialog.hpp"
+#include "shell/AppIcon.hpp"
 #include "shell/Commands.hpp"
 #include "shell/ErrorDetailDialog.hpp"
 #include "shell/KeyMap.hpp"
@@ -113,6 +114,7 @@ MainWindow::MainWindow(const Options& options) : m_options(options) {
   if (m_options.message_sink) m_host.SetMessageSink(m_options.message_sink);
   if (m_options.settings_file.isEmpty()) m_options.settings_file = DefaultSettingsFile();
   setAttribute(Qt::WA_QuitOnClose);
+  setWindowIcon(AppIcon::Icon());
   setAcceptDrops(true);
   setFocusPolicy(Qt::StrongFocus);
 

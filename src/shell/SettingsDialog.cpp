@@ -1,20 +1,30 @@
-// The settings dialog: one widget per item of the core's table, in dialog units. A spin
-// is a small scroll bar beside its field, showing and setting the field's number.
+// The settings dialog: one widget per item of the core's table, created in the table's
+// order (which is the tab order) and placed by layouts, so every text fits whatever the
+// font and the screen's scale. A spin is a pair of arrows beside its field.
 #include "shell/SettingsDialog.hpp"
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QVBoxLayout>
 
 #include "session/session.hpp"
-#include "shell/DialogUnits.hpp"
+#include "shell/Fonts.hpp"
 #include "shell/QtText.hpp"
 #include "shell/ShellHost.hpp"
+#include "shell/SpinControl.hpp"
 
 namespace ks700::shell {
 
@@ -24,21 +34,43 @@ QString Text(const DialogItem& item) {
   return QString::fromUtf16(item.text);
 }
 
+bool IsText(DialogControl kind) {
+  return kind == DialogControl::kText || kind == DialogControl::kCentredText ||
+         kind == DialogControl::kRightText;
+}
+
+// A field wide enough for `sample` in its own font, frame and margins included.
+void FitWidth(QLineEdit* edit, const QString& sample) {
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+  QMargins margins = edit->textMargins() + edit->contentsMargins();
+  constexpr int kInnerMargin = 2;  // QLineEdit's own, each side
+  int width = edit->fontMetrics().horizontalAdvance(sample) + 2 * kInnerMargin + margins.left() +
+              margins.right();
+  QSize size = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                               QSize(width, edit->sizeHint().height()), edit);
+  edit->setFixedWidth(size.width());
+}
+
+// What a number field must show whole: its widest entry (a sign and four digits).
+const QString kNumberSample = QStringLiteral("-0000");
+const QString kColourSample = QStringLiteral("DDDDDDD");  // six digits and the cursor
+const QString kPathSample = QString(40, QLatin1Char('x'));
+
 }  // namespace
 
 SettingsDialog::SettingsDialog(Session& session, ShellHost& host, QWidget* parent)
     : QDialog(parent), m_session(session), m_host(host) {
   setWindowTitle(QString::fromUtf16(kSettingsDialogCaption));
-  setFont(DialogUnits::DialogFont(font()));
+  setFont(Fonts::Dialog(font()));
   Build();
+  Arrange();
   Fill(FillSettingsDialog(m_session));
 }
 
 void SettingsDialog::Build() {
-  DialogUnits du(font());
-  setFixedSize(du.X(kSettingsDialogWidth), du.Y(kSettingsDialogHeight));
   for (const DialogItem& item : kSettingsDialogItems) {
-    QRect place = du.Rect(item.x, item.y, item.width, item.height);
     QWidget* widget = nullptr;
     switch (item.kind) {
       case DialogControl::kText:
@@ -48,14 +80,21 @@ void SettingsDialog::Build() {
         Qt::Alignment align = item.kind == DialogControl::kCentredText ? Qt::AlignHCenter
                               : item.kind == DialogControl::kRightText ? Qt::AlignRight
                                                                        : Qt::AlignLeft;
-        label->setAlignment(align | Qt::AlignTop);
+        label->setAlignment(align | Qt::AlignVCenter);
         widget = label;
         break;
       }
       case DialogControl::kEdit:
       case DialogControl::kNumberEdit: {
         auto* edit = new QLineEdit(this);
-        if (item.kind == DialogControl::kNumberEdit) edit->setAlignment(Qt::AlignRight);
+        if (item.kind == DialogControl::kNumberEdit) {
+          edit->setAlignment(Qt::AlignRight);
+          FitWidth(edit, kNumberSample);
+        } else if (item.id != settings_control::kEditorPath) {
+          FitWidth(edit, kColourSample);
+        } else {
+          edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(kPathSample));
+        }
         m_fields[item.id] = edit;
         widget = edit;
         break;
@@ -86,37 +125,134 @@ void SettingsDialog::Build() {
         widget = radio;
         break;
       }
-      case DialogControl::kGroupBox: {
-        auto* group = new QGroupBox(Text(item), this);
-        group->setGeometry(place);
-        group->lower();  // the fields inside stay clickable
-        continue;
-      }
+      case DialogControl::kGroupBox: widget = new QGroupBox(Text(item), this); break;
       case DialogControl::kSpin: {
-        auto* spin = new QScrollBar(Qt::Vertical, this);
-        // Up raises the number, as on a spin control.
-        spin->setInvertedAppearance(true);
-        spin->setInvertedControls(true);
-        spin->setRange(item.low, item.high);
-        QLineEdit* buddy = m_fields[item.buddy];
-        bool wrapping = item.wrapping;
-        int low = item.low, high = item.high;
-        connect(spin, &QScrollBar::actionTriggered, this, [spin, wrapping, low, high](int action) {
-          if (!wrapping) return;
-          if (action == QAbstractSlider::SliderSingleStepAdd && spin->value() == high)
-            spin->setSliderPosition(low);
-          else if (action == QAbstractSlider::SliderSingleStepSub && spin->value() == low)
-            spin->setSliderPosition(high);
-        });
-        connect(spin, &QScrollBar::valueChanged, buddy,
-                [buddy](int value) { buddy->setText(QString::number(value)); });
+        auto* spin =
+            new SpinControl(item.low, item.high, item.wrapping, m_fields[item.buddy], this);
         m_spins[item.id] = spin;
         widget = spin;
         break;
       }
     }
-    widget->setGeometry(place);
+    m_items.push_back(widget);
+    if (item.id != 0) m_controls[item.id] = widget;
   }
+  // The layouts below reparent the grouped controls; the tab order stays the table's.
+  QWidget* previous = nullptr;
+  for (QWidget* widget : m_items) {
+    if (widget->focusPolicy() == Qt::NoFocus || qobject_cast<QGroupBox*>(widget)) continue;
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
+  }
+}
+
+// The nearest static text before the control with this id: its label.
+QLabel* SettingsDialog::TextBefore(int id) const {
+  for (std::size_t i = 0; i < std::size(kSettingsDialogItems); ++i) {
+    if (kSettingsDialogItems[i].id != id) continue;
+    for (std::size_t j = i; j-- > 0;)
+      if (IsText(kSettingsDialogItems[j].kind)) return qobject_cast<QLabel*>(m_items[j]);
+  }
+  return nullptr;
+}
+
+// The static text right after the control with this id: its unit.
+QLabel* SettingsDialog::TextAfter(int id) const {
+  for (std::size_t i = 0; i + 1 < std::size(kSettingsDialogItems); ++i)
+    if (kSettingsDialogItems[i].id == id && IsText(kSettingsDialogItems[i + 1].kind))
+      return qobject_cast<QLabel*>(m_items[i + 1]);
+  return nullptr;
+}
+
+// The group box that holds the control with this id.
+QWidget* SettingsDialog::GroupBefore(int id) const {
+  for (std::size_t i = 0; i < std::size(kSettingsDialogItems); ++i) {
+    if (kSettingsDialogItems[i].id != id) continue;
+    for (std::size_t j = i; j-- > 0;)
+      if (kSettingsDialogItems[j].kind == DialogControl::kGroupBox) return m_items[j];
+  }
+  return nullptr;
+}
+
+// A number field with its arrows right beside it.
+QLayout* SettingsDialog::NumberField(int edit, int spin) {
+  auto* row = new QHBoxLayout;
+  row->setSpacing(0);
+  row->addWidget(m_controls.at(edit));
+  row->addWidget(m_controls.at(spin));
+  return row;
+}
+
+// The table's arrangement: the editor across the top; the interval and the two waits
+// with the SET group under them on the left, the key mode and the colours on the
+// right; the start mode, the volume, OK and Cancel along the bottom.
+void SettingsDialog::Arrange() {
+  using namespace settings_control;
+  auto* top = new QVBoxLayout(this);
+  top->setSizeConstraint(QLayout::SetFixedSize);
+  top->addWidget(TextBefore(kEditorPath));
+  auto* editor = new QHBoxLayout;
+  editor->addWidget(m_controls.at(kEditorPath), 1);
+  editor->addWidget(m_controls.at(kBrowseEditor));
+  top->addLayout(editor);
+
+  auto* middle = new QHBoxLayout;
+  top->addLayout(middle);
+  auto* left = new QVBoxLayout;
+  middle->addLayout(left);
+  auto* waits = new QGridLayout;
+  int row = 0;
+  for (auto [edit, spin] : {std::pair{kTickInterval, kTickIntervalSpin},
+                            std::pair{kInitialScrollWait, kInitialScrollWaitSpin},
+                            std::pair{kScrollWait, kScrollWaitSpin}}) {
+    waits->addWidget(TextBefore(edit), row, 0);
+    waits->addLayout(NumberField(edit, spin), row, 1);
+    waits->addWidget(TextAfter(spin), row, 2);
+    ++row;
+  }
+  waits->setColumnStretch(2, 1);
+  left->addLayout(waits);
+  QWidget* decimals = GroupBefore(kExponentDigits);
+  auto* sets = new QHBoxLayout(decimals);
+  for (auto [edit, spin] : {std::pair{kExponentDigits, kExponentDigitsSpin},
+                            std::pair{kFixedDecimals, kFixedDecimalsSpin},
+                            std::pair{kFixedPointDigits, kFixedPointDigitsSpin}}) {
+    sets->addWidget(TextBefore(edit));
+    sets->addLayout(NumberField(edit, spin));
+    sets->addSpacing(sets->spacing() * 2);
+  }
+  sets->addStretch(1);
+  left->addWidget(decimals);
+  left->addStretch(1);
+
+  auto* right = new QVBoxLayout;
+  middle->addLayout(right);
+  right->addWidget(m_ascii);
+  right->addWidget(TextBefore(kDefaultColours));
+  auto* colours = new QGridLayout;
+  colours->addWidget(m_controls.at(kDefaultColours), 0, 0, Qt::AlignTop);
+  row = 0;
+  for (int edit : {kTextColour, kTextShadowColour, kBackgroundColour}) {
+    colours->addWidget(TextBefore(edit), row, 1);
+    colours->addWidget(m_controls.at(edit), row, 2);
+    ++row;
+  }
+  colours->setColumnStretch(3, 1);
+  right->addLayout(colours);
+  right->addStretch(1);
+
+  auto* bottom = new QHBoxLayout;
+  top->addLayout(bottom);
+  QWidget* start = GroupBefore(kStartBasic);
+  auto* radios = new QHBoxLayout(start);
+  radios->addWidget(m_basic);
+  radios->addWidget(m_command);
+  bottom->addWidget(start);
+  bottom->addWidget(TextBefore(kBeepVolume));
+  bottom->addLayout(NumberField(kBeepVolume, kBeepVolumeSpin));
+  bottom->addStretch(1);
+  bottom->addWidget(m_controls.at(kOk), 0, Qt::AlignBottom);
+  bottom->addWidget(m_controls.at(kCancel), 0, Qt::AlignBottom);
 }
 
 void SettingsDialog::Fill(const SettingsDialogFields& f) {
@@ -138,8 +274,7 @@ void SettingsDialog::Fill(const SettingsDialogFields& f) {
   for (auto& [id, spin] : m_spins) {
     const DialogItem* item = FindDialogItem(id);
     QLineEdit* buddy = m_fields[item->buddy];
-    QSignalBlocker quiet(spin);
-    spin->setValue(static_cast<int>(FieldNumber(ToU16(buddy->text()), true)));
+    spin->SetValue(static_cast<int>(FieldNumber(ToU16(buddy->text()), true)));
   }
 }
 
@@ -172,7 +307,7 @@ QRadioButton* SettingsDialog::Radio(int id) const {
   return id == settings_control::kStartCommand ? m_command : m_basic;
 }
 
-QScrollBar* SettingsDialog::Spin(int id) const {
+SpinControl* SettingsDialog::Spin(int id) const {
   auto it = m_spins.find(id);
   return it == m_spins.end() ? nullptr : it->second;
 }
@@ -183,10 +318,53 @@ void SettingsDialog::accept() {
   QDialog::accept();
 }
 
+namespace {
+
+// Directories, to walk through, and files the user may run. The name filter shows the
+// table's text; on a system without .exe files the execute bit is what marks a program.
+class ExecutableFiles : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (files == nullptr) return true;
+    QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+    return info.isDir() || info.isExecutable();
+  }
+};
+
+}  // namespace
+
+void SettingsDialog::PrepareEditorChooser(QFileDialog& dialog, const QString& current) {
+  dialog.setWindowTitle(QString::fromUtf16(kEditorDialogTitle));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({QString::fromUtf16(kEditorDialogFilter)});
+  dialog.setProxyModel(new ExecutableFiles(&dialog));
+  // The filter's pattern would hide every file without the extension: the proxy decides.
+  auto* files = qobject_cast<QFileSystemModel*>(dialog.proxyModel()->sourceModel());
+  auto match_all = [files] {
+    if (files != nullptr) files->setNameFilters({});
+  };
+  match_all();
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, match_all);
+  // A bare program name ("xdg-open") starts where the search path finds it.
+  QString path = current.isEmpty() || QFileInfo(current).isAbsolute()
+                     ? current
+                     : QStandardPaths::findExecutable(current);
+  if (!path.isEmpty()) {
+    dialog.setDirectory(QFileInfo(path).absolutePath());
+    dialog.selectFile(path);
+  }
+}
+
 void SettingsDialog::ChooseEditor() {
-  QString chosen = QFileDialog::getOpenFileName(
-      this, QString::fromUtf16(kEditorDialogTitle), m_fields[settings_control::kEditorPath]->text(),
-      QString::fromUtf16(kEditorDialogFilter), nullptr, QFileDialog::DontUseNativeDialog);
+  QFileDialog dialog(this);
+  PrepareEditorChooser(dialog, m_fields[settings_control::kEditorPath]->text());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  QString chosen = dialog.selectedFiles().first();
   if (!chosen.isEmpty()) m_fields[settings_control::kEditorPath]->setText(chosen);
 }
 

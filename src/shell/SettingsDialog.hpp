@@ -1,5 +1,6 @@
-// SettingsDialog: the settings dialog's controls laid out from the core's table, filled
-// from the session when it opens and handed back to the core's checks on OK.
+// SettingsDialog: the settings dialog's controls built from the core's table in its
+// order, laid out to fit their texts in the font in use, filled from the session when
+// it opens and handed back to the core's checks on OK.
 #pragma once
 
 #include <QDialog>
@@ -7,14 +8,17 @@
 
 #include "session/settings-dialog.hpp"
 
-class QLineEdit;
 class QCheckBox;
+class QFileDialog;
+class QLabel;
+class QLayout;
+class QLineEdit;
 class QRadioButton;
-class QScrollBar;
 
 namespace ks700::shell {
 
 class ShellHost;
+class SpinControl;
 
 class SettingsDialog : public QDialog {
   Q_OBJECT
@@ -25,7 +29,7 @@ class SettingsDialog : public QDialog {
   QLineEdit* Field(int id) const;
   QCheckBox* AsciiBox() const { return m_ascii; }
   QRadioButton* Radio(int id) const;
-  QScrollBar* Spin(int id) const;
+  SpinControl* Spin(int id) const;
   // The fields as they stand now.
   SettingsDialogFields Fields() const;
   // OK's messages, in order, as the last OK gave them.
@@ -33,8 +37,17 @@ class SettingsDialog : public QDialog {
 
   void accept() override;
 
+  // The chooser of "参照 (ref.)": the executables (files with the execute bit) under the
+  // table's filter name, starting at the current editor's path.
+  static void PrepareEditorChooser(QFileDialog& dialog, const QString& current);
+
  private:
   void Build();
+  void Arrange();
+  QLabel* TextBefore(int id) const;
+  QLabel* TextAfter(int id) const;
+  QWidget* GroupBefore(int id) const;
+  QLayout* NumberField(int edit, int spin);
   void Fill(const SettingsDialogFields& fields);
   void ChooseEditor();
   void DefaultColours();
@@ -42,7 +55,9 @@ class SettingsDialog : public QDialog {
   Session& m_session;
   ShellHost& m_host;
   std::map<int, QLineEdit*> m_fields;
-  std::map<int, QScrollBar*> m_spins;
+  std::map<int, SpinControl*> m_spins;
+  std::map<int, QWidget*> m_controls;  // by id
+  std::vector<QWidget*> m_items;       // one per item of the table, in its order
   QCheckBox* m_ascii = nullptr;
   QRadioButton* m_basic = nullptr;
   QRadioButton* m_command = nullptr;

@@ -11,6 +11,27 @@
 
 namespace ks700::shell {
 
+namespace {
+
+bool ContinuesSentence(QChar before, QChar after) {
+  return (before.isLower() || before == QLatin1Char(',')) && after.isLower();
+}
+
+}  // namespace
+
+// The English follows the Japanese text's line breaks; where a break falls inside a
+// sentence ("so" / "the standard value") the box's own wrapping does better.
+QString ShellHost::EnglishOf(const QString& text) {
+  QString english = ToQString(Session::English(ToU16(text)));
+  if (english == text) return {};
+  english.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  for (qsizetype at = 1; at + 1 < english.size(); ++at)
+    if (english.at(at) == QLatin1Char('\n') &&
+        ContinuesSentence(english.at(at - 1), english.at(at + 1)))
+      english[at] = QLatin1Char(' ');
+  return english;
+}
+
 void ShellHost::Warn(const QString& text) {
   if (m_sink) {
     m_sink(text);
@@ -18,8 +39,8 @@ void ShellHost::Warn(const QString& text) {
   }
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Error."), text, QMessageBox::Ok, m_parent);
   // The system's messages are Japanese; the English stands under them.
-  QString english = ToQString(Session::English(ToU16(text)));
-  if (english != text) box.setInformativeText(english);
+  QString english = EnglishOf(text);
+  if (!english.isEmpty()) box.setInformativeText(english);
   box.exec();
 }
 

@@ -24,6 +24,9 @@ class ShellHost : public QuietHost {
   void SetMessageSink(std::function<void(const QString&)> sink) { m_sink = std::move(sink); }
   // A message box with the caption "Error." and a warning icon, or the sink.
   void Warn(const QString& text);
+  // The English a message box shows under the text, its sentences whole; empty when the
+  // text has none of its own.
+  static QString EnglishOf(const QString& text);
 
   void PlaySound(std::span<const std::uint8_t> wav_image) override;
   void StopSound() override;

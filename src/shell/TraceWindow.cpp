@@ -1,59 +1,104 @@
-// The TRACE window's fields in their dialog-unit places, and its clear and refresh.
+// The TRACE window's fields in the table's arrangement, laid out to fit their labels,
+// and its clear and refresh.
 #include "shell/TraceWindow.hpp"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QVBoxLayout>
 
 #include "session/session.hpp"
 #include "session/trace-texts.hpp"
-#include "shell/DialogUnits.hpp"
 #include "shell/ExtendedTraceWindow.hpp"
+#include "shell/Fonts.hpp"
 #include "shell/QtText.hpp"
 
 namespace ks700::shell {
 
 namespace {
 
-QLineEdit* Field(QWidget* parent, const DialogUnits& du, const QString& label,
-                 const TraceFieldPlace& at, int label_width) {
-  QRect place = du.Rect(at.x, at.y, at.width, at.height);
-  auto* text = new QLabel(label, parent);
-  text->setGeometry(place.x() - du.X(label_width), place.y() + du.Y(2), du.X(label_width), du.Y(9));
-  text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+// The widest value a variable field shows whole: a "%g" number with its exponent.
+const QString kValueSample = QStringLiteral("-1.23457e-99");
+constexpr int kStatementChars = 48;  // LAST and NEXT show this much of a line at once
+
+QLineEdit* Field(QWidget* parent, const QFont& font) {
   auto* edit = new QLineEdit(parent);
-  edit->setGeometry(place);
   edit->setReadOnly(true);
+  edit->setFont(font);
   return edit;
+}
+
+// The width a field needs for `sample`, frame and margins included.
+int FieldWidth(const QLineEdit* edit, const QString& sample) {
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+  QMargins margins = edit->textMargins() + edit->contentsMargins();
+  constexpr int kInnerMargin = 2;  // QLineEdit's own, each side
+  int width = edit->fontMetrics().horizontalAdvance(sample) + 2 * kInnerMargin + margins.left() +
+              margins.right();
+  return edit->style()
+      ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, edit->sizeHint().height()),
+                         edit)
+      .width();
+}
+
+QLabel* Label(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return label;
 }
 
 }  // namespace
 
+// The heading, LAST and NEXT; the variable heading, $, then A to Z in five columns of
+// six (Y and Z alone in the fifth, with the context under them); the TRACE2 button.
 TraceWindow::TraceWindow(Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window), m_session(session) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromUtf16(kTraceCaption));
-  setFont(DialogUnits::DialogFont(font()));
-  DialogUnits du(font());
-  setFixedSize(du.X(kTraceWidth), du.Y(kTraceHeight));
+  setFont(Fonts::Dialog(font()));
+  QFont text = Fonts::ListingText(font());
 
-  auto* position = new QLabel(QString::fromUtf16(kTracePositionHeading), this);
-  position->setGeometry(du.Rect(2, 2, 128, 8));
-  m_last = Field(this, du, QString::fromUtf16(kTraceLastLabel), kTraceLastField, 25);
-  m_next = Field(this, du, QString::fromUtf16(kTraceNextLabel), kTraceNextField, 25);
-  auto* variables = new QLabel(QString::fromUtf16(kTraceVariableHeading), this);
-  variables->setGeometry(du.Rect(0, 54, 113, 9));
-  m_dollar = Field(this, du, QString::fromUtf16(kTraceDollarLabel), kTraceDollarField, 12);
-  for (int slot = 0; slot < 26; ++slot)
-    m_variables[static_cast<std::size_t>(slot)] =
-        Field(this, du, ToQString(TraceVariableLabel(slot)), TraceVariableField(slot), 12);
-  m_context = Field(this, du, QString::fromUtf16(kTraceContextLabel), kTraceContextField, 12);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QString::fromUtf16(kTracePositionHeading), this));
+  auto* statements = new QGridLayout;
+  m_last = Field(this, text);
+  m_next = Field(this, text);
+  m_last->setMinimumWidth(FieldWidth(m_last, QString(kStatementChars, QLatin1Char('0'))));
+  statements->addWidget(Label(QString::fromUtf16(kTraceLastLabel), this), 0, 0);
+  statements->addWidget(m_last, 0, 1);
+  statements->addWidget(Label(QString::fromUtf16(kTraceNextLabel), this), 1, 0);
+  statements->addWidget(m_next, 1, 1);
+  layout->addLayout(statements);
+
+  layout->addWidget(new QLabel(QString::fromUtf16(kTraceVariableHeading), this));
+  auto* variables = new QGridLayout;
+  m_dollar = Field(this, text);
+  variables->addWidget(Label(QString::fromUtf16(kTraceDollarLabel), this), 0, 0);
+  variables->addWidget(m_dollar, 0, 1, 1, 9);
+  for (int slot = 0; slot < 26; ++slot) {
+    QLineEdit* field = Field(this, text);
+    field->setFixedWidth(FieldWidth(field, kValueSample));
+    m_variables[static_cast<std::size_t>(slot)] = field;
+    int row = 1 + slot % 6, column = 2 * (slot / 6);
+    variables->addWidget(Label(ToQString(TraceVariableLabel(slot)), this), row, column);
+    variables->addWidget(field, row, column + 1);
+  }
+  m_context = Field(this, text);
+  m_context->setFixedWidth(FieldWidth(m_context, kValueSample));
+  variables->addWidget(Label(QString::fromUtf16(kTraceContextLabel), this), 6, 8);
+  variables->addWidget(m_context, 6, 9);
+  layout->addLayout(variables);
+
   auto* extended = new QPushButton(QString::fromUtf16(kTraceExtendedButton), this);
   extended->setDefault(true);
-  const TraceFieldPlace& b = kTraceExtendedField;
-  extended->setGeometry(du.Rect(b.x, b.y, b.width, b.height));
+  layout->addWidget(extended);
   connect(extended, &QPushButton::clicked, this, &TraceWindow::ToggleExtended);
 }
 

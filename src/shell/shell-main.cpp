@@ -1,6 +1,5 @@
 // ks700: the desktop simulator. `ks700 [LISTING]`; one window per user.
 #include <QApplication>
-#include <QFontDatabase>
 #include <QMessageBox>
 #include <chrono>
 #include <cstdint>
@@ -8,25 +7,10 @@
 #include <string_view>
 
 #include "help/program-pages.hpp"
+#include "shell/AppIcon.hpp"
+#include "shell/Fonts.hpp"
 #include "shell/MainWindow.hpp"
 #include "shell/SingleInstance.hpp"
-
-namespace {
-
-// Japanese messages need a Japanese face; IPA Gothic is the one the set-up installs.
-void UseJapaneseFont(QApplication& app) {
-  const QStringList families = QFontDatabase::families();
-  for (const char* name : {"IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "VL Gothic"}) {
-    if (families.contains(QString::fromLatin1(name))) {
-      QFont font = app.font();
-      font.setFamilies({QString::fromLatin1(name), font.family()});
-      app.setFont(font);
-      return;
-    }
-  }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // Answered before Qt starts, so that they need no display.
@@ -44,7 +28,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ks700"));
   QApplication::setApplicationVersion(QStringLiteral(KS700_VERSION));
-  UseJapaneseFont(app);
+  // The desktop entry's name lets a Wayland compositor find the installed icon too.
+  QGuiApplication::setDesktopFileName(QStringLiteral("ks700"));
+  QApplication::setWindowIcon(ks700::shell::AppIcon::Icon());
+  // Japanese messages need a Japanese face; IPA P Gothic is the one the set-up installs.
+  ks700::shell::Fonts::UseJapaneseFace(app);
 
   using ks700::shell::SingleInstance;
   SingleInstance instance;

@@ -24,6 +24,7 @@
 #include "shell/QtText.hpp"
 #include "shell/SettingsDialog.hpp"
 #include "shell/SingleInstance.hpp"
+#include "shell/SpinControl.hpp"
 #include "shell/ToolbarArt.hpp"
 #include "shell/TraceWindow.hpp"
 
@@ -281,7 +282,7 @@ class MainWindowTest : public QObject {
     const Settings before = w->CurrentSession().CurrentSettings();
     SettingsDialog dialog(w->CurrentSession(), w->Host(), w.get());
     QCOMPARE(dialog.Field(settings_control::kTickInterval)->text(), QStringLiteral("30"));
-    QCOMPARE(dialog.Spin(settings_control::kTickIntervalSpin)->value(), 30);
+    QCOMPARE(dialog.Spin(settings_control::kTickIntervalSpin)->Value(), 30);
     QCOMPARE(dialog.Field(settings_control::kBackgroundColour)->text(), QStringLiteral("B0C86E"));
     dialog.accept();
     w->SettingsAccepted();
@@ -294,16 +295,54 @@ class MainWindowTest : public QObject {
     QCOMPARE(w->CurrentSession().ConfiguredInterval(), 30);
   }
 
-  void SpinsShowAndSetTheirField() {
+  // ▲ raises the field's number and ▼ lowers it, from what the field holds; the waits
+  // and the interval wrap at the ends of their range, the others stop there.
+  void SpinArrowsRaiseAndLowerTheirField_data() {
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("spin");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QString>("shown");
+    using namespace settings_control;
+    QTest::newRow("interval up") << kTickInterval << kTickIntervalSpin << "30" << true << "31";
+    QTest::newRow("interval down") << kTickInterval << kTickIntervalSpin << "30" << false << "29";
+    QTest::newRow("interval wraps up")
+        << kTickInterval << kTickIntervalSpin << "1000" << true << "5";
+    QTest::newRow("interval wraps down")
+        << kTickInterval << kTickIntervalSpin << "5" << false << "1000";
+    QTest::newRow("volume up") << kBeepVolume << kBeepVolumeSpin << "4" << true << "5";
+    QTest::newRow("volume down") << kBeepVolume << kBeepVolumeSpin << "4" << false << "3";
+    QTest::newRow("volume stops at 10") << kBeepVolume << kBeepVolumeSpin << "10" << true << "10";
+    QTest::newRow("volume stops at 0") << kBeepVolume << kBeepVolumeSpin << "0" << false << "0";
+    QTest::newRow("SET E stops at -1")
+        << kExponentDigits << kExponentDigitsSpin << "-1" << false << "-1";
+    QTest::newRow("wait wraps up") << kScrollWait << kScrollWaitSpin << "100" << true << "1";
+    // A field with no number in the range steps from the spin's last position.
+    QTest::newRow("text in the field")
+        << kInitialScrollWait << kInitialScrollWaitSpin << "abc" << true << "65";
+  }
+
+  void SpinArrowsRaiseAndLowerTheirField() {
+    QFETCH(int, field);
+    QFETCH(int, spin);
+    QFETCH(QString, typed);
+    QFETCH(bool, up);
+    QFETCH(QString, shown);
     auto w = Window();
     SettingsDialog dialog(w->CurrentSession(), w->Host(), w.get());
-    QScrollBar* volume = dialog.Spin(settings_control::kBeepVolumeSpin);
-    volume->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(dialog.Field(settings_control::kBeepVolume)->text(), QString::number(volume->value()));
-    QScrollBar* interval = dialog.Spin(settings_control::kTickIntervalSpin);
-    interval->setValue(1000);
-    interval->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    QCOMPARE(dialog.Field(settings_control::kTickInterval)->text(), QStringLiteral("5"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.Field(field)->setText(typed);
+    SpinControl* arrows = dialog.Spin(spin);
+    QToolButton* button = up ? arrows->UpButton() : arrows->DownButton();
+    QCOMPARE(button->arrowType(), up ? Qt::UpArrow : Qt::DownArrow);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(dialog.Field(field)->text(), shown);
+    // The arrow stands on the upper or lower half of the spin, beside its field.
+    QPoint centre = button->mapTo(&dialog, button->rect().center());
+    QLineEdit* edit_field = dialog.Field(field);
+    QRect edit(edit_field->mapTo(&dialog, QPoint(0, 0)), edit_field->size());
+    QCOMPARE(centre.y() < edit.center().y(), up);
   }
 
   void SettingsAreWrittenAtExitAndReadBack() {

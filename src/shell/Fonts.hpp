@@ -1,0 +1,26 @@
+// Fonts: the faces the window and its dialogs use. Labels take a proportional Japanese
+// face; fields that show the listing's own text take a face whose backslash is a
+// backslash (the Japanese faces draw it as a yen sign); columns take a monospace face.
+#pragma once
+
+#include <QFont>
+
+class QApplication;
+
+namespace ks700::shell {
+
+class Fonts {
+ public:
+  // The application's font: the first installed proportional Japanese face, with the
+  // platform's face behind it for what the Japanese one lacks.
+  static void UseJapaneseFace(QApplication& app);
+  // The dialog font: the given font at 9 points.
+  static QFont Dialog(QFont base);
+  // For the listing's text shown as text (trace fields, the error detail): a Latin face
+  // first, the base font's faces behind it for the Japanese.
+  static QFont ListingText(const QFont& base);
+  // As ListingText, with a monospace face first, where columns must line up.
+  static QFont Columns(const QFont& base);
+};
+
+}  // namespace ks700::shell
