@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <initializer_list>
 
 namespace ks700::shell {
@@ -62,6 +65,20 @@ QFont Fonts::Columns(const QFont& base) {
   QFont font = WithFaceFirst(base, face);
   font.setStyleHint(QFont::Monospace);
   return font;
+}
+
+int Fonts::FieldWidth(const QLineEdit& edit, const QString& sample) {
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+  QMargins margins = edit.textMargins() + edit.contentsMargins();
+  constexpr int kInnerMargin = 2;  // QLineEdit's own, each side
+  constexpr int kCursor = 1;       // a field scrolls when the cursor would not fit
+  int width = edit.fontMetrics().horizontalAdvance(sample) + 2 * kInnerMargin + kCursor +
+              margins.left() + margins.right();
+  QSize size = edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                              QSize(width, edit.sizeHint().height()), &edit);
+  return size.width();
 }
 
 }  // namespace ks700::shell

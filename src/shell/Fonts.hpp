@@ -6,6 +6,8 @@
 #include <QFont>
 
 class QApplication;
+class QLineEdit;
+class QString;
 
 namespace ks700::shell {
 
@@ -21,6 +23,9 @@ class Fonts {
   static QFont ListingText(const QFont& base);
   // As ListingText, with a monospace face first, where columns must line up.
   static QFont Columns(const QFont& base);
+  // The width an edit field needs to show `sample` whole in its font: the text, the
+  // field's margins, its frame and the cursor after the text.
+  static int FieldWidth(const QLineEdit& edit, const QString& sample);
 };
 
 }  // namespace ks700::shell

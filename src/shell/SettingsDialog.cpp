@@ -17,8 +17,9 @@
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QStyle>
-#include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "session/session.hpp"
 #include "shell/Fonts.hpp"
@@ -39,23 +40,25 @@ bool IsText(DialogControl kind) {
          kind == DialogControl::kRightText;
 }
 
-// A field wide enough for `sample` in its own font, frame and margins included.
-void FitWidth(QLineEdit* edit, const QString& sample) {
-  QStyleOptionFrame option;
-  option.initFrom(edit);
-  option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
-  QMargins margins = edit->textMargins() + edit->contentsMargins();
-  constexpr int kInnerMargin = 2;  // QLineEdit's own, each side
-  int width = edit->fontMetrics().horizontalAdvance(sample) + 2 * kInnerMargin + margins.left() +
-              margins.right();
-  QSize size = edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option,
-                                               QSize(width, edit->sizeHint().height()), edit);
-  edit->setFixedWidth(size.width());
+// A group box at least as wide as its title. Some styles draw the title in bold, wider
+// than the box's own size hint allows for.
+void FitTitle(QGroupBox* group) {
+  QStyleOptionGroupBox option;
+  option.initFrom(group);
+  option.text = group->title();
+  option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+  option.rect = QRect(0, 0, 4096, 256);
+  QRect label =
+      group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+  QFont bold = group->font();
+  bold.setBold(true);
+  int title = std::max(label.width(), QFontMetrics(bold).horizontalAdvance(group->title() + ' '));
+  group->setMinimumWidth(2 * label.left() + title);
 }
 
 // What a number field must show whole: its widest entry (a sign and four digits).
 const QString kNumberSample = QStringLiteral("-0000");
-const QString kColourSample = QStringLiteral("DDDDDDD");  // six digits and the cursor
+const QString kColourSample = QStringLiteral("DDDDDD");
 const QString kPathSample = QString(40, QLatin1Char('x'));
 
 }  // namespace
@@ -89,9 +92,9 @@ void SettingsDialog::Build() {
         auto* edit = new QLineEdit(this);
         if (item.kind == DialogControl::kNumberEdit) {
           edit->setAlignment(Qt::AlignRight);
-          FitWidth(edit, kNumberSample);
+          edit->setFixedWidth(Fonts::FieldWidth(*edit, kNumberSample));
         } else if (item.id != settings_control::kEditorPath) {
-          FitWidth(edit, kColourSample);
+          edit->setFixedWidth(Fonts::FieldWidth(*edit, kColourSample));
         } else {
           edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(kPathSample));
         }
@@ -125,7 +128,12 @@ void SettingsDialog::Build() {
         widget = radio;
         break;
       }
-      case DialogControl::kGroupBox: widget = new QGroupBox(Text(item), this); break;
+      case DialogControl::kGroupBox: {
+        auto* group = new QGroupBox(Text(item), this);
+        FitTitle(group);
+        widget = group;
+        break;
+      }
       case DialogControl::kSpin: {
         auto* spin =
             new SpinControl(item.low, item.high, item.wrapping, m_fields[item.buddy], this);

@@ -30,7 +30,7 @@ SpinControl::SpinControl(int low, int high, bool wrapping, QLineEdit* buddy, QWi
       m_wrapping(wrapping),
       m_value(low),
       m_buddy(buddy) {
-  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

@@ -8,8 +8,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include "session/session.hpp"
@@ -31,21 +29,6 @@ QLineEdit* Field(QWidget* parent, const QFont& font) {
   edit->setReadOnly(true);
   edit->setFont(font);
   return edit;
-}
-
-// The width a field needs for `sample`, frame and margins included.
-int FieldWidth(const QLineEdit* edit, const QString& sample) {
-  QStyleOptionFrame option;
-  option.initFrom(edit);
-  option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
-  QMargins margins = edit->textMargins() + edit->contentsMargins();
-  constexpr int kInnerMargin = 2;  // QLineEdit's own, each side
-  int width = edit->fontMetrics().horizontalAdvance(sample) + 2 * kInnerMargin + margins.left() +
-              margins.right();
-  return edit->style()
-      ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, edit->sizeHint().height()),
-                         edit)
-      .width();
 }
 
 QLabel* Label(const QString& text, QWidget* parent) {
@@ -70,7 +53,7 @@ TraceWindow::TraceWindow(Session& session, QWidget* parent)
   auto* statements = new QGridLayout;
   m_last = Field(this, text);
   m_next = Field(this, text);
-  m_last->setMinimumWidth(FieldWidth(m_last, QString(kStatementChars, QLatin1Char('0'))));
+  m_last->setMinimumWidth(Fonts::FieldWidth(*m_last, QString(kStatementChars, QLatin1Char('0'))));
   statements->addWidget(Label(QString::fromUtf16(kTraceLastLabel), this), 0, 0);
   statements->addWidget(m_last, 0, 1);
   statements->addWidget(Label(QString::fromUtf16(kTraceNextLabel), this), 1, 0);
@@ -84,14 +67,14 @@ TraceWindow::TraceWindow(Session& session, QWidget* parent)
   variables->addWidget(m_dollar, 0, 1, 1, 9);
   for (int slot = 0; slot < 26; ++slot) {
     QLineEdit* field = Field(this, text);
-    field->setFixedWidth(FieldWidth(field, kValueSample));
+    field->setFixedWidth(Fonts::FieldWidth(*field, kValueSample));
     m_variables[static_cast<std::size_t>(slot)] = field;
     int row = 1 + slot % 6, column = 2 * (slot / 6);
     variables->addWidget(Label(ToQString(TraceVariableLabel(slot)), this), row, column);
     variables->addWidget(field, row, column + 1);
   }
   m_context = Field(this, text);
-  m_context->setFixedWidth(FieldWidth(m_context, kValueSample));
+  m_context->setFixedWidth(Fonts::FieldWidth(*m_context, kValueSample));
   variables->addWidget(Label(QString::fromUtf16(kTraceContextLabel), this), 6, 8);
   variables->addWidget(m_context, 6, 9);
   layout->addLayout(variables);
