@@ -9,8 +9,12 @@
 #include <QToolButton>
 #include <memory>
 
+#include <QAbstractProxyModel>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include "session/session.hpp"
@@ -343,6 +347,73 @@ class MainWindowTest : public QObject {
     QLineEdit* edit_field = dialog.Field(field);
     QRect edit(edit_field->mapTo(&dialog, QPoint(0, 0)), edit_field->size());
     QCOMPARE(centre.y() < edit.center().y(), up);
+  }
+
+  // On a system without .exe files the chooser offers what can be run: files with the
+  // execute bit, and the folders to reach them; its filter keeps the table's name.
+  void EditorChooserOffersTheExecutables() {
+    QDir dir(m_dir->path());
+    dir.mkdir(QStringLiteral("bin"));
+    QString editor = Write("editor", "#!/bin/sh\n");
+    QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Write("notes.txt", "text");
+    Write("tool.exe", "not runnable here");
+    QFileDialog dialog;
+    SettingsDialog::PrepareEditorChooser(dialog, editor);
+    QCOMPARE(dialog.nameFilters(), QStringList{QString::fromUtf16(u"実行ﾓｼﾞｭｰﾙ(*.exe)")});
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Select TextEditor"));
+    QCOMPARE(dialog.directory().absolutePath(), dir.absolutePath());
+    dialog.show();
+    QAbstractItemModel* shown = dialog.proxyModel();
+    auto* files = qobject_cast<QFileSystemModel*>(dialog.proxyModel()->sourceModel());
+    QVERIFY(files != nullptr);
+    auto names = [&] {
+      QStringList list;
+      QModelIndex root = dialog.proxyModel()->mapFromSource(files->index(dir.absolutePath()));
+      for (int row = 0; row < shown->rowCount(root); ++row)
+        list << shown->index(row, 0, root).data().toString();
+      list.sort();
+      return list;
+    };
+    QTRY_COMPARE(names(), (QStringList{QStringLiteral("bin"), QStringLiteral("editor")}));
+  }
+
+  void TheWindowHasItsIcon() {
+    auto w = Window();
+    QIcon icon = w->windowIcon();
+    QVERIFY(!icon.isNull());
+    for (int size : {16, 32, 48}) {
+      QImage image = icon.pixmap(size, size).toImage();
+      QCOMPARE(image.size(), QSize(size, size));
+      // The LCD's green stands in the upper half of the case, right of its text.
+      QColor lcd = image.pixelColor(size * 51 / 64, size * 22 / 64);
+      QVERIFY2(lcd.green() > 160 && lcd.green() > lcd.red() && lcd.green() > lcd.blue(),
+               qPrintable(lcd.name()));
+    }
+  }
+
+  // The English under a message keeps each sentence on one line; a break between two
+  // sentences stays.
+  void MessageEnglishKeepsSentencesWhole_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("timer")
+        << QString::fromUtf16(u"タイマー値がシステムサポート外なので\r\n標準値(30ms)を使用します。")
+        << QStringLiteral(
+               "The timer value is outside what the system supports, so the "
+               "standard value (30ms) is used.");
+    QTest::newRow("two sentences")
+        << QString::fromUtf16(
+               u"Screen Capture に失敗しました。\n同名連番のファイルが256個以上あります。")
+        << QStringLiteral(
+               "Screen Capture failed.\nThere are 256 or more numbered files of the same name.");
+    QTest::newRow("no English") << QStringLiteral("DE-DAZ already exist.") << QString();
+  }
+
+  void MessageEnglishKeepsSentencesWhole() {
+    QFETCH(QString, text);
+    QFETCH(QString, english);
+    QCOMPARE(ShellHost::EnglishOf(text), english);
   }
 
   void SettingsAreWrittenAtExitAndReadBack() {

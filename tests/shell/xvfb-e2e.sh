@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end on a real X server: ks700 on a listing, keys typed into its window with
 # xdotool, the window's LCD area cut from an ImageMagick screenshot and compared with
-# the picture ks700-cli --snap makes of the same listing and keys.
+# the picture ks700-cli --snap makes of the same listing and keys; and the window's own
+# icon for the title bar (where xprop is installed).
 # Usage: xvfb-e2e.sh KS700 KS700_CLI. Exit 77 (skipped) without Xvfb, xdotool or import.
 set -u
 ks700=$(realpath "$1")
@@ -19,6 +20,13 @@ printf '[P0]\r\n10 INPUT A\r\n20 PRINT "A*3=";A*3\r\n' >"$listing"
 
 start_window "$ks700" "$listing"
 sleep 0.5
+if command -v xprop >/dev/null 2>&1; then
+  icon=$(xprop -id "$window" _NET_WM_ICON | head -c 200)
+  case "$icon" in
+    *"_NET_WM_ICON(CARDINAL) ="*) ;;
+    *) echo "the window has no icon: $icon"; exit 1 ;;
+  esac
+fi
 focus_window
 # Each key is read by the next tick (30 ms): a pause between keys lets every one count.
 xdotool key --window "$window" --delay 200 F8 1 4 Return
