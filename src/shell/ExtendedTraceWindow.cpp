@@ -11,12 +11,14 @@
 #include "session/trace-texts.hpp"
 #include "shell/Fonts.hpp"
 #include "shell/QtText.hpp"
+#include "shell/WindowPlace.hpp"
 
 namespace ks700::shell {
 
 namespace {
-// Five entries of "026 : " and a value of seven characters and a blank.
-constexpr int kLineChars = 5 * 14;
+// Five entries as a clear table shows them ("026 : --- "); the window stays about as
+// wide as the main window at zoom 1, under which it stands.
+constexpr int kLineChars = 5 * 10;
 constexpr int kShownLines = 12;
 }  // namespace
 
@@ -30,9 +32,10 @@ ExtendedTraceWindow::ExtendedTraceWindow(Session& session, QWidget* owner)
   m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
   m_text->setFont(Fonts::Columns(font()));
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
   layout->addWidget(m_text);
   // A line of five entries whole, the vertical scroll bar beside it; the box grows with
-  // the window for longer values.
+  // the window, for longer values.
   QFontMetrics metrics(m_text->font());
   int line = metrics.horizontalAdvance(QString(kLineChars, QLatin1Char('0')));
   int frame = 2 * m_text->frameWidth() + 2 * static_cast<int>(m_text->document()->documentMargin());
@@ -40,9 +43,9 @@ ExtendedTraceWindow::ExtendedTraceWindow(Session& session, QWidget* owner)
                          kShownLines * metrics.lineSpacing() + frame);
 }
 
-void ExtendedTraceWindow::Open(const QRect& main_frame) {
+void ExtendedTraceWindow::Open(const QRect& main_frame, const QMargins& frame) {
   Clear();
-  move(main_frame.left(), main_frame.bottom() + 1 + 1);
+  PlaceFrame(*this, QPoint(main_frame.left(), main_frame.bottom() + 1 + 1), frame);
   show();
 }
 

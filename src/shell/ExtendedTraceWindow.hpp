@@ -17,7 +17,8 @@ class ExtendedTraceWindow : public QWidget {
  public:
   ExtendedTraceWindow(Session& session, QWidget* owner);
 
-  void Open(const QRect& main_frame);
+  // Shown with its frame's top 1 pixel below the main window's frame, left edges level.
+  void Open(const QRect& main_frame, const QMargins& frame = {});
   void Clear();
   void Refresh();
   QString Text() const;

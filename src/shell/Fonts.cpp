@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 namespace ks700::shell {
@@ -74,8 +77,15 @@ int Fonts::FieldWidth(const QLineEdit& edit, const QString& sample) {
   QMargins margins = edit.textMargins() + edit.contentsMargins();
   constexpr int kInnerMargin = 2;  // QLineEdit's own, each side
   constexpr int kCursor = 1;       // a field scrolls when the cursor would not fit
-  int width = edit.fontMetrics().horizontalAdvance(sample) + 2 * kInnerMargin + kCursor +
-              margins.left() + margins.right();
+  // The field measures its text as laid out, which can be wider than the font's
+  // advance where the platform's hinting rounds each glyph.
+  QTextLayout layout(sample, edit.font());
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  int text = std::max(edit.fontMetrics().horizontalAdvance(sample),
+                      static_cast<int>(std::ceil(line.naturalTextWidth())));
+  int width = text + 2 * kInnerMargin + kCursor + margins.left() + margins.right();
   QSize size = edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option,
                                               QSize(width, edit.sizeHint().height()), &edit);
   return size.width();

@@ -31,6 +31,7 @@
 #include "shell/SettingsDialog.hpp"
 #include "shell/ToolbarArt.hpp"
 #include "shell/TraceWindow.hpp"
+#include "shell/WindowPlace.hpp"
 
 namespace ks700::shell {
 
@@ -623,7 +624,7 @@ void MainWindow::ToggleTrace() {
     m_lcd->ShowChanges();
   });
   m_session.SetTraceOpen(true);
-  m_trace->Open(frameGeometry());
+  m_trace->Open(frameGeometry(), FrameOf(*this));
   m_lcd->ShowChanges();
   activateWindow();
 }

@@ -3,7 +3,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 
 #include "session/session.hpp"
 #include "shell/QtText.hpp"
@@ -32,16 +35,32 @@ QString ShellHost::EnglishOf(const QString& text) {
   return english;
 }
 
+std::unique_ptr<QMessageBox> ShellHost::MessageBox(const QString& text, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Error."), text,
+                                           QMessageBox::Ok, parent);
+  // The system's messages are Japanese; the English stands under them, each of its lines
+  // whole where the screen is wide enough (the box would wrap it at the Japanese width).
+  QString english = EnglishOf(text);
+  if (english.isEmpty()) return box;
+  box->setInformativeText(english);
+  if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+    int widest = 0;
+    for (const QString& line : english.split(QLatin1Char('\n')))
+      widest = std::max(widest, label->fontMetrics().horizontalAdvance(line) + 1);
+    QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    constexpr int kBeside = 120;  // the icon and the box's margins
+    if (screen != nullptr) widest = std::min(widest, screen->availableGeometry().width() - kBeside);
+    label->setMinimumWidth(widest);
+  }
+  return box;
+}
+
 void ShellHost::Warn(const QString& text) {
   if (m_sink) {
     m_sink(text);
     return;
   }
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Error."), text, QMessageBox::Ok, m_parent);
-  // The system's messages are Japanese; the English stands under them.
-  QString english = EnglishOf(text);
-  if (!english.isEmpty()) box.setInformativeText(english);
-  box.exec();
+  MessageBox(text, m_parent)->exec();
 }
 
 void ShellHost::PlaySound(std::span<const std::uint8_t> wav_image) {

@@ -5,9 +5,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "machine/host.hpp"
 
+class QMessageBox;
 class QWidget;
 
 namespace ks700::shell {
@@ -27,6 +29,8 @@ class ShellHost : public QuietHost {
   // The English a message box shows under the text, its sentences whole; empty when the
   // text has none of its own.
   static QString EnglishOf(const QString& text);
+  // The box Warn shows.
+  static std::unique_ptr<QMessageBox> MessageBox(const QString& text, QWidget* parent);
 
   void PlaySound(std::span<const std::uint8_t> wav_image) override;
   void StopSound() override;

@@ -15,6 +15,7 @@
 #include "shell/ExtendedTraceWindow.hpp"
 #include "shell/Fonts.hpp"
 #include "shell/QtText.hpp"
+#include "shell/WindowPlace.hpp"
 
 namespace ks700::shell {
 
@@ -89,10 +90,11 @@ TraceWindow::~TraceWindow() {
   delete m_extended;
 }
 
-void TraceWindow::Open(const QRect& main_frame) {
+void TraceWindow::Open(const QRect& main_frame, const QMargins& frame) {
   m_mainFrame = main_frame;
+  m_frame = frame;
   Clear();
-  move(main_frame.right() + 1 + 2, main_frame.top());
+  PlaceFrame(*this, QPoint(main_frame.right() + 1 + 2, main_frame.top()), frame);
   show();
   Refresh();
 }
@@ -124,7 +126,7 @@ void TraceWindow::ToggleExtended() {
     m_extended->close();
   } else {
     m_extended = new ExtendedTraceWindow(m_session, this);
-    m_extended->Open(m_mainFrame);
+    m_extended->Open(m_mainFrame, m_frame);
     m_extended->Refresh();
   }
   Q_EMIT ActivateMain();

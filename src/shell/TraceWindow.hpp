@@ -26,7 +26,8 @@ class TraceWindow : public QWidget {
   ~TraceWindow() override;
 
   // Shown 2 pixels right of the main window's frame, top edges level; cleared, refreshed.
-  void Open(const QRect& main_frame);
+  // `frame` is the main window's frame, which this window's will match.
+  void Open(const QRect& main_frame, const QMargins& frame = {});
   void Clear();
   void Refresh();
   void ToggleExtended();
@@ -52,6 +53,7 @@ class TraceWindow : public QWidget {
   Session& m_session;
   TraceWindowTexts m_texts;
   QRect m_mainFrame;
+  QMargins m_frame;
   QLineEdit* m_last = nullptr;
   QLineEdit* m_next = nullptr;
   QLineEdit* m_dollar = nullptr;

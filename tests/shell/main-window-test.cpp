@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollBar>
 #include "session/session.hpp"
 #include "session/settings-dialog.hpp"
@@ -414,6 +416,15 @@ class MainWindowTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, english);
     QCOMPARE(ShellHost::EnglishOf(text), english);
+    // The box shows each line of it whole, not wrapped at the Japanese text's width.
+    auto box = ShellHost::MessageBox(text, nullptr);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    QCOMPARE(label != nullptr && label->isVisible(), !english.isEmpty());
+    for (const QString& line : english.split(u'\n', Qt::SkipEmptyParts))
+      QVERIFY2(label->fontMetrics().horizontalAdvance(line) <= label->contentsRect().width(),
+               qPrintable(line));
   }
 
   void SettingsAreWrittenAtExitAndReadBack() {
