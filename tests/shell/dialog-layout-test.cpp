@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -174,14 +175,34 @@ bool ShowsWholeLines(QPlainTextEdit* box) {
   return box->horizontalScrollBar()->maximum() == 0;
 }
 
-QImage Drawn(const QFont& font, const QString& text) {
-  QImage image(48, 32, QImage::Format_RGB32);
+// A backslash runs from the top left to the bottom right; a yen sign is as heavy on the
+// right as on the left. Drawn large, the ink of the top and bottom thirds tells them apart.
+bool DrawsABackslash(QFont font) {
+  font.setPixelSize(48);
+  QImage image(64, 64, QImage::Format_Grayscale8);
   image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setFont(font);
-  painter.setPen(Qt::black);
-  painter.drawText(image.rect(), Qt::AlignCenter, text);
-  return image;
+  {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("\\"));
+  }
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  if (ink.isEmpty()) return false;
+  auto weight = [&](int third, bool right) {
+    int total = 0;
+    int top = ink.top() + third * ink.height() / 3,
+        bottom = ink.top() + (third + 1) * ink.height() / 3;
+    int mid = ink.left() + ink.width() / 2;
+    for (int y = top; y < bottom; ++y)
+      for (int x = right ? mid : ink.left(); x < (right ? ink.right() + 1 : mid); ++x)
+        total += 255 - qGray(image.pixel(x, y));
+    return total;
+  };
+  return weight(0, false) > 2 * weight(0, true) && weight(2, true) > 2 * weight(2, false);
 }
 
 }  // namespace
@@ -312,15 +333,16 @@ class DialogLayoutTest : public QObject {
     QVERIFY(trace != nullptr);
     trace->ToggleExtended();
     ErrorDetailDialog detail(QStringLiteral("\\"), {}, w.get());
-    const QString yen = QString(QChar(0x00A5));
     QList<QWidget*> fields;
     for (auto* edit : trace->findChildren<QLineEdit*>()) fields << edit;
     fields << trace->Extended()->findChild<QPlainTextEdit*>();
     fields << detail.findChild<QPlainTextEdit*>();
     QCOMPARE(fields.size(), 26 + 4 + 2);
     for (QWidget* field : fields)
-      QVERIFY2(Drawn(field->font(), QStringLiteral("\\")) != Drawn(field->font(), yen),
-               qPrintable(field->font().toString()));
+      QVERIFY2(DrawsABackslash(field->font()), qPrintable(field->font().toString()));
+    // The check tells the two apart: the IPA faces' own U+005C is a yen sign.
+    if (QFontDatabase::families().contains(QStringLiteral("IPAPGothic")))
+      QVERIFY(!DrawsABackslash(QFont(QStringLiteral("IPAPGothic"))));
   }
 };
 
