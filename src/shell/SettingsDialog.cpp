@@ -145,13 +145,6 @@ void SettingsDialog::Build() {
     m_items.push_back(widget);
     if (item.id != 0) m_controls[item.id] = widget;
   }
-  // The layouts below reparent the grouped controls; the tab order stays the table's.
-  QWidget* previous = nullptr;
-  for (QWidget* widget : m_items) {
-    if (widget->focusPolicy() == Qt::NoFocus || qobject_cast<QGroupBox*>(widget)) continue;
-    if (previous != nullptr) setTabOrder(previous, widget);
-    previous = widget;
-  }
 }
 
 // The nearest static text before the control with this id: its label.
@@ -309,6 +302,11 @@ SettingsDialogFields SettingsDialog::Fields() const {
 QLineEdit* SettingsDialog::Field(int id) const {
   auto it = m_fields.find(id);
   return it == m_fields.end() ? nullptr : it->second;
+}
+
+QWidget* SettingsDialog::Control(int id) const {
+  auto it = m_controls.find(id);
+  return it == m_controls.end() ? nullptr : it->second;
 }
 
 QRadioButton* SettingsDialog::Radio(int id) const {

@@ -27,6 +27,8 @@ class SettingsDialog : public QDialog {
 
   // The edit field with this control id, or nullptr.
   QLineEdit* Field(int id) const;
+  // The widget of any control with an id, or nullptr.
+  QWidget* Control(int id) const;
   QCheckBox* AsciiBox() const { return m_ascii; }
   QRadioButton* Radio(int id) const;
   SpinControl* Spin(int id) const;

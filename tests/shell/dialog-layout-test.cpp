@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "session/session.hpp"
+#include "session/settings-dialog.hpp"
 #include "session/trace-texts.hpp"
 #include "shell/AboutDialog.hpp"
 #include "shell/Commands.hpp"
@@ -278,6 +279,23 @@ class DialogLayoutTest : public QObject {
     dialog.Field(settings_control::kTickInterval)->setText(QStringLiteral("1000"));
     dialog.Field(settings_control::kExponentDigits)->setText(QStringLiteral("-1"));
     Check(&dialog, QStringLiteral("settings-") + Tag());
+  }
+
+  // Tab goes through the controls in the table's order, whatever the layout's nesting.
+  void SettingsDialogKeepsTheTableOrder() {
+    auto w = Window("[P0]\n10 PRINT 5\n");
+    SettingsDialog dialog(w->CurrentSession(), w->Host(), w.get());
+    QList<int> expected, walked;
+    for (const DialogItem& item : kSettingsDialogItems)
+      if (item.id != 0 && item.kind != DialogControl::kSpin) expected << item.id;
+    QWidget* first = dialog.Control(expected.first());
+    QWidget* at = first;
+    do {
+      for (int id : expected)
+        if (dialog.Control(id) == at) walked << id;
+      at = at->nextInFocusChain();
+    } while (at != first);
+    QCOMPARE(walked, expected);
   }
 
   void TraceWindowsFit_data() { Fonts_data(); }
