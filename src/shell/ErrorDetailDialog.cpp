@@ -17,6 +17,7 @@ namespace ks700::shell {
 namespace {
 constexpr int kDetailUnits = 1024;
 constexpr int kLeastChars = 48, kLeastLines = 14;
+constexpr int kLeft = 8, kTop = 8, kRight = 4, kBottom = 4;  // the box 8 in, 12 less wide
 }  // namespace
 
 ErrorDetailDialog::ErrorDetailDialog(const QString& detail, const QString& english, QWidget* parent)
@@ -35,7 +36,7 @@ ErrorDetailDialog::ErrorDetailDialog(const QString& detail, const QString& engli
     shown += QStringLiteral("\n\n--- English ---\n") + english;
   m_edit->setPlainText(shown);
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(8, 8, 4, 4);
+  layout->setContentsMargins(kLeft, kTop, kRight, kBottom);
   layout->addWidget(m_edit);
 
   QFontMetrics metrics(m_edit->font());
@@ -45,8 +46,9 @@ ErrorDetailDialog::ErrorDetailDialog(const QString& detail, const QString& engli
   int lines = std::max<int>(kLeastLines, static_cast<int>(shown.count(QLatin1Char('\n'))) + 1);
   int frame = 2 * m_edit->frameWidth() + 2 * static_cast<int>(m_edit->document()->documentMargin());
   int bar = m_edit->verticalScrollBar()->sizeHint().width();
-  QSize want(widest + frame + bar + 12 + metrics.averageCharWidth(),
-             lines * metrics.lineSpacing() + frame + bar + 12);
+  // Both scroll bars stay; a character to spare after the widest line.
+  QSize want(widest + metrics.averageCharWidth() + frame + bar + kLeft + kRight,
+             lines * metrics.lineSpacing() + frame + bar + kTop + kBottom);
   QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
   if (screen != nullptr) want = want.boundedTo(screen->availableGeometry().size() * 3 / 4);
   resize(want);
