@@ -280,7 +280,12 @@
 
   function closeBox() {
     $('message').hidden = true;
-    canvas.focus();
+    focusLcd();
+  }
+
+  // After a control did its work the keys go to the LCD again, unless a message waits.
+  function focusLcd() {
+    if ($('message').hidden) canvas.focus();
   }
 
   // The TRACE panel: its labels from the core, its fields as the core's trace texts.
@@ -668,7 +673,7 @@
       startAudio();
       take(call());
       refresh();
-      canvas.focus();
+      focusLcd();
     };
   }
 
@@ -699,7 +704,7 @@
     });
     $('paste-open').addEventListener('click', () => {
       openText($('paste-text').value, 'pasted.bas');
-      canvas.focus();
+      focusLcd();
     });
     $('reload').addEventListener('click', reloadListing);
     $('run').addEventListener('click', command(() => M._ks_run()));
@@ -708,7 +713,7 @@
     $('trace').addEventListener('click', () => {
       setTrace(!traceOpen);
       refresh();
-      canvas.focus();
+      focusLcd();
     });
     $('trace-panel').addEventListener('click', (e) => {
       if (e.target === $('trace-extended')) return;
@@ -731,7 +736,7 @@
     $('ascii-mode').addEventListener('change', (e) => {
       M._ks_set_ascii_mode(e.target.checked ? 1 : 0);
       saveSettings();
-      canvas.focus();
+      focusLcd();
     });
     $('overdrive').addEventListener('change', command(() => M._ks_toggle_overdrive()));
     $('message-close').addEventListener('click', closeBox);
@@ -789,7 +794,7 @@
       startAudio();
       take(M._ks_click(e.offsetX, e.offsetY, 0));
       refresh();
-      canvas.focus();
+      focusLcd();
     });
     canvas.addEventListener('dblclick', (e) => {
       take(M._ks_click(e.offsetX, e.offsetY, 1));
@@ -831,6 +836,7 @@
     M._ks_init();
     debug.waitsForKey = () => M._ks_waits_for_key() !== 0;
     debug.runState = () => M._ks_run_state();
+    debug.interval = () => M._ks_interval();
     frame.width = M._ks_lcd_width();
     frame.height = M._ks_lcd_height();
     image = frameContext.createImageData(frame.width, frame.height);
@@ -846,7 +852,7 @@
       showStatus();
       refresh();
       startTimer();
-      canvas.focus();
+      focusLcd();
       debug.ready = true;
     });
   }
