@@ -591,7 +591,7 @@
   }
 
   function shareLink() {
-    const listing = text(4).replace(/^\uFEFF/, '');
+    const listing = text(4);
     if (!listing) {
       showMessage('Open a listing first: the link carries the listing that is open.');
       return;
