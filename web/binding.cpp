@@ -101,6 +101,7 @@ struct Page {
   bool trace_open = false;
   std::u16string text;                // the text ks_text last made
   std::vector<std::uint8_t> capture;  // the picture ks_capture_image last made
+  std::uint32_t typed_key = 0;        // the key ks_type last pressed
 };
 
 std::unique_ptr<Page> page;
@@ -216,6 +217,16 @@ EMSCRIPTEN_KEEPALIVE int ks_press(int virtual_key, int modifiers, int auto_repea
   return Bits(page->session.PressKey(static_cast<std::uint32_t>(virtual_key), Held(modifiers),
                                      auto_repeat != 0));
 }
+// A character typed on the page (the key event's own character): the session presses
+// the key that types it, whatever the keyboard's layout.
+EMSCRIPTEN_KEEPALIVE int ks_type(int unit, int auto_repeat) {
+  return Bits(
+      page->session.TypeCharacter(static_cast<char16_t>(unit), auto_repeat != 0, page->typed_key));
+}
+// The key ks_type pressed, to release when the page's key goes up; 0 when none.
+EMSCRIPTEN_KEEPALIVE int ks_typed_key() {
+  return static_cast<int>(page->typed_key);
+}
 EMSCRIPTEN_KEEPALIVE void ks_release(int virtual_key, int modifiers) {
   page->session.ReleaseKey(static_cast<std::uint32_t>(virtual_key), Held(modifiers));
 }
@@ -233,8 +244,9 @@ EMSCRIPTEN_KEEPALIVE int ks_interval() {
 EMSCRIPTEN_KEEPALIVE int ks_configured_interval() {
   return page->session.ConfiguredInterval();
 }
+// The configured interval; while Overdrive is on it applies when Overdrive ends.
 EMSCRIPTEN_KEEPALIVE void ks_set_interval(int ms) {
-  page->session.EditSettings().TickInterval = ms < 5 ? 5 : (ms > 210 ? 210 : ms);
+  page->session.SetTickInterval(ms);
 }
 EMSCRIPTEN_KEEPALIVE int ks_zoom() {
   return page->session.Zoom();
@@ -263,17 +275,15 @@ EMSCRIPTEN_KEEPALIVE void ks_set_ascii_mode(int on) {
 EMSCRIPTEN_KEEPALIVE void ks_set_start_mode(int mode) {
   page->session.EditSettings().StartMode = mode == 1 ? 1 : 0;
 }
-// Colour 0 text, 1 text shadow, 2 background, as 0xRRGGBB; the built-in sheet takes
-// them at the next listing load or COMMAND-LINE.
+// Colour 0 text, 1 text shadow, 2 background, as 0xRRGGBB.
 EMSCRIPTEN_KEEPALIVE unsigned ks_colour(int which) {
   const ks700::Settings& s = page->session.CurrentSettings();
   return which == 0 ? s.TextColour : which == 1 ? s.TextShadowColour : s.BackgroundColour;
 }
-EMSCRIPTEN_KEEPALIVE void ks_set_colour(int which, unsigned rgb) {
-  ks700::Settings& s = page->session.EditSettings();
-  (which == 0   ? s.TextColour
-   : which == 1 ? s.TextShadowColour
-                : s.BackgroundColour) = rgb & 0xFFFFFF;
+// The three colours, shown at once; a running program goes on.
+EMSCRIPTEN_KEEPALIVE int ks_set_colours(unsigned text, unsigned shadow, unsigned background) {
+  page->session.SetLcdColours(text, shadow, background);
+  return Bits(page->session.TakeChanges());
 }
 
 // ---- what the page shows -----------------------------------------------------------
@@ -329,8 +339,12 @@ EMSCRIPTEN_KEEPALIVE const char16_t* ks_text(int which) {
     case 1: out = s.LoadMessage(); break;
     case 2: out = s.ListingName(); break;
     case 4: {
+      // The loader keeps the text behind a byte-order mark of its own; the text handed
+      // out (for a link) is the listing's alone.
       const std::vector<char16_t>& listing = s.State().store.ListingText;
-      out.assign(listing.begin(), std::find(listing.begin(), listing.end(), u'\0'));
+      auto from = listing.begin();
+      if (from != listing.end() && *from == 0xFEFF) ++from;
+      out.assign(from, std::find(from, listing.end(), u'\0'));
       break;
     }
     case 5: out = s.ErrorDetailEnglish(); break;

@@ -1,6 +1,7 @@
-// The page: holds one session of the WebAssembly core and shows it. Keys go in as the
-// host platform's virtual-key codes, a timer ticks the session, and the LCD, sounds and
-// texts the session gives are painted, played and shown. No interpreter logic lives here.
+// The page: holds one session of the WebAssembly core and shows it. Keys pressed while
+// the LCD has the focus go in as typed characters or as the host platform's virtual-key
+// codes, a timer ticks the session, and the LCD, sounds and texts the session gives are
+// painted, played and shown. No interpreter logic lives here.
 'use strict';
 
 (function () {
@@ -56,6 +57,7 @@
   let noteNumber = 0;      // tells a decode that finished too late from the current note
   let pendingSound = null; // a note that began before the first gesture
   let settings = {};
+  let chosen = null;       // the file the listing came from, for Reload-LIST
 
   // What the tests read.
   const debug = window.ksDebug = { ready: false, ticks: 0, traceNext: [], soundsStarted: 0, soundsDecoded: 0,
@@ -253,12 +255,37 @@
     }
   }
 
-  // A message box of the system: its own text, and its English where that differs.
+  // A message box of the system: its own text, and its English where that differs. It
+  // takes the focus, so Enter or Escape closes it; the LCD has it again afterwards.
   function showMessage(message, english) {
+    openBox('error', 'Error.', message, english);
+  }
+
+  // The page's own word that something worked, in a box that does not look like an error.
+  function showNotice(caption, message) {
+    openBox('notice', caption, message, '');
+  }
+
+  function openBox(kind, caption, message, english) {
     debug.messages.push(message);
+    const box = $('message');
+    box.dataset.kind = kind;
+    box.setAttribute('role', kind === 'error' ? 'alertdialog' : 'dialog');
+    $('message-caption').textContent = caption;
     $('message-text').textContent = message;
     $('message-english').textContent = english && english !== message ? english : '';
-    $('message').hidden = false;
+    box.hidden = false;
+    $('message-close').focus();
+  }
+
+  function closeBox() {
+    $('message').hidden = true;
+    focusLcd();
+  }
+
+  // After a control did its work the keys go to the LCD again, unless a message waits.
+  function focusLcd() {
+    if ($('message').hidden) canvas.focus();
   }
 
   // The TRACE panel: its labels from the core, its fields as the core's trace texts.
@@ -332,38 +359,89 @@
   }
 
   // ---- keys ------------------------------------------------------------------------------
-  function virtualKey(event) {
-    if (Object.prototype.hasOwnProperty.call(VK, event.code)) return VK[event.code];
-    const code = event.keyCode | 0;
-    return code > 0 && code < 256 ? code : 0;
+  // Keys reach the device only while the LCD has the focus; everywhere else the page
+  // behaves as a page. Printable keys go in by the character they type, so that any
+  // keyboard layout types what its keys show; device mode keeps the letter and digit
+  // keys by their place, as the device's SHIFT, CTRL and ALT legends sit on them.
+  const down = new Map();  // event.code -> the virtual key it pressed
+
+  // AltGr arrives as CTRL with ALT on some systems: it types a character, it is not the
+  // device's CTRL or ALT.
+  function altGraph(event) {
+    return (event.getModifierState && event.getModifierState('AltGraph')) ||
+      (event.ctrlKey && event.altKey);
   }
 
   function modifiersOf(event) {
+    if (altGraph(event)) return event.shiftKey ? SHIFT : 0;
     return (event.shiftKey ? SHIFT : 0) | (event.ctrlKey ? CTRL : 0) | (event.altKey ? ALT : 0);
   }
 
-  function typingElsewhere(event) {
-    const t = event.target;
-    return t && (t.tagName === 'TEXTAREA' || t.tagName === 'SELECT' ||
-      (t.tagName === 'INPUT' && t.type !== 'checkbox'));
+  // The browser's own keys, even on the LCD: reload, the address bar, a new tab, closing
+  // the tab, the developer tools, and whatever the system's command key does.
+  function browserKey(event) {
+    if (event.metaKey || event.key === 'F12') return true;
+    if (!event.ctrlKey || event.altKey) return false;
+    const k = event.key.length === 1 ? event.key.toLowerCase() : '';
+    if (event.shiftKey) return k === 'i';
+    return k === 'r' || k === 'l' || k === 't' || k === 'w';
+  }
+
+  // What a key event asks of the session: { unit } to type a character, { vk } to press a
+  // key, or null for a key the device has no use for.
+  function pressOf(event) {
+    const key = event.key || '';
+    const place = VK[event.code] || 0;
+    if (key.length !== 1) {
+      // A named key (with NumLock off the keypad names its editing key). A dead key or
+      // one an input method takes types nothing.
+      if (Object.prototype.hasOwnProperty.call(VK, key)) return { vk: VK[key] };
+      return key === 'Unidentified' && place ? { vk: place } : null;
+    }
+    if (event.code.startsWith('Numpad') && place) return { vk: place };
+    const command = (event.ctrlKey || event.altKey) && !altGraph(event);
+    if (M._ks_ascii_mode()) {
+      // CTRL+C and CTRL+V copy and paste: the letter the key shows, as the browser's own
+      // shortcuts take it.
+      if (!command) return { unit: key.charCodeAt(0) };
+      if (/^[a-z]$/i.test(key)) return { vk: key.toUpperCase().charCodeAt(0) };
+      return place ? { vk: place } : null;
+    }
+    if (/^(Key[A-Z]|Digit[0-9])$/.test(event.code) && (command || /^[A-Za-z0-9]$/.test(key))) {
+      return { vk: place };
+    }
+    if (command) return place ? { vk: place } : null;
+    return { unit: key.charCodeAt(0) };
   }
 
   function onKeyDown(event) {
-    startAudio();
-    if (typingElsewhere(event)) return;
     if (MODIFIER_CODES[event.code]) {
-      held = modifiersOf(event) | MODIFIER_CODES[event.code];
-      if (event.code.startsWith('Alt')) event.preventDefault();
+      held = modifiersOf(event) | (altGraph(event) ? 0 : MODIFIER_CODES[event.code]);
+      if (event.code.startsWith('Alt')) event.preventDefault();  // no menu bar
       return;
     }
     held = modifiersOf(event);
-    const key = virtualKey(event);
-    if (!key) return;
+    if (browserKey(event)) return;
+    // Tab and Shift+Tab leave the LCD; while TRACE is open Tab runs one statement.
+    if (event.key === 'Tab' && (!traceOpen || event.shiftKey)) return;
+    const press = pressOf(event);
+    if (!press) return;
     // CTRL+V in ASCII mode: the browser's paste event brings the clipboard's text, and
     // the key goes to the session then.
-    if (key === VK_V && held === CTRL && M._ks_ascii_mode()) return;
+    if (press.vk === VK_V && held === CTRL && M._ks_ascii_mode()) return;
     event.preventDefault();
-    take(M._ks_press(key, held, event.repeat ? 1 : 0));
+    if (press.vk === VK.F7) {
+      reloadListing();
+      return;
+    }
+    if (press.unit !== undefined) {
+      take(M._ks_type(press.unit, event.repeat ? 1 : 0));
+      const vk = M._ks_typed_key();
+      if (vk) down.set(event.code, vk);
+    } else {
+      take(M._ks_press(press.vk, held, event.repeat ? 1 : 0));
+      down.set(event.code, press.vk);
+    }
     refresh();
   }
 
@@ -373,14 +451,22 @@
       if (event.code.startsWith('Alt')) event.preventDefault();
       return;
     }
-    if (typingElsewhere(event)) return;
     held = modifiersOf(event);
-    const key = virtualKey(event);
-    if (key) M._ks_release(key, held);
+    const vk = down.get(event.code);
+    if (vk === undefined) return;
+    down.delete(event.code);
+    M._ks_release(vk, held);
+  }
+
+  // The LCD lost the focus: every key it pressed is up.
+  function releaseAll() {
+    held = 0;
+    for (const vk of down.values()) M._ks_release(vk, 0);
+    down.clear();
   }
 
   function onPaste(event) {
-    if (typingElsewhere(event) || !M._ks_ascii_mode()) return;
+    if (document.activeElement !== canvas || !M._ks_ascii_mode()) return;
     event.preventDefault();
     const pasted = (event.clipboardData && event.clipboardData.getData('text/plain')) || '';
     withUnits(pasted, (p, n) => M._ks_set_clipboard(p, n));
@@ -399,8 +485,12 @@
     return ok;
   }
 
+  // A listing's own text, as a link or a paste brings it; a byte-order mark in front
+  // (from a text copied out of a file) is not part of the listing.
   function openText(listing, name) {
-    const ok = withUnits(listing, (tp, tn) => withUnits(name, (np, nn) =>
+    chosen = null;
+    const text = listing.replace(/^\uFEFF/, '');
+    const ok = withUnits(text, (tp, tn) => withUnits(name, (np, nn) =>
       M._ks_open_text(tp, tn, np, nn)));
     afterOpen(ok);
     return ok;
@@ -414,9 +504,44 @@
     refresh();
   }
 
-  function openFile(file) {
+  // A chosen or dropped file; `handle` (the File System Access API's, where the browser
+  // has it) lets Reload-LIST read the file as it is on disk then.
+  function openFile(file, handle) {
     if (!file) return;
-    file.arrayBuffer().then((buffer) => openBytes(file.name, new Uint8Array(buffer)));
+    file.arrayBuffer().then((buffer) => {
+      chosen = { name: file.name, file, handle: handle || null };
+      openBytes(file.name, new Uint8Array(buffer));
+    }).catch((e) => showMessage('The file ' + file.name + ' cannot be read: ' +
+      (e && e.message ? e.message : e)));
+  }
+
+  function chooseFile() {
+    window.showOpenFilePicker({
+      types: [{ description: 'Listings', accept: { 'text/plain': ['.bas', '.BAS', '.txt', '.TXT'] } }],
+    }).then(([handle]) => handle.getFile().then((file) => openFile(file, handle)))
+      .catch((e) => {
+        if (!e || e.name !== 'AbortError') showMessage(String(e && e.message ? e.message : e));
+      });
+  }
+
+  // Reload-LIST and F7: a chosen file is read again, so that an edit on disk shows; a
+  // pasted, linked or demo listing loads again from the text it came with.
+  function reloadListing() {
+    startAudio();
+    if (!chosen) {
+      if (!M._ks_reload()) showMessage(text(1), text(6));
+      afterOpen(true);
+      return;
+    }
+    const { name, file, handle } = chosen;
+    const read = handle ? handle.getFile().then((f) => f.arrayBuffer()) : file.arrayBuffer();
+    read.then((buffer) => openBytes(name, new Uint8Array(buffer))).catch((e) => {
+      const why = handle
+        ? name + ' cannot be read again (' + (e && e.message ? e.message : e) + ').'
+        : 'The browser does not let the page read ' + name + ' again: it reads a chosen ' +
+          'file only as it was when it was chosen, and the file has changed since.';
+      showMessage(why + ' Choose it again with Open-LIST, or drop it on the page.');
+    });
   }
 
   // #listing= followed by the listing's text, percent-encoded (encodeURIComponent);
@@ -458,7 +583,10 @@
     return fetch('demo.bas').then((r) => {
       if (!r.ok) throw new Error('demo.bas: ' + r.status);
       return r.arrayBuffer();
-    }).then((buffer) => openBytes('demo.bas', new Uint8Array(buffer)))
+    }).then((buffer) => {
+      chosen = null;
+      openBytes('demo.bas', new Uint8Array(buffer));
+    })
       .catch((e) => showMessage(String(e.message || e)));
   }
 
@@ -471,8 +599,10 @@
     const address = location.href.replace(/#.*$/, '') + '#listing=' +
       encodeURIComponent(listing);
     history.replaceState(null, '', address);
-    if (navigator.clipboard) navigator.clipboard.writeText(address).catch(() => {});
-    showMessage('The page address now holds the listing; it was copied to the clipboard.');
+    const said = 'The page address now holds the listing';
+    const copied = navigator.clipboard ? navigator.clipboard.writeText(address) : Promise.reject();
+    copied.then(() => showNotice('Link ready.', said + ', and the link was copied to the clipboard.'),
+      () => showNotice('Link ready.', said + ': copy it from the address bar.'));
   }
 
   // ---- downloads -------------------------------------------------------------------------
@@ -508,9 +638,9 @@
     // A first start types ASCII, as the desktop program does without a settings file.
     M._ks_set_ascii_mode(settings.ascii === false ? 0 : 1);
     if (Array.isArray(settings.colours)) {
-      settings.colours.forEach((c, i) => {
-        if (i < 3 && number(c, 0, 0xFFFFFF)) M._ks_set_colour(i, c);
-      });
+      const colours = [0, 1, 2].map((i) =>
+        number(settings.colours[i], 0, 0xFFFFFF) ? settings.colours[i] : M._ks_colour(i));
+      M._ks_set_colours(colours[0], colours[1], colours[2]);
     }
   }
 
@@ -543,7 +673,7 @@
       startAudio();
       take(call());
       refresh();
-      canvas.focus();
+      focusLcd();
     };
   }
 
@@ -555,25 +685,35 @@
       openFile(e.target.files[0]);
       e.target.value = '';
     });
+    // Where the browser lends the page a file handle, Open-LIST asks for one, so that
+    // Reload-LIST can read the file again after an edit.
+    $('open-list').addEventListener('click', (e) => {
+      if (typeof window.showOpenFilePicker !== 'function' || e.target === $('open-file')) return;
+      e.preventDefault();
+      chooseFile();
+    });
+    $('open-list').addEventListener('keydown', (e) => {
+      if (e.key !== 'Enter' && e.key !== ' ') return;
+      e.preventDefault();
+      if (typeof window.showOpenFilePicker === 'function') chooseFile();
+      else $('open-file').click();
+    });
     $('paste-toggle').addEventListener('click', () => {
       $('paste-area').hidden = !$('paste-area').hidden;
       if (!$('paste-area').hidden) $('paste-text').focus();
     });
     $('paste-open').addEventListener('click', () => {
       openText($('paste-text').value, 'pasted.bas');
-      canvas.focus();
+      focusLcd();
     });
-    $('reload').addEventListener('click', () => {
-      if (!M._ks_reload()) showMessage(text(1), text(6));
-      afterOpen(true);
-    });
+    $('reload').addEventListener('click', reloadListing);
     $('run').addEventListener('click', command(() => M._ks_run()));
     $('command-line').addEventListener('click', command(() => M._ks_command_line()));
     $('stop').addEventListener('click', command(() => M._ks_stop()));
     $('trace').addEventListener('click', () => {
       setTrace(!traceOpen);
       refresh();
-      canvas.focus();
+      focusLcd();
     });
     $('trace-panel').addEventListener('click', (e) => {
       if (e.target === $('trace-extended')) return;
@@ -596,12 +736,14 @@
     $('ascii-mode').addEventListener('change', (e) => {
       M._ks_set_ascii_mode(e.target.checked ? 1 : 0);
       saveSettings();
-      canvas.focus();
+      focusLcd();
     });
     $('overdrive').addEventListener('change', command(() => M._ks_toggle_overdrive()));
-    $('message-close').addEventListener('click', () => {
-      $('message').hidden = true;
-      canvas.focus();
+    $('message-close').addEventListener('click', closeBox);
+    $('message').addEventListener('keydown', (e) => {
+      if (e.key !== 'Escape') return;
+      e.preventDefault();
+      closeBox();
     });
 
     $('page').addEventListener('change', (e) => {
@@ -627,10 +769,8 @@
         e.target.value = String(M._ks_configured_interval());
         return;
       }
-      // Overdrive keeps its 5 ms; the new interval applies when it ends.
-      if (M._ks_overdrive()) take(M._ks_toggle_overdrive());
+      // While Overdrive is on the session keeps its 5 ms and applies this when it ends.
       M._ks_set_interval(ms);
-      $('overdrive').checked = false;
       saveSettings();
       startTimer();
     });
@@ -640,31 +780,33 @@
       saveSettings();
     });
     for (let i = 0; i < 3; ++i) {
-      // The built-in sheet takes the colours when it is loaded again: reload the listing.
-      $('colour-' + i).addEventListener('change', (e) => {
-        M._ks_set_colour(i, parseInt(e.target.value.slice(1), 16));
-        saveSettings();
-        M._ks_reload();
-        afterOpen(true);
+      // The LCD shows them at once; nothing is loaded again, a running program goes on.
+      $('colour-' + i).addEventListener('input', (e) => {
+        const colours = [0, 1, 2].map((j) => M._ks_colour(j));
+        colours[i] = parseInt(e.target.value.slice(1), 16);
+        take(M._ks_set_colours(colours[0], colours[1], colours[2]));
+        refresh();
       });
+      $('colour-' + i).addEventListener('change', saveSettings);
     }
 
     canvas.addEventListener('click', (e) => {
       startAudio();
       take(M._ks_click(e.offsetX, e.offsetY, 0));
       refresh();
-      canvas.focus();
+      focusLcd();
     });
     canvas.addEventListener('dblclick', (e) => {
       take(M._ks_click(e.offsetX, e.offsetY, 1));
       refresh();
     });
 
-    document.addEventListener('keydown', onKeyDown);
-    document.addEventListener('keyup', onKeyUp);
+    canvas.addEventListener('keydown', onKeyDown);
+    canvas.addEventListener('keyup', onKeyUp);
+    canvas.addEventListener('blur', releaseAll);
     document.addEventListener('paste', onPaste);
     document.addEventListener('pointerdown', startAudio);
-    window.addEventListener('blur', () => { held = 0; });
+    document.addEventListener('keydown', startAudio);
     window.addEventListener('hashchange', openFromAddress);
 
     document.addEventListener('dragover', (e) => {
@@ -675,7 +817,16 @@
     document.addEventListener('drop', (e) => {
       e.preventDefault();
       document.body.classList.remove('dropping');
-      if (e.dataTransfer.files.length > 0) openFile(e.dataTransfer.files[0]);
+      if (e.dataTransfer.files.length === 0) return;
+      const file = e.dataTransfer.files[0];
+      // The handle must be asked for while the drop event lasts.
+      const item = e.dataTransfer.items && e.dataTransfer.items[0];
+      const handle = item && item.getAsFileSystemHandle ? item.getAsFileSystemHandle() : null;
+      if (!handle) {
+        openFile(file);
+        return;
+      }
+      handle.then((h) => openFile(file, h && h.kind === 'file' ? h : null), () => openFile(file));
     });
   }
 
@@ -685,6 +836,7 @@
     M._ks_init();
     debug.waitsForKey = () => M._ks_waits_for_key() !== 0;
     debug.runState = () => M._ks_run_state();
+    debug.interval = () => M._ks_interval();
     frame.width = M._ks_lcd_width();
     frame.height = M._ks_lcd_height();
     image = frameContext.createImageData(frame.width, frame.height);
@@ -700,16 +852,60 @@
       showStatus();
       refresh();
       startTimer();
-      canvas.focus();
+      focusLcd();
       debug.ready = true;
     });
   }
 
+  // ---- a start that failed -----------------------------------------------------------------
+  const SERVE = 'Serve the folder over HTTP instead, for instance with ' +
+    '"python3 -m http.server -d build/web 8000", and open http://127.0.0.1:8000/.';
+
+  // What went wrong in plain words, and what to do; the toolchain's own text stays
+  // below as a detail. Nothing that needs the simulator can be used.
+  function failedStart(reason) {
+    const detail = String(reason && reason.message ? reason.message : reason || '');
+    let said;
+    if (location.protocol === 'file:') {
+      said = 'The page was opened as a file, and a browser does not let such a page load ' +
+        'the simulator (ks700.wasm). ' + SERVE;
+    } else if (typeof window.createKs700 !== 'function') {
+      said = 'The simulator\'s script ks700.js did not load: it is missing beside ' +
+        'index.html, or the server did not send it. Build the page with "make web" and ' +
+        'serve the whole build/web folder.';
+    } else if (/CompileError|LinkError|magic|expected/i.test(detail)) {
+      said = 'The simulator (ks700.wasm) is damaged or does not belong to this page: the ' +
+        'browser cannot run it. Build the page again with "make web" and serve the new ' +
+        'build/web folder.';
+    } else {
+      said = 'The simulator (ks700.wasm) could not be fetched: it is missing beside ' +
+        'index.html, or the server did not send it. Build the page with "make web" and ' +
+        'serve the whole build/web folder, for instance with ' +
+        '"python3 -m http.server -d build/web 8000".';
+    }
+    $('status').hidden = true;
+    $('start-failure-text').textContent = 'The simulator could not start. ' + said;
+    $('start-failure-detail').textContent = detail;
+    $('start-failure-detail').parentElement.hidden = !detail;
+    $('start-failure').hidden = false;
+    document.body.classList.add('failed');
+    for (const control of document.querySelectorAll('nav button, nav input, nav select, ' +
+      '#paste-area textarea, #paste-area button, #trace-panel button')) {
+      control.disabled = true;
+    }
+    $('open-list').removeAttribute('tabindex');
+    $('open-list').setAttribute('aria-disabled', 'true');
+    canvas.removeAttribute('tabindex');
+    canvas.setAttribute('aria-label', 'The LCD (the simulator could not start)');
+    debug.failed = true;
+  }
+
   if (typeof window.createKs700 !== 'function') {
-    $('status').textContent = 'The simulator could not start: ks700.js did not load.';
+    failedStart('');
     return;
   }
-  window.createKs700({ ksHost: host }).then(start).catch((e) => {
-    $('status').textContent = 'The simulator could not start: ' + (e && e.message ? e.message : e);
-  });
+  // The toolchain gives its reason to onAbort and rejects with its own wording.
+  let abortReason = '';
+  window.createKs700({ ksHost: host, onAbort: (what) => { abortReason = String(what); } })
+    .then(start, (e) => failedStart(abortReason || e));
 })();

@@ -11,6 +11,7 @@
 #include "keywords/keywords.hpp"
 #include "machine/display-line.hpp"
 #include "machine/text.hpp"
+#include "screen/builtin-sheet.hpp"
 #include "screen/lcd-compose.hpp"
 #include "screen/sheet-loader.hpp"
 #include "session/message-gloss.hpp"
@@ -355,6 +356,59 @@ void Session::ReleaseKey(std::uint32_t vk, Modifiers held) {
   if (vk < down_.size()) down_[vk] = false;
 }
 
+// ---- typed characters ------------------------------------------------------------------
+
+namespace {
+
+// The key whose unshifted press puts this unit into the device's key text; the device
+// table's lookups start from these units.
+std::uint32_t DeviceKeyOfUnit(char16_t unit) {
+  if ((unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9') || unit == u' ') return unit;
+  switch (unit) {
+    case u'=': return input::vk::kOemPeriod;
+    case u'^': return input::vk::kOem7;
+    case u'+': return input::vk::kAdd;
+    case u'-': return input::vk::kSubtract;
+    case u'*': return input::vk::kMultiply;
+    case u'/': return input::vk::kDivide;
+    case u'.': return input::vk::kDecimal;
+    case 0x8D: return input::vk::kF3;
+    default: return 0;
+  }
+}
+
+Session::TypedKey DeviceKeyForCharacter(char16_t c) {
+  if (c >= u'a' && c <= u'z') return {static_cast<std::uint32_t>(c - u'a' + u'A'), {}};
+  if (c >= u'A' && c <= u'Z') return {c, {.shift = true}};
+  if (std::uint32_t key = DeviceKeyOfUnit(c)) return {key, {}};
+  for (int column : {input::kShiftColumn, input::kCtrlShiftColumn}) {
+    for (const input::KeyRecord& r : input::DeviceKeyTable) {
+      const char16_t* text = r.text[column];
+      if (text[0] != c || text[1] != 0) continue;
+      std::uint32_t key = DeviceKeyOfUnit(r.key);
+      if (key == 0) continue;
+      return {key, {.shift = true, .ctrl = column == input::kCtrlShiftColumn}};
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+Session::TypedKey Session::KeyForCharacter(char16_t c, bool ascii_mode) {
+  if (!ascii_mode) return DeviceKeyForCharacter(c);
+  auto found = input::FindKeyForCharacter(c);
+  if (!found) return {};
+  return {found->virtual_key, {.shift = found->shift}};
+}
+
+Changes Session::TypeCharacter(char16_t c, bool auto_repeat, std::uint32_t& pressed) {
+  TypedKey key = KeyForCharacter(c, AsciiMode());
+  pressed = key.virtual_key;
+  if (key.virtual_key == 0) return FinishCall();
+  return PressKey(key.virtual_key, key.held, auto_repeat);
+}
+
 // ---- time ------------------------------------------------------------------------------
 
 // Every timer period starts from the modifier keys as the front end last gave them.
@@ -640,6 +694,21 @@ void Session::SetTickInterval(int ms) {
 
 void Session::RequestStep() {
   if (machine_->engine.TraceOn) machine_->input.StepRequest = 1;
+}
+
+// ---- LCD colours -------------------------------------------------------------------------
+
+void Session::SetLcdColours(std::uint32_t text, std::uint32_t shadow, std::uint32_t background) {
+  Settings& s = machine_->settings;
+  s.TextColour = text & 0xFFFFFF;
+  s.TextShadowColour = shadow & 0xFFFFFF;
+  s.BackgroundColour = background & 0xFFFFFF;
+  if (screen_->LoadedSkinName[0] != 0) return;  // a GLOAD sheet is on the LCD
+  screen::BuildBuiltinColours(s, screen_->SheetPalette);
+  screen::DrawPiece(*screen_, 0, 0, screen::kEmptyLcdPiece);
+  lcd_stale_ = true;
+  pending_.lcd = true;
+  pending_any_ = true;
 }
 
 }  // namespace ks700

@@ -121,6 +121,22 @@ class Session {
   // The modifier keys as the front end samples them before a tick.
   void SetModifiers(Modifiers held) { held_ = held; }
 
+  // A typed character, for front ends that get characters rather than the keys of a
+  // known layout: the key that types it and the modifiers that key needs (the SHIFT of
+  // a symbol, whatever the user held). In ASCII mode the key that types exactly c; in
+  // device mode a small letter's key unshifted and a capital's with SHIFT (the device's
+  // keywords), otherwise the key whose plain, SHIFT or CTRL+SHIFT text c is. The key is
+  // 0 when none types c.
+  struct TypedKey {
+    std::uint32_t virtual_key = 0;
+    Modifiers held;
+  };
+  static TypedKey KeyForCharacter(char16_t c, bool ascii_mode);
+  // Presses KeyForCharacter(c, AsciiMode()); `pressed` receives its key, which the
+  // front end releases (ReleaseKey) when the key that gave c goes up, or 0 when no key
+  // types c and nothing was pressed.
+  Changes TypeCharacter(char16_t c, bool auto_repeat, std::uint32_t& pressed);
+
   // What changed since the last call, for a front end that set something directly
   // (a page, an angle unit, a listing) and wants to show it.
   Changes TakeChanges() { return FinishCall(); }
@@ -182,6 +198,13 @@ class Session {
   void SetEditorPath(std::u16string_view path) { editor_path_.assign(path); }
   // A click on the trace window: while it is open the next statement may run.
   void RequestStep();
+
+  // ---- LCD colours -----------------------------------------------------------------
+  // The text, text-shadow and background colours (0xRRGGBB) into the settings, shown at
+  // once when the built-in sheet is on the LCD: nothing is loaded again, so a running
+  // program goes on. A sheet from GLOAD keeps its own colours until the built-in one
+  // comes back with these.
+  void SetLcdColours(std::uint32_t text, std::uint32_t shadow, std::uint32_t background);
 
  private:
   class Bridge;  // the Host the engine sees: records changes, forwards to the front end

@@ -304,6 +304,68 @@ TEST_P(SessionTest, ReadyDropsATypedLoop) {
   EXPECT_TRUE(session.WaitsForKey());
 }
 
+// The pixels of the composed LCD that have exactly this colour.
+int PixelsOf(const screen::BackBuffer& lcd, std::uint32_t rgb) {
+  int count = 0;
+  for (int y = 0; y < screen::BackBuffer::kHeight; ++y) {
+    const std::uint8_t* p = &lcd.pixels[y * screen::BackBuffer::kStride];
+    for (int x = 0; x < screen::BackBuffer::kWidth; ++x, p += 3)
+      count += (p[0] | p[1] << 8 | p[2] << 16) == static_cast<int>(rgb);
+  }
+  return count;
+}
+
+TEST_P(SessionTest, LcdColoursShowAtOnceAndTheProgramGoesOn) {
+  ASSERT_TRUE(session.OpenText(u"[P0]\n10 A=A+1:GOTO 10\n", u"loop"));
+  session.Run();
+  Ticks(20);
+  double counted = session.Variables()[0].number;
+  ASSERT_GT(counted, 0);
+  ASSERT_EQ(PixelsOf(session.Lcd(), 0x203040), 0);
+  session.SetLcdColours(0xFFFF00, 0x808080, 0x203040);
+  EXPECT_TRUE(session.TakeChanges().lcd);
+  const screen::BackBuffer& lcd = session.Lcd();
+  EXPECT_GT(PixelsOf(lcd, 0x203040), screen::BackBuffer::kWidth * screen::BackBuffer::kHeight / 2);
+  EXPECT_EQ(session.CurrentSettings().TextColour, 0xFFFF00u);
+  EXPECT_EQ(session.RunState(), run::kRunning);
+  Ticks(20);
+  EXPECT_GT(session.Variables()[0].number, counted);  // not loaded again: A goes on
+}
+
+TEST_P(SessionTest, TypedCharactersTakeTheKeyOfTheKeyMode) {
+  struct Case {
+    bool ascii;
+    std::u16string typed, shown;
+  };
+  const Case cases[] = {
+      {true, u"=(\":+*", u"=(\":+*"},  // each needs another key and SHIFT than on a US board
+      {true, u"aZ", u"aZ"},
+      {false, u"=(\":", u"=(\":"},
+      {false, u"aL", u"APRINT"},  // a capital is the SHIFT of its key: a keyword
+  };
+  for (const Case& c : cases) {
+    Session fresh(host);
+    fresh.SetCompiledStatements(GetParam());
+    fresh.SetAsciiMode(c.ascii);
+    fresh.CommandLine();
+    for (char16_t unit : c.typed) {
+      std::uint32_t pressed = 0;
+      fresh.TypeCharacter(unit, false, pressed);
+      ASSERT_NE(pressed, 0u) << static_cast<int>(unit);
+      fresh.SetModifiers({});  // the user held nothing: SHIFT came with the character
+      fresh.Tick();
+      fresh.ReleaseKey(pressed, {});
+      for (int i = 0; i < 2; ++i) fresh.Tick();
+    }
+    EXPECT_EQ(std::u16string(fresh.State().input.Edit.text), c.shown);
+  }
+  // No key types '}' in ASCII mode: nothing is pressed.
+  session.SetAsciiMode(true);
+  std::uint32_t pressed = 1;
+  session.TypeCharacter(u'}', false, pressed);
+  EXPECT_EQ(pressed, 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, SessionTest, BothPaths(), PathName);
 
 }  // namespace

@@ -11,6 +11,18 @@
                       command line, a pasted listing that cannot be loaded shows its message
   page-test.py trace  a listing given in base64url in the address runs traced, one
                       statement per Enter; the trace panel shows the runner's NEXT texts
+  page-test.py keys   US, AZERTY and QWERTZ key events type what their keys show, in
+                      ASCII mode and in device mode, as the runner types the characters
+  page-test.py focus  keys reach the device only on the LCD, which shows a focus ring;
+                      the browser's keys stay the browser's; Tab, Escape, Space, Enter, F5
+  page-test.py share  Share link makes an address without a byte-order mark that opens,
+                      says so as a notice; an older link with the mark opens too
+  page-test.py colours  stored colours at load, a colour changed during a run, the
+                      interval under Overdrive and the cursor's blink at a new interval
+  page-test.py start  a missing or damaged ks700.wasm and a page opened as a file say
+                      what to do, with the controls disabled
+  page-test.py reload  Reload-LIST and F7 read a picked file again after an edit, and say
+                      so where the browser cannot
 
 Exits 77 (skipped) when Chromium or the built page is missing.
 """
@@ -19,6 +31,7 @@ import argparse
 import base64
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -130,6 +143,14 @@ def open_page(browser, server, fragment=""):
     browser.call("Runtime.enable")
     browser.call("Page.navigate", url=server.url("index.html") + fragment)
     browser.wait_for("window.ksDebug && ksDebug.ready", what="the page to start")
+
+
+def reload_page(browser):
+    """Page.reload, waiting for the new page (the old one is ready until it goes)."""
+    browser.evaluate("window.beforeReload = true")
+    browser.call("Page.reload")
+    browser.wait_for("!window.beforeReload && window.ksDebug && ksDebug.ready",
+                     what="the page to start again")
 
 
 def test_lcd(browser, server, args, folder):
@@ -344,9 +365,412 @@ def test_controls(browser, server, args, folder):
     browser.screenshot(os.path.join(args.out, "page-message.png"))
 
 
+# ---- typing on any keyboard layout ----------------------------------------------------
+# The key events three layouts send for a few characters: (code, key, modifiers) with the
+# modifiers as the DevTools protocol counts them (1 ALT, 2 CTRL, 8 SHIFT); AltGr comes as
+# CTRL with ALT, as Windows sends it.
+S, ALTGR = 8, 3
+LAYOUTS = [
+    # US: each of these needs another key or another SHIFT than the device's own layout.
+    ("US", True, [("KeyA", "a", 0), ("Equal", "=", 0), ("Digit9", "(", S), ("KeyZ", "Z", S),
+                  ("Equal", "+", S), ("Quote", '"', S), ("Digit0", ")", S),
+                  ("Semicolon", ":", S), ("Digit8", "*", S)], 'a=(Z+"):*'),
+    ("AZERTY", True, [("KeyQ", "a", 0), ("Equal", "=", 0), ("Digit5", "(", 0),
+                      ("Digit3", '"', 0), ("Period", ":", 0), ("Minus", ")", 0),
+                      ("Backslash", "*", 0), ("Digit1", "1", S), ("KeyW", "z", 0),
+                      ("Digit0", "@", ALTGR)], 'a=(":)*1z@'),
+    ("QWERTZ", True, [("KeyY", "z", 0), ("KeyZ", "y", 0), ("Digit0", "=", S),
+                      ("Digit8", "(", S), ("Digit2", '"', S), ("Period", ":", S),
+                      ("BracketRight", "+", 0), ("BracketRight", "*", S),
+                      ("KeyQ", "@", ALTGR), ("Minus", "\\", ALTGR)], 'zy=(":+*@\\'),
+    # Device mode: the letter and digit keys by their place (SHIFT+A is GOSUB, AZERTY's A
+    # key is the device's Q), every other character as typed.
+    ("US device", False, [("KeyA", "A", S), ("Equal", "=", 0), ("Digit9", "(", S),
+                          ("Digit1", "1", 0)], "GOSUB=(1"),
+    ("AZERTY device", False, [("KeyQ", "a", 0), ("Digit1", "1", S), ("Digit5", "(", 0),
+                              ("Equal", "=", 0), ("Period", ":", 0)], "Q1(=:"),
+    ("QWERTZ device", False, [("KeyY", "z", 0), ("Digit0", "=", S), ("Digit8", "(", S),
+                              ("KeyL", "L", S)], "Y=(PRINT"),
+]
+
+
+def type_events(browser, events):
+    for code, key, modifiers in events:
+        browser.wait_for("ksDebug.waitsForKey()", what=f"the machine to wait before {key!r}")
+        ticks = browser.evaluate("ksDebug.ticks")
+        browser.key(code, 0, key, modifiers)
+        browser.wait_for(f"ksDebug.ticks >= {ticks + 3}", what="ticks after a key")
+    browser.wait_for("ksDebug.waitsForKey()", what="the machine to wait after the keys")
+    time.sleep(0.3)
+
+
+def test_keys(browser, server, args, folder):
+    open_page(browser, server)
+    for name, ascii_mode, events, typed in LAYOUTS:
+        if browser.evaluate("document.getElementById('ascii-mode').checked") != ascii_mode:
+            browser.evaluate("document.getElementById('ascii-mode').click()")
+        browser.key(*key_event("ready"))
+        type_events(browser, [("Home", "Home", 0)] + events)  # Home clears the last line
+        # The runner types the same characters in ASCII mode; the LCD shows no key mode.
+        # The page's ticks come as the browser's timer allows, so its cursor may be in
+        # either phase of its blink by now: the runner's picture of each phase.
+        phases = [runner_snap(args.cli, args.listing, ["--command", "--keys", typed + wait],
+                              folder) for wait in ("", "{wait 15}")]
+        got = canvas_rgb(browser)
+        if got not in phases:
+            compare(browser, phases[0], f"{name} keys typing {typed}")
+        print(f"ok: {name} keys type {typed} as the runner does")
+    browser.screenshot(os.path.join(args.out, "page-keys.png"))
+
+
+# ---- the focus ---------------------------------------------------------------------------
+# A key event the page's script sees but the browser does not act on: whether the page
+# kept the browser from its default.
+DISPATCH = """((target, init) => {
+  const event = new KeyboardEvent('keydown', Object.assign({ bubbles: true, cancelable: true }, init));
+  const kept = !document.getElementById(target).dispatchEvent(event);
+  document.getElementById(target).dispatchEvent(new KeyboardEvent('keyup', Object.assign({ bubbles: true }, init)));
+  return kept;
+})"""
+
+BROWSER_KEYS = [
+    {"key": "r", "code": "KeyR", "ctrlKey": True}, {"key": "l", "code": "KeyL", "ctrlKey": True},
+    {"key": "t", "code": "KeyT", "ctrlKey": True}, {"key": "w", "code": "KeyW", "ctrlKey": True},
+    {"key": "F12", "code": "F12"},
+    {"key": "I", "code": "KeyI", "ctrlKey": True, "shiftKey": True},
+]
+
+
+def focused(browser):
+    """The focused element's id, or its tag name when it has none."""
+    return browser.evaluate("document.activeElement.id || document.activeElement.tagName")
+
+
+def test_focus(browser, server, args, folder):
+    # As in a browser window that has the focus, so that :focus styles apply.
+    browser.call("Emulation.setFocusEmulationEnabled", enabled=True)
+    open_page(browser, server)
+    if focused(browser) != "lcd":
+        raise AssertionError("the LCD does not have the focus at start: " + focused(browser))
+    ring = browser.evaluate("getComputedStyle(document.getElementById('lcd')).outlineStyle")
+    if ring == "none":
+        raise AssertionError("the focused LCD shows no focus ring")
+
+    # On the LCD the browser keeps its own keys, and the device gets its keys.
+    for init in BROWSER_KEYS:
+        if browser.evaluate(f"{DISPATCH}('lcd', {json.dumps(init)})"):
+            raise AssertionError(f"the LCD kept {init} from the browser")
+    if browser.evaluate("ksDebug.runState()") != 5:
+        raise AssertionError("a browser key reached the device")
+    print("ok: on the LCD, CTRL+R, CTRL+L, CTRL+T, CTRL+W, F12 and CTRL+SHIFT+I stay the browser's")
+
+    # Off the LCD the page is a page: F8 does not run, Space ticks a checkbox, Enter
+    # presses a button.
+    browser.evaluate("document.getElementById('capture').focus()")
+    browser.key(*key_event("run"))
+    time.sleep(0.3)
+    if browser.evaluate("ksDebug.runState()") != 5:
+        raise AssertionError("F8 on a button ran the program")
+    browser.evaluate("document.getElementById('overdrive').focus()")
+    browser.call("Input.dispatchKeyEvent", type="keyDown", code="Space", key=" ", text=" ",
+                 windowsVirtualKeyCode=32)
+    browser.call("Input.dispatchKeyEvent", type="keyUp", code="Space", key=" ",
+                 windowsVirtualKeyCode=32)
+    browser.wait_for("document.getElementById('overdrive').checked", what="Space to tick Overdrive")
+    browser.evaluate("document.getElementById('trace').focus()")
+    browser.call("Input.dispatchKeyEvent", type="keyDown", code="Enter", key="Enter", text="\r",
+                 windowsVirtualKeyCode=13)
+    browser.call("Input.dispatchKeyEvent", type="keyUp", code="Enter", key="Enter",
+                 windowsVirtualKeyCode=13)
+    browser.wait_for("!document.getElementById('trace-panel').hidden", what="Enter on TRACE")
+    print("ok: off the LCD, F8 does nothing, Space ticks a checkbox and Enter presses a button")
+
+    # TRACE is open: Tab on the LCD runs a statement and keeps the focus; Shift+Tab leaves.
+    browser.evaluate("document.getElementById('lcd').focus()")
+    if not browser.evaluate(f"{DISPATCH}('lcd', {{key: 'Tab', code: 'Tab'}})"):
+        raise AssertionError("Tab did not step while TRACE is open")
+    browser.key("Tab", 9, "Tab", 8)
+    if focused(browser) == "lcd":
+        raise AssertionError("Shift+Tab did not leave the LCD")
+    browser.evaluate("document.getElementById('trace').click()")
+    browser.wait_for("document.getElementById('trace-panel').hidden", what="TRACE to close")
+    browser.evaluate("document.getElementById('lcd').focus()")
+    browser.key("Tab", 9, "Tab")
+    if focused(browser) in ("lcd", "BODY"):
+        raise AssertionError("Tab did not leave the LCD")
+    print("ok: Tab steps while TRACE is open; Tab and Shift+Tab leave the LCD otherwise")
+
+    # A message box takes the focus, and Escape closes it.
+    browser.evaluate(f"document.getElementById('paste-text').value = {json.dumps(BAD_LISTING)}")
+    browser.evaluate("document.getElementById('paste-open').click()")
+    browser.wait_for("!document.getElementById('message').hidden", what="the load message")
+    browser.key("Escape", 27, "Escape")
+    browser.wait_for("document.getElementById('message').hidden", what="Escape to close the message")
+    if focused(browser) != "lcd":
+        raise AssertionError("after the message the focus is on " + focused(browser))
+    print("ok: Escape closes a message box, and the LCD has the focus again")
+
+    # F5 off the LCD reloads the page, as in any page (on the LCD it is the capture).
+    browser.evaluate("window.beforeReload = true; document.getElementById('run').focus()")
+    browser.key("F5", 116, "F5")
+    browser.wait_for("!window.beforeReload && window.ksDebug && ksDebug.ready", what="F5 to reload")
+    if browser.evaluate("ksDebug.downloads.length") != 0:
+        raise AssertionError("F5 off the LCD made a capture")
+    print("ok: F5 off the LCD reloads the page")
+
+
+# ---- the share link ----------------------------------------------------------------------
+def message_box(browser):
+    return browser.evaluate("""(() => {
+      const box = document.getElementById('message');
+      return { shown: !box.hidden, kind: box.dataset.kind || '',
+               caption: document.getElementById('message-caption').textContent,
+               text: document.getElementById('message-text').textContent };
+    })()""")
+
+
+def test_share(browser, server, args, folder):
+    open_page(browser, server)
+    browser.evaluate("document.getElementById('share').click()")
+    browser.wait_for("!document.getElementById('message').hidden", what="the share message")
+    box = message_box(browser)
+    if box["caption"] == "Error." or box["kind"] != "notice":
+        raise AssertionError(f"the share link's success shows as {box}")
+    address = browser.evaluate("location.href")
+    if "%EF%BB%BF" in address.upper() or "#listing=" not in address:
+        raise AssertionError("the share link is " + address[:120])
+    print("ok: Share link says so as a notice, and the address carries no byte-order mark")
+
+    # The link opens in a new visit, and so does an older link with the mark in front.
+    with open(args.listing, "rb") as f:
+        listing = f.read().decode("utf-8")
+    older = server.url("index.html") + "#listing=%EF%BB%BF" + urllib.parse.quote(listing, safe="")
+    for url in (address, older):
+        browser.call("Page.navigate", url="about:blank")
+        browser.call("Page.navigate", url=url)
+        browser.wait_for("window.ksDebug && ksDebug.ready", what="the link to open")
+        box = message_box(browser)
+        title = browser.evaluate("document.title")
+        if box["shown"] or "[link.bas]" not in title:
+            raise AssertionError(f"the link opened with {box} and the title {title!r}")
+        browser.key(*key_event("run"))
+        type_keys(browser, ["enter"] * 2)
+        compare(browser, runner_snap(args.cli, args.listing, ["--keys", "{enter}{enter}"], folder),
+                "the demo from a link, run")
+
+
+# ---- colours and the interval ------------------------------------------------------------
+LOOP_LISTING = "[P0]\n10 A=A+1:GOTO 10\n"
+
+
+def pixels_of(browser, rgb):
+    data = canvas_rgb(browser)
+    colour = bytes(((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255))
+    return sum(1 for i in range(0, len(data), 3) if data[i:i + 3] == colour)
+
+
+def test_colours(browser, server, args, folder):
+    # Colours kept from an earlier visit are on the LCD from the start. They are stored
+    # from another address of the page's origin, where no page script writes its own.
+    browser.call("Page.enable")
+    browser.call("Runtime.enable")
+    browser.call("Page.navigate", url=server.url("style.css"))
+    stored = [0xFFFF00, 0x808080, 0x203040]
+    browser.wait_for(f"localStorage.setItem('ks700.settings', JSON.stringify({{colours: {stored}}})) "
+                     "|| true", what="the stored colours")
+    open_page(browser, server)
+    half = WIDTH * HEIGHT // 2
+    if pixels_of(browser, 0x203040) < half:
+        raise AssertionError("the LCD does not show the stored background colour at load")
+    print("ok: the stored colours are on the LCD at load")
+
+    # A colour changed while a program runs shows at once, and the program goes on.
+    fragment = "#listing=" + urllib.parse.quote(LOOP_LISTING, safe="")
+    browser.call("Page.navigate", url="about:blank")
+    browser.call("Page.navigate", url=server.url("index.html") + fragment)
+    browser.wait_for("window.ksDebug && ksDebug.ready && document.title.includes('[link.bas]')",
+                     what="the loop to open")
+    browser.key(*key_event("run"))
+    browser.wait_for("ksDebug.runState() === 0", what="the loop to run")
+    browser.evaluate("""(() => {
+      const input = document.getElementById('colour-2');
+      input.value = '#402010';
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+      input.dispatchEvent(new Event('change', { bubbles: true }));
+    })()""")
+    time.sleep(0.3)
+    if browser.evaluate("ksDebug.runState()") != 0:
+        raise AssertionError("changing a colour stopped the running program")
+    if pixels_of(browser, 0x402010) < half:
+        raise AssertionError("the new background colour is not on the LCD")
+    kept = browser.evaluate("JSON.parse(localStorage.getItem('ks700.settings')).colours")
+    if kept != [0xFFFF00, 0x808080, 0x402010]:
+        raise AssertionError(f"local storage keeps the colours {kept}")
+    print("ok: a colour changed during a run shows at once and the run goes on")
+
+    # The interval set while Overdrive is on waits for Overdrive to end.
+    browser.key("F6", 117, "F6")
+    browser.wait_for("document.getElementById('overdrive').checked", what="Overdrive on")
+    browser.evaluate("""(() => {
+      const input = document.getElementById('interval');
+      input.value = '100';
+      input.dispatchEvent(new Event('change', { bubbles: true }));
+    })()""")
+    state = browser.evaluate("[document.getElementById('overdrive').checked, ksDebug.interval()]")
+    if state != [True, 5]:
+        raise AssertionError(f"after the interval changed, Overdrive and the timer are {state}")
+    browser.key("F6", 117, "F6")
+    browser.wait_for("ksDebug.interval() === 100", what="the new interval after Overdrive")
+
+    # The cursor's blink follows the interval: at 100 ms a phase lasts 417 / 100 + 2 ticks.
+    browser.key(*key_event("ready"))
+    type_keys(browser, ["1"])  # READY gives way to the line and its cursor
+    changes, last = [], None
+    deadline = time.time() + 10
+    while time.time() < deadline and len(changes) < 4:
+        ticks, picture = browser.evaluate(
+            "[ksDebug.ticks, " + CANVAS_RGB.replace("return [c.width, c.height, btoa(s)]", "return btoa(s)") + "]")
+        if last is not None and picture != last:
+            changes.append(ticks)
+        last = picture
+        time.sleep(0.02)
+    gaps = [b - a for a, b in zip(changes, changes[1:])]
+    if len(gaps) < 2 or any(g > 8 for g in gaps):
+        raise AssertionError(f"the cursor blinked at the ticks {changes}, not every 6 ticks")
+    print(f"ok: the cursor's blink follows the interval (changes at ticks {changes})")
+
+
+# ---- a start that fails ------------------------------------------------------------------
+def test_start(browser, server, args, folder):
+    serve = "python3 -m http.server -d build/web"
+    # (what, the folder served or None, the address when not served, the advice looked for)
+    cases = [("missing", os.path.join(folder, "missing"), None, serve),
+             ("damaged", os.path.join(folder, "damaged"), None, "make web"),
+             ("opened as a file", None,
+              "file://" + os.path.abspath(os.path.join(args.web, "index.html")), serve)]
+    for _, place, _, _ in cases[:2]:
+        os.makedirs(place)
+        for f in ["index.html", "page.js", "style.css", "ks700.js", "demo.bas"]:
+            shutil.copy(os.path.join(args.web, f), place)
+    with open(os.path.join(folder, "damaged", "ks700.wasm"), "wb") as f:
+        f.write(b"not a WebAssembly module")
+    browser.call("Page.enable")
+    browser.call("Runtime.enable")
+    for name, place, url, advice in cases:
+        served = cdp.StaticServer(place) if place else None
+        try:
+            browser.call("Page.navigate", url="about:blank")
+            browser.call("Page.navigate", url=url or served.url("index.html"))
+            said = browser.wait_for(
+                "document.getElementById('start-failure') && "
+                "!document.getElementById('start-failure').hidden && "
+                "document.getElementById('start-failure-text').textContent",
+                what=f"the page to say the start failed ({name})")
+        finally:
+            if served:
+                served.stop()
+        state = browser.evaluate("""(() => ({
+          live: [...document.querySelectorAll('nav button, nav input, nav select')]
+                  .filter((c) => !c.disabled).map((c) => c.id),
+          focusable: document.getElementById('lcd').tabIndex >= 0,
+          status: document.getElementById('status').hidden ? '' : document.getElementById('status').textContent,
+        }))()""")
+        if advice not in said or "Aborted(" in said or "Aborted(" in state["status"]:
+            raise AssertionError(f"{name}: the page says {said!r} (status {state['status']!r})")
+        if state["live"] or state["focusable"]:
+            raise AssertionError(f"{name}: controls still live: {state}")
+        print(f"ok: {name}: {said}")
+    browser.screenshot(os.path.join(args.out, "page-start-failed.png"))
+
+
+# ---- Reload-LIST -------------------------------------------------------------------------
+FIRST, SECOND, BROKEN, FIXED = ("[P0]\n10 PRINT 1\n", "[P0]\n10 PRINT 22\n", "10 PRINT 3\n",
+                                "[P0]\n10 PRINT 333\n")
+# The browser's own file handles from the origin's private file system stand in for a
+# file the user picked: Open-LIST asks the page's picker for one.
+OPFS = """(async (text) => {
+  const root = await navigator.storage.getDirectory();
+  const handle = await root.getFileHandle('edit.bas', { create: true });
+  const writable = await handle.createWritable();
+  await writable.write(text);
+  await writable.close();
+  window.showOpenFilePicker = async () => [handle];
+  return true;
+})"""
+
+
+def run_and_compare(browser, args, folder, listing, what):
+    path = os.path.join(folder, "expected.bas")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(listing)
+    browser.key(*key_event("run"))
+    type_keys(browser, [])
+    compare(browser, runner_snap(args.cli, path, [], folder), what)
+    browser.key(*key_event("stop"))
+
+
+def test_reload(browser, server, args, folder):
+    open_page(browser, server)
+    browser.evaluate(f"{OPFS}({json.dumps(FIRST)})")
+    browser.evaluate("document.getElementById('open-list').click()")
+    browser.wait_for("document.title.includes('[edit.bas]')", what="the picked file to open")
+    run_and_compare(browser, args, folder, FIRST, "a picked file, run")
+    # Edited on disk: Reload-LIST, then F7, read the file as it is now; a load that fails
+    # and its mended file again show the edit-and-reload loop.
+    browser.evaluate(f"{OPFS}({json.dumps(SECOND)})")
+    browser.evaluate("document.getElementById('reload').click()")
+    time.sleep(0.3)
+    run_and_compare(browser, args, folder, SECOND, "the edited file after Reload-LIST")
+    browser.evaluate(f"{OPFS}({json.dumps(BROKEN)})")
+    browser.evaluate("document.getElementById('lcd').focus()")
+    browser.key("F7", 118, "F7")
+    browser.wait_for("!document.getElementById('message').hidden", what="the load message")
+    browser.evaluate("document.getElementById('message-close').click()")
+    browser.evaluate(f"{OPFS}({json.dumps(FIXED)})")
+    browser.key("F7", 118, "F7")
+    browser.wait_for("document.title.includes('[edit.bas]') && ksDebug.runState() === 5",
+                     what="the mended file to load")
+    time.sleep(0.3)
+    if not browser.evaluate("document.getElementById('message').hidden"):
+        raise AssertionError("the mended file did not load: " + message_box(browser)["text"])
+    run_and_compare(browser, args, folder, FIXED, "the mended file after F7")
+    print("ok: Reload-LIST and F7 read a picked file again after each edit")
+
+    # Without file handles the page keeps the chosen file; once it changed on disk the
+    # browser refuses to read it again, and the page says so.
+    browser.call("Page.addScriptToEvaluateOnNewDocument",
+                 source="delete Window.prototype.showOpenFilePicker; delete window.showOpenFilePicker;")
+    reload_page(browser)
+    path = os.path.join(folder, "chosen.bas")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(FIRST)
+    root = browser.call("DOM.getDocument")["root"]["nodeId"]
+    node = browser.call("DOM.querySelector", nodeId=root, selector="#open-file")["nodeId"]
+    browser.call("DOM.setFileInputFiles", files=[path], nodeId=node)
+    browser.wait_for("document.title.includes('[chosen.bas]')", what="the chosen file to open")
+    browser.evaluate("document.getElementById('reload').click()")
+    time.sleep(0.3)
+    if message_box(browser)["shown"]:
+        raise AssertionError("an unchanged file did not load again: " + message_box(browser)["text"])
+    time.sleep(1.1)  # a new modification time
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(SECOND)
+    browser.evaluate("document.getElementById('reload').click()")
+    browser.wait_for("!document.getElementById('message').hidden", what="the page to say it cannot")
+    said = message_box(browser)["text"]
+    if "chosen.bas" not in said or "Open-LIST" not in said:
+        raise AssertionError("the page says " + said)
+    print("ok: where the browser cannot read the file again, the page says so: " + said)
+
+
+
+TESTS = {"lcd": test_lcd, "error": test_error, "trace": test_trace, "controls": test_controls,
+         "keys": test_keys, "focus": test_focus, "share": test_share, "colours": test_colours,
+         "start": test_start, "reload": test_reload}
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("test", choices=["lcd", "error", "trace", "controls"])
+    parser.add_argument("test", choices=sorted(TESTS))
     parser.add_argument("--cli", required=True)
     parser.add_argument("--web", required=True, help="the built page folder")
     parser.add_argument("--listing", required=True, help="the demo listing")
@@ -367,8 +791,7 @@ def main():
         try:
             browser = cdp.Browser(chromium)
             browser.shots = args.out
-            {"lcd": test_lcd, "error": test_error, "trace": test_trace,
-             "controls": test_controls}[args.test](browser, server, args, folder)
+            TESTS[args.test](browser, server, args, folder)
         finally:
             if browser:
                 browser.close()

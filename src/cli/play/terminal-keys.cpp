@@ -3,8 +3,6 @@
 
 #include <curses.h>
 
-#include <iterator>
-
 #include "input/key-handler.hpp"
 
 namespace ks700::cli::play {
@@ -21,46 +19,11 @@ MappedKey Command(KeyAction action) {
   return {action, 0, {}};
 }
 
-// The key whose unshifted press puts this unit into the device's key text; the table
-// lookups start from these units.
-std::uint32_t DeviceKeyOfUnit(char16_t unit) {
-  if ((unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9') || unit == u' ') return unit;
-  switch (unit) {
-    case u'=': return vk::kOemPeriod;
-    case u'^': return vk::kOem7;
-    case u'+': return vk::kAdd;
-    case u'-': return vk::kSubtract;
-    case u'*': return vk::kMultiply;
-    case u'/': return vk::kDivide;
-    case u'.': return vk::kDecimal;
-    case 0x8D: return vk::kF3;
-    default: return 0;
-  }
-}
-
-// A character in device mode: the key that types it unshifted, else the key whose
-// SHIFT or CTRL+SHIFT text it is.
-MappedKey DeviceCharacter(char16_t c) {
-  if (c >= u'a' && c <= u'z') return Press(c - u'a' + u'A');
-  if (c >= u'A' && c <= u'Z') return Press(c, {.shift = true});
-  if (std::uint32_t key = DeviceKeyOfUnit(c)) return Press(key);
-  for (int column : {input::kShiftColumn, input::kCtrlShiftColumn}) {
-    for (const input::KeyRecord& r : input::DeviceKeyTable) {
-      const char16_t* text = r.text[column];
-      if (text[0] != c || text[1] != 0) continue;
-      std::uint32_t key = DeviceKeyOfUnit(r.key);
-      if (key == 0) continue;
-      bool ctrl = column == input::kCtrlShiftColumn;
-      return Press(key, {.shift = true, .ctrl = ctrl});
-    }
-  }
-  return {};
-}
-
-MappedKey AsciiCharacter(char16_t c) {
-  auto found = input::FindKeyForCharacter(c);
-  if (!found) return {};
-  return Press(found->virtual_key, {.shift = found->shift});
+// A character: the key the session finds for it in the key mode.
+MappedKey Character(char16_t c, bool ascii_mode) {
+  Session::TypedKey key = Session::KeyForCharacter(c, ascii_mode);
+  if (key.virtual_key == 0) return {};
+  return Press(key.virtual_key, key.held);
 }
 
 // Control characters: the terminal's own keys first, then the player's command letters;
@@ -138,7 +101,7 @@ MappedKey MapTerminalKey(const TerminalKey& key, bool ascii_mode) {
   if (c < 32 || c == 127) return ControlCharacter(c);
   if (c > 0xFFFF) return {};
   auto unit = static_cast<char16_t>(c);
-  return ascii_mode ? AsciiCharacter(unit) : DeviceCharacter(unit);
+  return Character(unit, ascii_mode);
 }
 
 }  // namespace ks700::cli::play
