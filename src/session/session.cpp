@@ -396,7 +396,10 @@ Session::TypedKey DeviceKeyForCharacter(char16_t c) {
 }  // namespace
 
 Session::TypedKey Session::KeyForCharacter(char16_t c, bool ascii_mode) {
-  if (!ascii_mode) return DeviceKeyForCharacter(c);
+  // A letter is its key in both modes, SHIFT held for a capital: what the window's
+  // keyboard gives, so ASCII mode types capitals unshifted on every front end.
+  bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+  if (!ascii_mode || letter) return DeviceKeyForCharacter(c);
   auto found = input::FindKeyForCharacter(c);
   if (!found) return {};
   return {found->virtual_key, {.shift = found->shift}};

@@ -123,10 +123,11 @@ class Session {
 
   // A typed character, for front ends that get characters rather than the keys of a
   // known layout: the key that types it and the modifiers that key needs (the SHIFT of
-  // a symbol, whatever the user held). In ASCII mode the key that types exactly c; in
-  // device mode a small letter's key unshifted and a capital's with SHIFT (the device's
-  // keywords), otherwise the key whose plain, SHIFT or CTRL+SHIFT text c is. The key is
-  // 0 when none types c.
+  // a symbol, whatever the user held). A small letter is its key unshifted and a capital
+  // its key with SHIFT, in both modes (ASCII mode then types capitals unshifted, as the
+  // window's keyboard does); any other c in ASCII mode is the key that types exactly c,
+  // in device mode the key whose plain, SHIFT or CTRL+SHIFT text c is. The key is 0 when
+  // none types c.
   struct TypedKey {
     std::uint32_t virtual_key = 0;
     Modifiers held;

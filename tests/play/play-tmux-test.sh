@@ -150,8 +150,8 @@ case "$case_name" in
     start 80 24 game.bas --text
     keys F8
     sleep 0.5
-    keys x
-    expect_frame game.bas --keys "{wait 20}x"
+    keys x  # the X key unshifted: a capital in ASCII mode
+    expect_frame game.bas --keys "{wait 20}X"
     keys C-q
     expect_restored 0
     ;;

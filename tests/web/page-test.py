@@ -414,7 +414,10 @@ def test_keys(browser, server, args, folder):
         # The runner types the same characters in ASCII mode; the LCD shows no key mode.
         # The page's ticks come as the browser's timer allows, so its cursor may be in
         # either phase of its blink by now: the runner's picture of each phase.
-        phases = [runner_snap(args.cli, args.listing, ["--command", "--keys", typed + wait],
+        # A letter key types its capital unshifted in ASCII mode, where the runner's
+        # script types each character as written.
+        script = typed.swapcase() if ascii_mode else typed
+        phases = [runner_snap(args.cli, args.listing, ["--command", "--keys", script + wait],
                               folder) for wait in ("", "{wait 15}")]
         got = canvas_rgb(browser)
         if got not in phases:
