@@ -339,7 +339,7 @@ TEST_P(SessionTest, TypedCharactersTakeTheKeyOfTheKeyMode) {
   };
   const Case cases[] = {
       {true, u"=(\":+*", u"=(\":+*"},  // each needs another key and SHIFT than on a US board
-      {true, u"aZ", u"Az"},  // capitals unshifted, as the letter keys type them
+      {true, u"aZ", u"Az"},            // capitals unshifted, as the letter keys type them
       {false, u"=(\":", u"=(\":"},
       {false, u"aL", u"APRINT"},  // a capital is the SHIFT of its key: a keyword
   };
