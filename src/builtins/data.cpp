@@ -15,8 +15,8 @@ namespace ks700::builtins {
 
 namespace {
 
-void DataLoadError(Machine& m, const char16_t* format, std::initializer_list<FormatArg> args) {
-  FormatMessage(m.store.LoadMessage, kLoadMessageUnits, format, args);
+void DataLoadError(Machine& m, msg::Id id, std::initializer_list<FormatArg> args) {
+  store::SetLoadMessage(m, id, args);
   RaiseError(m, error::kLoad);
 }
 
@@ -46,7 +46,7 @@ class DataCollector {
  private:
   bool Put(int kind, int number, const char16_t* text, int length) {
     if (next_ >= kDataRecords) {
-      DataLoadError(m_, u"DATA が多すぎます。[MAX:%d]", {kDataRecords});
+      DataLoadError(m_, msg::kTooManyData, {kDataRecords});
       return false;
     }
     DataRecord& r = m_.builtins.DataTable[next_++];
@@ -114,7 +114,7 @@ class DataCollector {
         ev.ScanCursor = p;
         return true;
       }
-      DataLoadError(m_, u"DATA 中に無効な表記を発見しました。", {});
+      DataLoadError(m_, msg::kDataInvalidNotation, {});
       return false;
     }
   }
@@ -141,7 +141,7 @@ void PositionDataAtPage(Machine& m) {
       return;
     }
   }
-  NoteError(m, u"DATA行が存在しません。");
+  NoteError(m, msg::kNoDataLine);
   b.DataPointer = 0;
 }
 
@@ -183,10 +183,7 @@ bool ReadInto(Machine& m, const Item& target, const DataRecord& record) {
   char* end = nullptr;
   double value = std::strtod(narrow, &end);
   if (*end != 0) {
-    char16_t message[kDataItemUnits + 48];
-    FormatMessage(message, sizeof message / sizeof message[0],
-                  u"変数とDATAの型が異なります。DATA:\"%s\"", {record.text});
-    ReportError(m, error::kSyntax, u"%s", {message});
+    ReportError(m, error::kSyntax, msg::kDataTypeMismatch, {record.text});
     return false;
   }
   slot->number = value;
@@ -207,11 +204,11 @@ void ReadStatement(Machine& m) {
       return;
     }
     if (t == token::kEndOfLine || t == token::kEndOfStatement) {
-      ReportError(m, error::kSyntax, u"READ には引数が必要です。");
+      ReportError(m, error::kSyntax, msg::kReadNeedsArgument);
       return;
     }
     if (!eval::IsVariable(m, t)) {
-      ReportError(m, error::kSyntax, u"READ の引数は変数でなければなりません。");
+      ReportError(m, error::kSyntax, msg::kReadArgumentVariable);
       return;
     }
     Item target;
@@ -219,7 +216,7 @@ void ReadStatement(Machine& m) {
     int index = b.DataPointer;
     while (index < kDataRecords && b.DataTable[index].kind == data::kLineMark) ++index;
     if (index >= kDataRecords || EndsSection(b.DataTable[index])) {
-      ReportError(m, error::kLineNotFound, u"読み込む DATA が存在しません。");
+      ReportError(m, error::kLineNotFound, msg::kNoDataToRead);
       return;
     }
     if (!ReadInto(m, target, b.DataTable[index])) return;
@@ -233,7 +230,7 @@ void RestoreStatement(Machine& m) {
   auto& b = m.builtins;
   int mark = FindPageMark(m);
   if (mark < 0) {
-    NoteError(m, u"DATA行が存在しません。");
+    NoteError(m, msg::kNoDataLine);
     PositionDataAtPage(m);
   }
   ev.CurrentItem.type = item::kNone;
@@ -243,11 +240,11 @@ void RestoreStatement(Machine& m) {
   const Item& item = ev.CurrentItem;
   if (item.type != item::kNone) {
     if (item.type == item::kStringVariable) {
-      ReportError(m, error::kSyntax, u"RESTORE の引数に文字変数は使用できません。");
+      ReportError(m, error::kSyntax, msg::kRestoreStringVariable);
       return;
     }
     if (eval::KindOf(m, item) == eval::kKindString) {
-      ReportError(m, error::kSyntax, u"RESTORE の引数に文字列は使用できません。");
+      ReportError(m, error::kSyntax, msg::kRestoreString);
       return;
     }
     for (int i = mark + 1; mark >= 0 && i < kDataRecords; ++i) {
@@ -258,7 +255,7 @@ void RestoreStatement(Machine& m) {
         return;
       }
     }
-    ReportError(m, error::kLineNotFound, u"指定行が存在しません。[%d]", {n});
+    ReportError(m, error::kLineNotFound, msg::kRestoreLineNotFound, {n});
     return;
   }
   for (int i = mark + 1; mark >= 0 && i < kDataRecords; ++i) {
@@ -269,7 +266,7 @@ void RestoreStatement(Machine& m) {
       return;
     }
   }
-  NoteError(m, u"DATA行が存在しません。");
+  NoteError(m, msg::kNoDataLine);
   b.DataPointer = 0;
 }
 

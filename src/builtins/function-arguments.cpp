@@ -1,8 +1,6 @@
 // Argument reading shared by the function handlers: the parenthesis, the item kinds,
-// rounding without a negative zero, the angle factors and the "%g" range messages.
+// rounding without a negative zero and the angle factors.
 #include "builtins/function-arguments.hpp"
-
-#include <cstdio>
 
 #include "eval/evaluator.hpp"
 #include "eval/scanner.hpp"
@@ -28,7 +26,7 @@ int AngleUnit(const Machine& m) {
   return mode >= 0 && mode <= 2 ? mode : 0;
 }
 
-bool OpenParenthesis(Machine& m, const char16_t* message) {
+bool OpenParenthesis(Machine& m, msg::Id message) {
   int t = eval::NextItem(m);
   if (t < token::kEndOfStatement) {
     RaiseError(m, t);
@@ -46,7 +44,7 @@ double EvaluateArgument(Machine& m) {
   return eval::EvaluateSum(m);
 }
 
-bool PrimaryArgument(Machine& m, const char16_t* missing, const char16_t* string, double& value) {
+bool PrimaryArgument(Machine& m, msg::Id missing, msg::Id string, double& value) {
   Item& item = m.eval.CurrentItem;
   item.type = item::kNone;
   value = eval::EvaluatePrimary(m);
@@ -66,17 +64,16 @@ bool HoldsString(const Machine& m) {
   return eval::KindOf(m, m.eval.CurrentItem) == eval::kKindString;
 }
 
-bool CheckNumericArgument(Machine& m, const char16_t* missing, const char16_t* string_variable,
-                          const char16_t* string) {
+bool CheckNumericArgument(Machine& m, msg::Id missing, msg::Id string_variable, msg::Id string) {
   const int type = m.eval.CurrentItem.type;
-  const char16_t* message = nullptr;
-  if (missing != nullptr && type == item::kNone)
+  msg::Id message = msg::kNone;
+  if (missing != msg::kNone && type == item::kNone)
     message = missing;
   else if (type == item::kStringVariable)
     message = string_variable;
   else if (HoldsString(m))
     message = string;
-  if (message == nullptr) return true;
+  if (message == msg::kNone) return true;
   ReportError(m, error::kSyntax, message);
   return false;
 }
@@ -107,26 +104,6 @@ void StringResult(Machine& m, const char16_t* text) {
   item.type = item::kStringConstant;
   item.number = 0;
   item.slot = nullptr;
-}
-
-void ReportWithNumber(Machine& m, int code, const char16_t* format, double x) {
-  char digits[64];
-  std::snprintf(digits, sizeof digits, "%g", x);
-  char16_t message[kErrorMessageCap];
-  std::size_t n = 0;
-  auto put = [&](char16_t c) {
-    if (n + 1 < kErrorMessageCap) message[n++] = c;
-  };
-  for (const char16_t* f = format; *f != 0; ++f) {
-    if (f[0] == u'%' && f[1] == u'g') {
-      for (const char* d = digits; *d != 0; ++d) put(static_cast<char16_t>(*d));
-      ++f;
-    } else {
-      put(*f);
-    }
-  }
-  message[n] = 0;
-  ReportError(m, code, u"%s", {message});
 }
 
 }  // namespace ks700::builtins

@@ -1,15 +1,16 @@
 // Argument reading shared by the function handlers: the opening parenthesis, the kinds
-// of an argument item, six-decimal rounding without a negative zero, the angle factors
-// and the range messages that quote a number with "%g". Nothing here allocates.
+// of an argument item, six-decimal rounding without a negative zero, the angle factors.
+// Nothing here allocates.
 #pragma once
 
 #include "machine/machine.hpp"
+#include "machine/messages.hpp"
 
 namespace ks700::builtins {
 
 // Reads the next item, which must be '('; otherwise reports `message` (ERR2). A scan
 // error in its place is raised as the scanner reported it.
-bool OpenParenthesis(Machine& m, const char16_t* message);
+bool OpenParenthesis(Machine& m, msg::Id message);
 
 // Sets the CurrentItem's type to none and evaluates one additive expression, so that a
 // missing argument is never taken from an item left over from earlier.
@@ -18,7 +19,7 @@ double EvaluateArgument(Machine& m);
 // The argument of a function written without parentheses: one primary. Reports
 // `missing` when there is none and `string` for a string constant or a $ variable
 // (both ERR2); true with the unrounded value otherwise.
-bool PrimaryArgument(Machine& m, const char16_t* missing, const char16_t* string, double& value);
+bool PrimaryArgument(Machine& m, msg::Id missing, msg::Id string, double& value);
 
 // A variable written with $ (A$, $), or a string constant.
 inline bool IsStringType(int type) {
@@ -28,10 +29,9 @@ inline bool IsStringType(int type) {
 bool HoldsString(const Machine& m);
 
 // The checks of an evaluated numeric argument, with the caller's messages (all ERR2):
-// `missing` when there was none (nullptr: not tested), `string_variable` for a $
+// `missing` when there was none (msg::kNone: not tested), `string_variable` for a $
 // variable, `string` for anything else that holds a string. False after a report.
-bool CheckNumericArgument(Machine& m, const char16_t* missing, const char16_t* string_variable,
-                          const char16_t* string);
+bool CheckNumericArgument(Machine& m, msg::Id missing, msg::Id string_variable, msg::Id string);
 
 // A zero is always +0, so that no result is ever shown as "-0".
 inline double PlainZero(double v) {
@@ -50,8 +50,5 @@ double FromRadians(const Machine& m);
 double NumberResult(Machine& m, double v);
 // The CurrentItem becomes a string constant with `text` (cut at 127 units), number 0.
 void StringResult(Machine& m, const char16_t* text);
-
-// Reports `format` with its one "%g" replaced by x, as printf's %g prints it.
-void ReportWithNumber(Machine& m, int code, const char16_t* format, double x);
 
 }  // namespace ks700::builtins

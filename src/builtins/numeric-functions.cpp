@@ -38,11 +38,11 @@ struct Angles {
 };
 
 struct Member {
-  const char16_t* missing;
-  const char16_t* string;
+  msg::Id missing;
+  msg::Id string;
   Range range;
-  // kAngle: one message per angle unit; otherwise the first one only.
-  const char16_t* range_messages[3];
+  // kAngle: one message per angle unit; otherwise the first one only (quoting x).
+  msg::Id range_messages[3];
   double (*compute)(double x, Angles a);
   bool rounds = true;  // SGN reads its argument as it is
 };
@@ -73,111 +73,100 @@ double Sign(double x) {
   return x > 0 ? 1 : 0;
 }
 
-constexpr Member kSin = {
-    u"SIN には引数が必要です。",
-    u"SIN の引数に文字列は使用出来ません。",
-    Range::kAngle,
-    {u"SIN の入力範囲は(|x|<1440)degです。[%g]", u"SIN の入力範囲は(|x|<8pi)radです。[%g]",
-     u"SIN の入力範囲は(|x|<1600)graです。[%g]"},
-    [](double x, Angles a) { return std::sin(x * a.to); }};
-constexpr Member kCos = {
-    u"COS には引数が必要です。",
-    u"COS の引数に文字列は使用出来ません。",
-    Range::kAngle,
-    {u"COS の入力範囲は(|x|<1440)degです。[%g]", u"COS の入力範囲は(|x|<8pi)radです。[%g]",
-     u"COS の入力範囲は(|x|<1600)graです。[%g]"},
-    [](double x, Angles a) { return std::cos(x * a.to); }};
-constexpr Member kTan = {
-    u"TAN には引数が必要です。",
-    u"TAN の引数に文字列は使用出来ません。",
-    Range::kAngle,
-    {u"TAN の入力範囲は(|x|<1440)degです。[%g]", u"TAN の入力範囲は(|x|<8pi)radです。[%g]",
-     u"TAN の入力範囲は(|x|<1600)graです。[%g]"},
-    [](double x, Angles a) { return std::tan(x * a.to); }};
-constexpr Member kAsn = {u"ASN には引数が必要です。",
-                         u"ASN の引数に文字列は使用出来ません。",
+constexpr Member kSin = {msg::kSinNeedsArgument,
+                         msg::kSinStringArgument,
+                         Range::kAngle,
+                         {msg::kSinRangeDeg, msg::kSinRangeRad, msg::kSinRangeGra},
+                         [](double x, Angles a) { return std::sin(x * a.to); }};
+constexpr Member kCos = {msg::kCosNeedsArgument,
+                         msg::kCosStringArgument,
+                         Range::kAngle,
+                         {msg::kCosRangeDeg, msg::kCosRangeRad, msg::kCosRangeGra},
+                         [](double x, Angles a) { return std::cos(x * a.to); }};
+constexpr Member kTan = {msg::kTanNeedsArgument,
+                         msg::kTanStringArgument,
+                         Range::kAngle,
+                         {msg::kTanRangeDeg, msg::kTanRangeRad, msg::kTanRangeGra},
+                         [](double x, Angles a) { return std::tan(x * a.to); }};
+constexpr Member kAsn = {msg::kAsnNeedsArgument,
+                         msg::kAsnStringArgument,
                          Range::kUnit,
-                         {u"ASN の入力範囲は(|x|<=1)です。[%g]"},
+                         {msg::kAsnRange},
                          [](double x, Angles a) { return std::asin(x) * a.from; }};
-constexpr Member kAcs = {u"ACS には引数が必要です。",
-                         u"ACS の引数に文字列は使用出来ません。",
+constexpr Member kAcs = {msg::kAcsNeedsArgument,
+                         msg::kAcsStringArgument,
                          Range::kUnit,
-                         {u"ACS の入力範囲は(|x|<=1)です。[%g]"},
+                         {msg::kAcsRange},
                          [](double x, Angles a) { return std::acos(x) * a.from; }};
-constexpr Member kAtn = {u"ATN には引数が必要です。",
-                         u"ATN の引数に文字列は使用出来ません。",
-                         Range::kAny,
-                         {},
-                         [](double x, Angles a) { return std::atan(x) * a.from; }};
-constexpr Member kHypSin = {u"HYPSIN には引数が必要です。",
-                            u"HYPSIN の引数に文字列は使用出来ません。",
+constexpr Member kAtn = {
+    msg::kAtnNeedsArgument, msg::kAtnStringArgument, Range::kAny, {}, [](double x, Angles a) {
+      return std::atan(x) * a.from;
+    }};
+constexpr Member kHypSin = {msg::kHypSinNeedsArgument,
+                            msg::kHypSinStringArgument,
                             Range::kExponent,
-                            {u"HYPSIN の入力範囲は(|x|<=230.2585092)です。[%g]"},
+                            {msg::kHypSinRange},
                             [](double x, Angles a) { return std::sinh(x * a.to); }};
-constexpr Member kHypCos = {u"HYPCOS には引数が必要です。",
-                            u"HYPCOS の引数に文字列は使用出来ません。",
+constexpr Member kHypCos = {msg::kHypCosNeedsArgument,
+                            msg::kHypCosStringArgument,
                             Range::kExponent,
-                            {u"HYPCOS の入力範囲は(|x|<=230.2585092)です。[%g]"},
+                            {msg::kHypCosRange},
                             [](double x, Angles a) { return std::cosh(x * a.to); }};
-constexpr Member kHypTan = {u"HYPTAN には引数が必要です。",
-                            u"HYPTAN の引数に文字列は使用出来ません。",
-                            Range::kAny,
-                            {},
-                            [](double x, Angles a) { return std::tanh(x * a.to); }};
-constexpr Member kHypAsn = {u"HYPASN には引数が必要です。",
-                            u"HYPASN の引数に文字列は使用出来ません。",
+constexpr Member kHypTan = {
+    msg::kHypTanNeedsArgument, msg::kHypTanStringArgument, Range::kAny, {}, [](double x, Angles a) {
+      return std::tanh(x * a.to);
+    }};
+constexpr Member kHypAsn = {msg::kHypAsnNeedsArgument,
+                            msg::kHypAsnStringArgument,
                             Range::kHuge,
-                            {u"HYPASN の入力範囲は(|x|<=5*10^99)です。[%g]"},
+                            {msg::kHypAsnRange},
                             [](double x, Angles a) { return AreaSine(x) * a.from; }};
 constexpr Member kHypAcs = {
-    u"HYPACS には引数が必要です。",
-    u"HYPACS の引数に文字列は使用出来ません。",
+    msg::kHypAcsNeedsArgument,
+    msg::kHypAcsStringArgument,
     Range::kAreaCosine,
-    {u"HYPACS の入力範囲は(1<=x<=5*10^99)です。[%g]"},
+    {msg::kHypAcsRange},
     [](double x, Angles a) { return std::log(x + std::sqrt(x * x - 1)) * a.from; }};
 constexpr Member kHypAtn = {
-    u"HYPATN には引数が必要です。",
-    u"HYPATN の引数に文字列は使用出来ません。",
+    msg::kHypAtnNeedsArgument,
+    msg::kHypAtnStringArgument,
     Range::kUnit,
-    {u"HYPATN の入力範囲は(|x|<=1)です。[%g]"},
+    {msg::kHypAtnRange},
     [](double x, Angles a) { return 0.5 * std::log((x + 1) / (1 - x)) * a.from; }};
-constexpr Member kSqr = {u"SQRT には引数が必要です。",
-                         u"SQRT の引数に文字列は使用出来ません。",
+constexpr Member kSqr = {msg::kSqrtNeedsArgument,
+                         msg::kSqrtStringArgument,
                          Range::kNonNegative,
-                         {u"SQRT の入力範囲は(x>=0)です。[%g]"},
+                         {msg::kSqrtRange},
                          [](double x, Angles) { return std::sqrt(x); }};
-constexpr Member kExp = {u"EXP には引数が必要です。",
-                         u"EXP の引数に文字列は使用出来ません。",
+constexpr Member kExp = {msg::kExpNeedsArgument,
+                         msg::kExpStringArgument,
                          Range::kExponent,
-                         {u"EXP の入力範囲は(|x|<=230.2585092)です。[%g]"},
+                         {msg::kExpRange},
                          [](double x, Angles) { return std::exp(x); }};
-constexpr Member kLn = {u"LN には引数が必要です。",
-                        u"LN の引数に文字列は使用出来ません。",
+constexpr Member kLn = {msg::kLnNeedsArgument,
+                        msg::kLnStringArgument,
                         Range::kPositive,
-                        {u"LN の入力範囲は(x>0)です。[%g]"},
+                        {msg::kLnRange},
                         [](double x, Angles) { return std::log(x); }};
-constexpr Member kLog = {u"LOG には引数が必要です。",
-                         u"LOG の引数に文字列は使用出来ません。",
+constexpr Member kLog = {msg::kLogNeedsArgument,
+                         msg::kLogStringArgument,
                          Range::kPositive,
-                         {u"LOG の入力範囲は(x>0)です。[%g]"},
+                         {msg::kLogRange},
                          [](double x, Angles) { return std::log10(x); }};
-constexpr Member kInt = {u"INT には引数が必要です。",
-                         u"INT の引数に文字列は使用出来ません。",
-                         Range::kAny,
-                         {},
-                         [](double x, Angles) { return std::floor(x); }};
-constexpr Member kFrac = {u"FRAC には引数が必要です。",
-                          u"FRAC の引数に文字列は使用出来ません。",
-                          Range::kAny,
-                          {},
-                          [](double x, Angles) { return x - std::floor(x); }};
-constexpr Member kAbs = {u"ABS には引数が必要です。",
-                         u"ABS の引数に文字列は使用出来ません。",
-                         Range::kAny,
-                         {},
-                         [](double x, Angles) { return std::fabs(x); }};
-constexpr Member kSgn = {u"SGN には引数が必要です。",
-                         u"SGN の引数に文字列は使用出来ません。",
+constexpr Member kInt = {
+    msg::kIntNeedsArgument, msg::kIntStringArgument, Range::kAny, {}, [](double x, Angles) {
+      return std::floor(x);
+    }};
+constexpr Member kFrac = {
+    msg::kFracNeedsArgument, msg::kFracStringArgument, Range::kAny, {}, [](double x, Angles) {
+      return x - std::floor(x);
+    }};
+constexpr Member kAbs = {
+    msg::kAbsNeedsArgument, msg::kAbsStringArgument, Range::kAny, {}, [](double x, Angles) {
+      return std::fabs(x);
+    }};
+constexpr Member kSgn = {msg::kSgnNeedsArgument,
+                         msg::kSgnStringArgument,
                          Range::kAny,
                          {},
                          [](double x, Angles) { return Sign(x); },
@@ -189,7 +178,7 @@ double Apply(Machine& m, const Member& f) {
   const double x = f.rounds ? Rounded(raw) : raw;
   const int mode = AngleUnit(m);
   if (!InRange(f.range, x, mode)) {
-    ReportWithNumber(m, error::kMath, f.range_messages[f.range == Range::kAngle ? mode : 0], x);
+    ReportError(m, error::kMath, f.range_messages[f.range == Range::kAngle ? mode : 0], {x});
     return 0;
   }
   return NumberResult(m, f.compute(x, Angles{ToRadians(m), FromRadians(m)}));

@@ -24,33 +24,31 @@ constexpr double kProductLimit = 1E100;
 constexpr double kTwoTo64 = 18446744073709551616.0;
 
 struct PairMessages {
-  const char16_t* open;
-  const char16_t* string_variable;
-  const char16_t* string;
-  const char16_t* too_few;
-  const char16_t* range;  // NPR and NCR only
+  msg::Id open;
+  msg::Id string_variable;
+  msg::Id string;
+  msg::Id too_few;
+  msg::Id range;  // NPR and NCR only
 };
 
-constexpr PairMessages kRndMessages = {
-    u"RND には '(' が必要です。", u"RND( )の引数は数値変数でなければなりません。",
-    u"RND( )の引数は数値でなければなりません。", u"RND( )の引数が足りません。", nullptr};
-constexpr PairMessages kRecMessages = {
-    u"REC には '(' が必要です。", u"REC( )の引数は数値変数でなければなりません。",
-    u"REC( )の引数は数値でなければなりません。", u"REC( )の引数が足りません。", nullptr};
-constexpr PairMessages kPolMessages = {
-    u"POL には '(' が必要です。", u"POL( )の引数は数値変数でなければなりません。",
-    u"POL( )の引数は数値でなければなりません。", u"POL( )の引数が足りません。", nullptr};
-constexpr PairMessages kNprMessages = {
-    u"NPR には '(' が必要です。", u"NPR( )の引数は数値変数でなければなりません。",
-    u"NPR( )の引数は数値でなければなりません。", u"NPR( )の引数が足りません。",
-    u"NPR(A,B) の引数は(A>0),(B>0),(A>=B)でなければなりません。"};
-constexpr PairMessages kNcrMessages = {
-    u"NCR には '(' が必要です。", u"NCR( )の引数は数値変数でなければなりません。",
-    u"NCR( )の引数は数値でなければなりません。", u"NCR( )の引数が足りません。",
-    u"NCR(A,B) の引数は(A>0),(B>0),(A>=B)でなければなりません。"};
+constexpr PairMessages kRndMessages = {msg::kRndNeedsParenthesis, msg::kRndNumericVariableArgument,
+                                       msg::kRndNumberArgument, msg::kRndTooFewArguments,
+                                       msg::kNone};
+constexpr PairMessages kRecMessages = {msg::kRecNeedsParenthesis, msg::kRecNumericVariableArgument,
+                                       msg::kRecNumberArgument, msg::kRecTooFewArguments,
+                                       msg::kNone};
+constexpr PairMessages kPolMessages = {msg::kPolNeedsParenthesis, msg::kPolNumericVariableArgument,
+                                       msg::kPolNumberArgument, msg::kPolTooFewArguments,
+                                       msg::kNone};
+constexpr PairMessages kNprMessages = {msg::kNprNeedsParenthesis, msg::kNprNumericVariableArgument,
+                                       msg::kNprNumberArgument, msg::kNprTooFewArguments,
+                                       msg::kNprArgumentRange};
+constexpr PairMessages kNcrMessages = {msg::kNcrNeedsParenthesis, msg::kNcrNumericVariableArgument,
+                                       msg::kNcrNumberArgument, msg::kNcrTooFewArguments,
+                                       msg::kNcrArgumentRange};
 
 bool NumericArgument(Machine& m, const PairMessages& text) {
-  return CheckNumericArgument(m, nullptr, text.string_variable, text.string);
+  return CheckNumericArgument(m, msg::kNone, text.string_variable, text.string);
 }
 
 // '(' a ',' b: two additive expressions. The token that ended b stays current.
@@ -210,7 +208,7 @@ double RndFunction(Machine& m) {
   const double v = RoundAtPlace(x, n);
   m.engine.StatementContext = context::kNone;
   if (m.eval.CurrentToken != u')') {
-    ReportError(m, error::kSyntax, u"RND が ')' で閉じられていません。");
+    ReportError(m, error::kSyntax, msg::kRndNotClosed);
     return 0;
   }
   eval::NextItem(m);
@@ -244,9 +242,7 @@ double PolFunction(Machine& m) {
 
 double FactFunction(Machine& m) {
   double x;
-  if (!PrimaryArgument(m, u"FACT には引数が必要です。", u"FACT の引数に文字列は使用出来ません。",
-                       x))
-    return 0;
+  if (!PrimaryArgument(m, msg::kFactNeedsArgument, msg::kFactStringArgument, x)) return 0;
   return NumberResult(m, Factorial(std::floor(Rounded(x))));
 }
 
@@ -259,22 +255,19 @@ double NcrFunction(Machine& m) {
 
 double EoxFunction(Machine& m) {
   double x;
-  if (!PrimaryArgument(m, u"EOX には引数が必要です。", u"EOX の引数に文字列は使用出来ません。", x))
-    return 0;
+  if (!PrimaryArgument(m, msg::kEoxNeedsArgument, msg::kEoxStringArgument, x)) return 0;
   return NumberResult(m, x);
 }
 
 double EoyFunction(Machine& m) {
   double x;
-  if (!PrimaryArgument(m, u"EOYには引数が必要です。", u"EOY の引数に文字列は使用出来ません。", x))
-    return 0;
+  if (!PrimaryArgument(m, msg::kEoyNeedsArgument, msg::kEoyStringArgument, x)) return 0;
   return NumberResult(m, x);
 }
 
 double CurFunction(Machine& m) {
   double x;
-  if (!PrimaryArgument(m, u"CUR には引数が必要です。", u"CUR の引数に文字列は使用出来ません。", x))
-    return 0;
+  if (!PrimaryArgument(m, msg::kCurNeedsArgument, msg::kCurStringArgument, x)) return 0;
   return NumberResult(m, CubeRoot(x));
 }
 
@@ -285,12 +278,12 @@ void GloadStatement(Machine& m) {
   eval::EvaluateSum(m);
   if (ErrorPending(m)) return;
   if (m.eval.CurrentItem.type == item::kNumericVariable) {
-    ReportError(m, error::kSyntax, u"GLOADの引数は文字列変数でなければなりません。");
+    ReportError(m, error::kSyntax, msg::kGloadStringVariableArgument);
     return;
   }
   const char16_t* name = nullptr;
   if (eval::KindOf(m, m.eval.CurrentItem, &name) != eval::kKindString || name == nullptr) {
-    ReportError(m, error::kSyntax, u"GLOADの引数は文字列でなければなりません。");
+    ReportError(m, error::kSyntax, msg::kGloadStringArgument);
     return;
   }
   m.host->LoadSheet(View(name));

@@ -14,7 +14,6 @@ namespace ks700::builtins {
 
 namespace {
 
-
 // The period constants of the twelve semitones: shifted right by the octave and divided
 // by 221184 they give the half period in samples. Neighbours differ by 2^(1/12).
 constexpr std::array<std::uint32_t, 12> kNotePeriodTable = {
@@ -113,8 +112,7 @@ bool NumericItem(Machine& m) {
 
 bool Comma(Machine& m) {
   if (m.eval.CurrentToken == u',') return true;
-  ReportError(m, error::kRange,
-              u"BEEPS にはオクターブ(1-8),音階(-1,0-11),長さ[ms]の指定が必要です。");
+  ReportError(m, error::kRange, msg::kBeepsNeedsArguments);
   return false;
 }
 
@@ -164,7 +162,7 @@ void BeepStatement(Machine& m) {
     return;
   }
   if (!(x >= 0 && x <= 1)) {
-    ReportError(m, error::kRange, u"BEEP の引数は(0～1)の範囲でなければなりません。");
+    ReportError(m, error::kRange, msg::kBeepArgumentRange);
     return;
   }
   if (x >= 1)
@@ -180,7 +178,7 @@ void BeepsStatement(Machine& m) {
   double v = eval::EvaluateRelation(m);
   if (ErrorPending(m) || !NumericItem(m)) return;
   if (!(v >= 1 && v <= 8)) {
-    ReportError(m, error::kRange, u"オクターブは(1～8)の範囲でなければなりません。");
+    ReportError(m, error::kRange, msg::kOctaveRange);
     return;
   }
   const int octave = WholePart(v);
@@ -189,7 +187,7 @@ void BeepsStatement(Machine& m) {
   v = eval::EvaluateSum(m);
   if (ErrorPending(m) || !NumericItem(m)) return;
   if (!(v >= -1 && v <= 11)) {
-    ReportError(m, error::kRange, u"音階は(-1,0～11)の範囲でなければなりません。");
+    ReportError(m, error::kRange, msg::kNoteRange);
     return;
   }
   const int scale = WholePart(v);

@@ -21,7 +21,7 @@ namespace {
 constexpr char16_t kDegreeSign = 0x8F;
 
 // Reports `message` and answers true when the CurrentToken is not ')'; skips it otherwise.
-bool MissingClose(Machine& m, const char16_t* message) {
+bool MissingClose(Machine& m, msg::Id message) {
   if (m.eval.CurrentToken != u')') {
     ReportError(m, error::kSyntax, message);
     return true;
@@ -31,9 +31,9 @@ bool MissingClose(Machine& m, const char16_t* message) {
 }
 
 struct NumberMessages {
-  const char16_t* missing;  // no item; nullptr where it is not tested
-  const char16_t* string_variable;
-  const char16_t* string;
+  msg::Id missing;  // no item; msg::kNone where it is not tested
+  msg::Id string_variable;
+  msg::Id string;
 };
 
 // The checks of a numeric argument; false after a report.
@@ -42,8 +42,7 @@ bool NumericArgument(Machine& m, const NumberMessages& text) {
 }
 
 // The text of a string argument; nullptr after a report.
-const char16_t* StringArgument(Machine& m, const char16_t* numeric_variable,
-                               const char16_t* not_string) {
+const char16_t* StringArgument(Machine& m, msg::Id numeric_variable, msg::Id not_string) {
   if (m.eval.CurrentItem.type == item::kNumericVariable) {
     ReportError(m, error::kSyntax, numeric_variable);
     return nullptr;
@@ -69,34 +68,20 @@ std::uint32_t HexPattern(double v) {
 void MidText(Machine& m, long long start, long long count, char16_t* out) {
   long long length = 0;
   switch (MidPart(m, start, count, out, length)) {
-    case MidFault::kStart:
-      NoteError(m,
-                u"MID(S,E) の 取得開始位置S が文字列$からはみ出しています。\r\n"
-                u"Sは(文字列の長さ+1)以下でなければなりません。\r\n"
-                u"S=[%d],文字列 $ の長さ [%d]",
-                {start, length});
-      break;
-    case MidFault::kEnd:
-      NoteError(m,
-                u"MID(S,E) の 終了位置S が文字列$からはみ出しています。\r\n"
-                u"S+E=[%d],文字列 $ の長さ [%d]",
-                {start + count, length});
-      break;
+    case MidFault::kStart: NoteError(m, msg::kMidStartOutside, {start, length}); break;
+    case MidFault::kEnd: NoteError(m, msg::kMidEndOutside, {start + count, length}); break;
     default: break;
   }
 }
 
-constexpr NumberMessages kMidMessages = {u"MID( )に引数がありません。",
-                                         u"MID( )の引数は数値変数でなければなりません。",
-                                         u"MID( )の引数は数値でなければなりません。"};
-constexpr NumberMessages kDegMessages = {u"DEG( )に引数がありません。",
-                                         u"DEG( )の引数に文字変数は使用できません。",
-                                         u"DEG( )の引数に文字列は使用できません。"};
-constexpr NumberMessages kDmsMessages = {u"DMS$( )に引数がありません。",
-                                         u"DMS$( )の引数に文字変数は使用できません。",
-                                         u"DMS$( )の引数に文字列は使用できません。"};
-constexpr NumberMessages kHexMessages = {nullptr, u"HEX( )の引数は数値変数でなければなりません。",
-                                         u"HEX( )の引数は数値でなければなりません。"};
+constexpr NumberMessages kMidMessages = {msg::kMidNoArgument, msg::kMidNumericVariableArgument,
+                                         msg::kMidNumberArgument};
+constexpr NumberMessages kDegMessages = {msg::kDegNoArgument, msg::kDegStringVariableArgument,
+                                         msg::kDegStringArgument};
+constexpr NumberMessages kDmsMessages = {msg::kDmsNoArgument, msg::kDmsStringVariableArgument,
+                                         msg::kDmsStringArgument};
+constexpr NumberMessages kHexMessages = {msg::kNone, msg::kHexNumericVariableArgument,
+                                         msg::kHexNumberArgument};
 
 // Appends ASCII text to a UTF-16 buffer of cap units.
 void AppendAscii(char16_t* out, std::size_t cap, const char* text) {
@@ -153,20 +138,20 @@ double CsrFunction(Machine& m) {
   double v = EvaluateArgument(m);
   if (ErrorPending(m)) return 0;
   if (item.type == item::kNone) {
-    ReportError(m, error::kSyntax, u"CSR には引数が必要です。");
+    ReportError(m, error::kSyntax, msg::kCsrNeedsArgument);
     return 0;
   }
   if (IsStringType(item.type)) {
-    ReportError(m, error::kSyntax, u"CSR の引数に文字列は使用出来ません。");
+    ReportError(m, error::kSyntax, msg::kCsrStringArgument);
     return 0;
   }
   long long n = eval::TruncateToward0(v);  // no six-decimal rounding here
   if (n < 0) {
-    ReportError(m, error::kRange, u"CSR の引数にマイナス値は指定できません。[%d]", {n});
+    ReportError(m, error::kRange, msg::kCsrNegative, {n});
     return 0;
   }
   if (n > kLcdColumns - 1) {
-    ReportError(m, error::kSyntax, u"CSR の引数は(0～11)の範囲でなければなりません。[%d]", {n});
+    ReportError(m, error::kSyntax, msg::kCsrRange, {n});
     return 0;
   }
   m.eval.DisplayColumn = static_cast<int>(n);
@@ -175,26 +160,26 @@ double CsrFunction(Machine& m) {
 }
 
 double LenFunction(Machine& m) {
-  if (!OpenParenthesis(m, u"LEN には '(' が必要です。")) return 0;
+  if (!OpenParenthesis(m, msg::kLenNeedsParenthesis)) return 0;
   EvaluateArgument(m);
   if (ErrorPending(m)) return 0;
-  const char16_t* text = StringArgument(m, u"LEN( )の引数は数値変数は使用できません。",
-                                        u"LEN( )の引数に数値は使用できません。");
+  const char16_t* text =
+      StringArgument(m, msg::kLenNumericVariableArgument, msg::kLenNumberArgument);
   if (text == nullptr) return 0;
   const double length = LenOf(text);
-  if (MissingClose(m, u"LEN が ')' で閉じられていません。")) return 0;
+  if (MissingClose(m, msg::kLenNotClosed)) return 0;
   return NumberResult(m, length);
 }
 
 double ValFunction(Machine& m) {
-  if (!OpenParenthesis(m, u"VALには '(' が必要です。")) return 0;
+  if (!OpenParenthesis(m, msg::kValNeedsParenthesis)) return 0;
   EvaluateArgument(m);
   if (ErrorPending(m)) return 0;
-  const char16_t* text = StringArgument(m, u"VAL( )の引数は文字列変数でなければなりません。",
-                                        u"VAL( )の引数は数値文字列でなければなりません。");
+  const char16_t* text =
+      StringArgument(m, msg::kValStringVariableArgument, msg::kValNumericStringArgument);
   if (text == nullptr) return 0;
   if (!eval::IsNumericText(text)) {
-    ReportError(m, error::kSyntax, u"VAL( )の引数は数値文字列でなければなりません。\"%s\"", {text});
+    ReportError(m, error::kSyntax, msg::kValNotNumericString, {text});
     return 0;
   }
   // Only a sign, digits and one '.' are left, all ASCII.
@@ -203,29 +188,28 @@ double ValFunction(Machine& m) {
   for (; n + 1 < sizeof digits && text[n] != 0; ++n) digits[n] = static_cast<char>(text[n]);
   digits[n] = 0;
   const double v = std::strtod(digits, nullptr);
-  if (MissingClose(m, u"VAL が ')' で閉じられていません。")) return 0;
+  if (MissingClose(m, msg::kValNotClosed)) return 0;
   return NumberResult(m, v);
 }
 
 double MidFunction(Machine& m) {
-  if (!OpenParenthesis(m, u"MID には '(' が必要です。")) return 0;
+  if (!OpenParenthesis(m, msg::kMidNeedsParenthesis)) return 0;
   double v = EvaluateArgument(m);
   if (ErrorPending(m) || !NumericArgument(m, kMidMessages)) return 0;
   const long long start = eval::TruncateRounded(v);
   if (start < 0) {
-    ReportError(m, error::kRange, u"MID(S,E) の 取得開始位置S は1以上でなければなりません。S=[%d]",
-                {start});
+    ReportError(m, error::kRange, msg::kMidStartBelowOne, {start});
     return 0;
   }
   long long count = -1;  // to the end of $
   if (m.eval.CurrentToken == u',') {
     v = EvaluateArgument(m);
     NumberMessages second = kMidMessages;
-    second.missing = nullptr;
+    second.missing = msg::kNone;
     if (ErrorPending(m) || !NumericArgument(m, second)) return 0;
     count = eval::TruncateRounded(v);
   }
-  if (MissingClose(m, u"MID が ')' で閉じられていません。")) return 0;
+  if (MissingClose(m, msg::kMidNotClosed)) return 0;
   char16_t text[kSlotTextUnits];
   MidText(m, start, count, text);
   StringResult(m, text);
@@ -233,7 +217,7 @@ double MidFunction(Machine& m) {
 }
 
 double DegFunction(Machine& m) {
-  if (!OpenParenthesis(m, u"DEG には '(' が必要です。")) return 0;
+  if (!OpenParenthesis(m, msg::kDegNeedsParenthesis)) return 0;
   constexpr double kDivisors[] = {1, 60, 3600};  // degrees, minutes, seconds
   double total = 0;
   for (int part = 0; part < 3; ++part) {
@@ -242,7 +226,7 @@ double DegFunction(Machine& m) {
     if (ErrorPending(m) || !NumericArgument(m, kDegMessages)) return 0;
     const double whole = std::trunc(Rounded(v));
     if (whole >= 60) {
-      ReportError(m, error::kVariable, u"引数が60進数の範囲を越えています。");
+      ReportError(m, error::kVariable, msg::kSexagesimalRange);
       return 0;
     }
     total += whole / kDivisors[part];
@@ -252,7 +236,7 @@ double DegFunction(Machine& m) {
 }
 
 double DmsFunction(Machine& m) {
-  if (!OpenParenthesis(m, u"DMS$ には '(' が必要です。")) return 0;
+  if (!OpenParenthesis(m, msg::kDmsNeedsParenthesis)) return 0;
   double v = EvaluateArgument(m);
   if (ErrorPending(m) || !NumericArgument(m, kDmsMessages)) return 0;
   char16_t text[kItemTextUnits];
@@ -263,7 +247,7 @@ double DmsFunction(Machine& m) {
 }
 
 double HexFunction(Machine& m) {
-  if (!OpenParenthesis(m, u"HEX には '(' が必要です。")) return 0;
+  if (!OpenParenthesis(m, msg::kHexNeedsParenthesis)) return 0;
   double v = EvaluateArgument(m);
   if (ErrorPending(m) || !NumericArgument(m, kHexMessages)) return 0;
   char digits[16];

@@ -38,10 +38,7 @@ void StoreAnswer(Machine& m) {
     double value = eval::EvaluateSum(m);
     m.eval.ScanCursor = saved;
     if (ErrorPending(m) || m.eval.CurrentToken != token::kEndOfLine) {
-      FormatMessage(e.ErrorDetail, kErrorDetailUnits, u"入力値は数値でなければなりません。\"%s\"",
-                    {answer});
-      AppendDetailReport(m);
-      RaiseError(m, error::kInputValue);
+      ReportError(m, error::kInputValue, msg::kInputNotNumber, {answer});
       return;
     }
     if (slot) slot->number = value;

@@ -17,39 +17,27 @@ namespace ks700::engine {
 namespace {
 
 struct JumpMessages {
-  const char16_t* page_string;    // page expression is a string constant
-  const char16_t* page_variable;  // page expression is a string variable
-  const char16_t* page_range;
-  const char16_t* page_unused;
-  const char16_t* line_missing;
-  const char16_t* argument;
+  msg::Id page_string;    // page expression is a string constant
+  msg::Id page_variable;  // page expression is a string variable
+  msg::Id page_range;
+  msg::Id page_unused;
+  msg::Id line_missing;
+  msg::Id argument;
 };
 
 constexpr JumpMessages kGotoMessages = {
-    u"GOTO # の引数は数値でなければなりません。",
-    u"GOTO # の引数は数値変数でなければなりません。",
-    u"GOTO # のページ指定は(0～9)の範囲でなければなりません。[%d]",
-    u"GOTO # の指定ページは未使用です。[%d]",
-    u"GOTO の指定行が見付かりません。[%d]",
-    u"GOTO # の引数は数値、若しくは数値変数でなければなりません。",
+    msg::kGotoPageNumber,   msg::kGotoPageNumericVariable, msg::kGotoPageRange,
+    msg::kGotoPageNotInUse, msg::kGotoLineNotFound,        msg::kGotoArgument,
 };
 
 constexpr JumpMessages kGosubMessages = {
-    u"GOSUB # の引数は数値でなければなりません。",
-    u"GOSUB # の引数は数値変数でなければなりません。",
-    u"GOSUB # のページ指定は(0～9)の範囲でなければなりません。[%d]",
-    u"GOSUB # の指定ページは未使用です。[%d]",
-    u"GOSUB の指定行が見付かりません。[%d]",
-    u"GOSUB の引数は数値、若しくは数値変数でなければなりません。",
+    msg::kGosubPageNumber,   msg::kGosubPageNumericVariable, msg::kGosubPageRange,
+    msg::kGosubPageNotInUse, msg::kGosubLineNotFound,        msg::kGosubArgument,
 };
 
 constexpr JumpMessages kOnMessages = {
-    u"ON GOTO/GOSUB#の引数は数値でなければなりません。",
-    u"ON GOTO/GOSUB#の引数は数値変数でなければなりません。",
-    u"ON GOTO/GOSUB#のページ指定は(0～9)の範囲でなければなりません。[%d]",
-    u"ON GOTO/GOSUB#の指定ページは未使用です。[%d]",
-    u"ON GOTO/GOSUBの指定行が見付かりません。[%d]",
-    u"ON GOTO/GOSUB の引数は数値か数値変数でなければなりません。",
+    msg::kOnPageNumber,   msg::kOnPageNumericVariable, msg::kOnPageRange,
+    msg::kOnPageNotInUse, msg::kOnLineNotFound,        msg::kOnArgument,
 };
 
 bool IsNumeric(const Item& item) {
@@ -62,22 +50,22 @@ void EndStatementHere(Machine& m) {
 }
 
 // The page expression after '#'; -1 when an error was raised.
-int ReadPage(Machine& m, const JumpMessages& msg) {
+int ReadPage(Machine& m, const JumpMessages& text) {
   m.eval.CurrentItem.type = item::kNone;
   double p = eval::EvaluateSum(m);
   if (ErrorPending(m)) return -1;
   const Item& item = m.eval.CurrentItem;
   if (item.type == item::kStringConstant) {
-    ReportError(m, error::kSyntax, msg.page_string);
+    ReportError(m, error::kSyntax, text.page_string);
     return -1;
   }
   if (item.type == item::kStringVariable ||
       (item.type == item::kNumericVariable && eval::KindOf(m, item) == eval::kKindString)) {
-    ReportError(m, error::kSyntax, msg.page_variable);
+    ReportError(m, error::kSyntax, text.page_variable);
     return -1;
   }
   if (!(p >= 0 && p <= 9)) {
-    ReportError(m, error::kRange, msg.page_range, {eval::TruncateToward0(p)});
+    ReportError(m, error::kRange, text.page_range, {eval::TruncateToward0(p)});
     return -1;
   }
   return static_cast<int>(p);
@@ -85,10 +73,10 @@ int ReadPage(Machine& m, const JumpMessages& msg) {
 
 // A page not in use (or in use without lines, which has nothing to run either) halts
 // the program without an error; only the detail tells why.
-bool PageRunnable(Machine& m, int page, const JumpMessages& msg) {
+bool PageRunnable(Machine& m, int page, const JumpMessages& text) {
   const PageEntry& e = m.store.Program.entries[page];
   if (e.used && e.line_count > 0) return true;
-  NoteError(m, msg.page_unused, {page});
+  NoteError(m, text.page_unused, {page});
   SetRunState(m.engine, run::kHalted);
   m.eval.CurrentToken = token::kEndOfStatement;
   return false;
@@ -101,7 +89,7 @@ void EnterPage(Machine& m, int page) {
   EndStatementHere(m);
 }
 
-bool EnterLine(Machine& m, long long n, const char16_t* missing) {
+bool EnterLine(Machine& m, long long n, msg::Id missing) {
   int index = store::FindLineNumber(m, n);
   if (index < 0) {
     ReportError(m, error::kLineNotFound, missing, {n});
@@ -116,7 +104,7 @@ bool EnterLine(Machine& m, long long n, const char16_t* missing) {
 
 bool GosubTooDeep(Machine& m) {
   if (m.engine.GosubDepth < kGosubDepthLimit) return false;
-  ReportError(m, error::kNesting, u"GOSUB のネスト制限(%d)オーバー。", {kGosubDepthLimit});
+  ReportError(m, error::kNesting, msg::kGosubNestingLimit, {kGosubDepthLimit});
   return true;
 }
 
@@ -164,7 +152,7 @@ void RunStatement(Machine& m) {
     long long n = eval::TruncateToward0(m.eval.CurrentItem.number);
     int index = store::FindLineNumber(m, n);
     if (index < 0) {
-      ReportError(m, error::kSyntax, u"RUN の指定行が見付かりません。[%d]", {n});
+      ReportError(m, error::kSyntax, msg::kRunLineNotFound, {n});
       return;
     }
     e.ResumePoint = store::SlotOf(m, e.CurrentPage, index).text;
@@ -173,10 +161,10 @@ void RunStatement(Machine& m) {
     return;
   }
   if (t != token::kEndOfLine && t != token::kEndOfStatement) {
-    ReportError(m, error::kSyntax, u"RUN の引数は数値でなければなりません。");
+    ReportError(m, error::kSyntax, msg::kRunArgumentNumber);
     return;
   }
-  e.ErrorDetail[0] = 0;
+  ClearErrorDetail(m);
   ResetEngine(m);
   m.eval.ScanCursor = store::SelectPage(m, e.SelectedPage);
   builtins::PositionDataAtPage(m);
@@ -186,7 +174,7 @@ void RunStatement(Machine& m) {
     e.BaseState = run::kCommandLine;
     m.eval.SavedContext = 0;
     e.StatementContext = context::kNone;
-    e.ErrorDetail[0] = 0;
+    ClearErrorDetail(m);
     e.ErrorCode = 0;
     SetRunState(e, run::kCommandLine);
     m.eval.ScanCursor = before;
@@ -238,7 +226,7 @@ void GosubStatement(Machine& m) {
 void ReturnStatement(Machine& m) {
   auto& e = m.engine;
   if (e.GosubDepth == 0) {
-    ReportError(m, error::kNesting, u"ネスト外のRETUNが検出されました。");
+    ReportError(m, error::kNesting, msg::kReturnOutsideNesting);
     return;
   }
   const GosubEntry& g = PopGosub(m);

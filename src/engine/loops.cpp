@@ -17,8 +17,8 @@ bool EndsStatement(int t) {
 }
 
 // Evaluates a FOR value and applies the kind tests with the given messages.
-bool ForValue(Machine& m, double& value, const char16_t* variable_message, int variable_code,
-              const char16_t* string_message) {
+bool ForValue(Machine& m, double& value, msg::Id variable_message, int variable_code,
+              msg::Id string_message) {
   value = eval::EvaluateSum(m);
   if (ErrorPending(m)) return false;
   const Item& item = m.eval.CurrentItem;
@@ -40,17 +40,16 @@ void ForStatement(Machine& m) {
   auto& e = m.engine;
   auto& ev = m.eval;
   if (!eval::IsNumericVariable(m, eval::NextItem(m))) {
-    ReportError(m, error::kSyntax, u"FOR のカウンターは数値変数でなければなりません。");
+    ReportError(m, error::kSyntax, msg::kForCounterNumericVariable);
     return;
   }
   VariableSlot* counter = ev.CurrentItem.slot;
   if (eval::NextItem(m) != u'=') {
-    ReportError(m, error::kSyntax, u"FOR のカウンター変数には初期化が必要です。");
+    ReportError(m, error::kSyntax, msg::kForCounterNeedsStart);
     return;
   }
   double start, limit, step = 1;
-  if (!ForValue(m, start, u"FOR のカウンター変数に文字変数は使用出来ません。", error::kVariable,
-                u"FOR のカウンター変数に文字列は代入出来ません。"))
+  if (!ForValue(m, start, msg::kForCounterStringVariable, error::kVariable, msg::kForCounterString))
     return;
   counter->number = start;
   counter->type = slot_type::kNumber;
@@ -58,12 +57,9 @@ void ForStatement(Machine& m) {
     eval::ReportUnexpected(m, ev.CurrentToken);
     return;
   }
-  if (!ForValue(m, limit, u"TO の終了値に文字変数は指定出来ません。", error::kSyntax,
-                u"TO の終了値に文字列は指定出来ません。"))
-    return;
+  if (!ForValue(m, limit, msg::kToStringVariable, error::kSyntax, msg::kToString)) return;
   if (ev.CurrentToken == token::kStep &&
-      !ForValue(m, step, u"STEP の値に文字変数は指定出来ません。", error::kSyntax,
-                u"STEP の値に文字列は指定出来ません。"))
+      !ForValue(m, step, msg::kStepStringVariable, error::kSyntax, msg::kStepString))
     return;
   if (!EndsStatement(ev.CurrentToken)) {
     eval::ReportUnexpected(m, ev.CurrentToken);
@@ -71,7 +67,7 @@ void ForStatement(Machine& m) {
   }
   ForEntry* f = OpenLoop(m, counter, step, limit);
   if (f == nullptr) {
-    ReportError(m, error::kNesting, u"FOR のネスト制限(%d)オーバー。", {kForDepthLimit});
+    ReportError(m, error::kNesting, msg::kForNestingLimit, {kForDepthLimit});
     return;
   }
   f->continue_pos = ev.ScanCursor;
@@ -82,19 +78,19 @@ void NextStatement(Machine& m) {
   auto& e = m.engine;
   auto& ev = m.eval;
   if (e.ForDepth == 0) {
-    ReportError(m, error::kNesting, u"FORネストは存在しません。");
+    ReportError(m, error::kNesting, msg::kNoForNesting);
     return;
   }
   int t = eval::NextItem(m);
   int entry = e.ForDepth - 1;
   if (t == token::kNumericVariable) {
     if (!eval::IsNumericVariable(m, t) || eval::KindOf(m, ev.CurrentItem) == eval::kKindString) {
-      ReportError(m, error::kSyntax, u"NEXT の引数は数値変数でなければなりません。");
+      ReportError(m, error::kSyntax, msg::kNextArgumentNumericVariable);
       return;
     }
     entry = FindLoop(m, ev.CurrentItem.slot);
     if (entry < 0) {
-      ReportError(m, error::kNesting, u"ネスト外のNEXTが検出されました。");
+      ReportError(m, error::kNesting, msg::kNextOutsideNesting);
       return;
     }
     e.ForDepth = entry + 1;
@@ -108,7 +104,7 @@ void NextStatement(Machine& m) {
     return;
   }
   if (e.ForStack[entry].page != e.CurrentPage) {
-    ReportError(m, error::kNesting, u" NEXT はページを跨いで出来ません。(多分…)");
+    ReportError(m, error::kNesting, msg::kNextAcrossPages);
     return;
   }
   if (!StepLoop(m)) return;

@@ -15,15 +15,15 @@ void ModeStatement(Machine& m) {
   if (ErrorPending(m)) return;
   const Item& item = m.eval.CurrentItem;
   if (item.type == item::kNone) {
-    ReportError(m, error::kSyntax, u"MODE には引数が必要です。");
+    ReportError(m, error::kSyntax, msg::kModeNeedsArgument);
     return;
   }
   if (item.type == item::kStringConstant) {
-    ReportError(m, error::kSyntax, u"MODE の引数は数値でなければなりません。");
+    ReportError(m, error::kSyntax, msg::kModeArgumentNumber);
     return;
   }
   if (v < 4 || v > 8) {
-    ReportError(m, error::kSyntax, u"MODE の引数は(4～8)の範囲でなければなりません。");
+    ReportError(m, error::kSyntax, msg::kModeArgumentRange);
     return;
   }
   switch (eval::TruncateRounded(v)) {
@@ -58,7 +58,7 @@ void SetStatement(Machine& m) {
   if (c == u'E' || c == u'F' || c == u'G') {
     char16_t d = TakeCharacter(m);
     if (!IsDigit(d)) {
-      ReportError(m, error::kSyntax, u"SET の桁数指定は数値でなければなりません。");
+      ReportError(m, error::kSyntax, msg::kSetDigitsNumber);
       return;
     }
     int n = d - u'0';
@@ -73,7 +73,7 @@ void SetStatement(Machine& m) {
     } else if (c == u'F') {
       m.settings.FixedDecimals = n;
     } else if (n > 18) {
-      ReportError(m, error::kSyntax, u"固定小数点の有効桁数は(0-18)です");
+      ReportError(m, error::kSyntax, msg::kFixedPointDigitsRange);
     } else {
       m.settings.FixedPointDigits = n;
     }

@@ -526,10 +526,10 @@ bool StartRun(Machine& m) {
   }
   builtins::StopSound(m);
   if (!store::ListingLoaded(m)) {
-    m.host->ShowMessage(u"リストが読み込まれていません…");
+    ShowMessage(*m.host, msg::kNoListingLoaded);
     return false;
   }
-  e.ErrorDetail[0] = 0;
+  ClearErrorDetail(m);
   e.ErrorCode = 0;
   ResetEngine(m);
   m.eval.ScanCursor = store::SelectPage(m, e.SelectedPage);
@@ -542,7 +542,7 @@ bool StartRun(Machine& m) {
   } else {
     ClearDisplay(m);
     m.eval.DisplayColumn = 0;
-    e.ErrorDetail[0] = 0;
+    ClearErrorDetail(m);
     e.BaseState = run::kCommandLine;
     SetRunState(e, run::kCommandLine);
     e.ErrorCode = 0;
@@ -584,7 +584,7 @@ void StopCommand(Machine& m) {
 void EnterReady(Machine& m) {
   auto& e = m.engine;
   ClearDisplay(m);
-  e.ErrorDetail[0] = 0;
+  ClearErrorDetail(m);
   m.eval.DisplayColumn = 0;
   e.BaseState = run::kCommandLine;
   e.ErrorCode = 0;

@@ -18,7 +18,7 @@ namespace {
 
 bool MissingRightSide(Machine& m) {
   if (m.eval.CurrentItem.type != item::kNone) return false;
-  ReportError(m, error::kSyntax, u"右辺が存在しません。");
+  ReportError(m, error::kSyntax, msg::kNoRightSide);
   return true;
 }
 
@@ -42,7 +42,7 @@ double Compare(Machine& m, int op, double left, const Item& left_item) {
   int rk = KindOf(m, ev.CurrentItem, &rt);
   // Items of neither kind (two CSR items, say) have nothing to compare either.
   if (lk != rk || lk == kKindNone) {
-    ReportError(m, error::kSyntax, u"左辺と右辺の属性が異なります。");
+    ReportError(m, error::kSyntax, msg::kSidesDifferInType);
     return 0;
   }
   bool strings = lk == kKindString;
@@ -67,12 +67,8 @@ void StoreAssignment(Machine& m, const Item& left_item, double right) {
   const Item& r = m.eval.CurrentItem;
   VariableSlot* slot = left_item.slot;
   switch (left_item.type) {
-    case item::kNumber:
-      ReportError(m, error::kSyntax, u"数値に何かを代入することは出来ません。");
-      return;
-    case item::kStringConstant:
-      ReportError(m, error::kSyntax, u"文字列に何かを代入することは出来ません。");
-      return;
+    case item::kNumber: ReportError(m, error::kSyntax, msg::kAssignToNumber); return;
+    case item::kStringConstant: ReportError(m, error::kSyntax, msg::kAssignToString); return;
     case item::kNumericVariable:
       switch (r.type) {
         case item::kNumber:
@@ -80,26 +76,24 @@ void StoreAssignment(Machine& m, const Item& left_item, double right) {
           return;
         case item::kNumericVariable:
           if (r.slot && r.slot->type == slot_type::kString) {
-            ReportError(m, error::kVariable, u"数値変数に文字変数を代入する事は出来ません。");
+            ReportError(m, error::kVariable, msg::kStringVariableToNumericVariable);
           } else if (slot) {
             StoreNumber(*slot, right);
           }
           return;
         case item::kStringVariable:
-          ReportError(m, error::kSyntax, u"数値変数に文字変数を代入する事は出来ません。");
+          ReportError(m, error::kSyntax, msg::kStringVariableToNumericVariable);
           return;
         case item::kStringConstant:
-          ReportError(m, error::kSyntax, u"数値変数に文字列を代入する事は出来ません。");
+          ReportError(m, error::kSyntax, msg::kStringToNumericVariable);
           return;
         default: return;
       }
     case item::kStringVariable:
       switch (r.type) {
-        case item::kNumber:
-          ReportError(m, error::kSyntax, u"文字変数に数値を代入する事は出来ません。");
-          return;
+        case item::kNumber: ReportError(m, error::kSyntax, msg::kNumberToStringVariable); return;
         case item::kNumericVariable:
-          ReportError(m, error::kSyntax, u"文字変数に数値変数を代入する事は出来ません。");
+          ReportError(m, error::kSyntax, msg::kNumericVariableToStringVariable);
           return;
         case item::kStringVariable:
           if (slot) {
@@ -122,7 +116,7 @@ void StoreAssignment(Machine& m, const Item& left_item, double right) {
 double Assign(Machine& m, const Item& left_item) {
   auto& ev = m.eval;
   if (left_item.type == item::kNone) {
-    ReportError(m, error::kSyntax, u"左辺が存在しません。");
+    ReportError(m, error::kSyntax, msg::kNoLeftSide);
     return 0;
   }
   ev.CurrentItem.type = item::kNone;
@@ -139,11 +133,11 @@ double Assign(Machine& m, const Item& left_item) {
 }  // namespace
 
 void ReportUnexpected(Machine& m, int code) {
-  ReportError(m, error::kSyntax, u"例外アイテム出現:%04x (TOKEN_ID)", {code});
+  ReportError(m, error::kSyntax, msg::kUnexpectedToken, {code});
 }
 
 double ReportMagnitude(Machine& m, double v) {
-  ReportError(m, error::kMath, u"桁数オーバー (範囲：1*10^-99<=|x|<1*10^100) ");
+  ReportError(m, error::kMath, msg::kDigitsOverflow);
   return v;
 }
 
@@ -161,14 +155,14 @@ double EvaluateRelation(Machine& m) {
     case token::kStop:
     case token::kEnd: return left;
     case u'#':
-      if (ctx != context::kJump) ReportError(m, error::kSyntax, u"例外アイテム出現:'#'");
+      if (ctx != context::kJump) ReportError(m, error::kSyntax, msg::kUnexpectedHash);
       return left;
     case u';':
       if (ctx != context::kPrint && ctx != context::kIf)
-        ReportError(m, error::kSyntax, u"例外アイテム出現:';'");
+        ReportError(m, error::kSyntax, msg::kUnexpectedSemicolon);
       return left;
     case token::kThen:
-      if (ctx != context::kIf) ReportError(m, error::kSyntax, u"例外アイテム出現:'THEN'");
+      if (ctx != context::kIf) ReportError(m, error::kSyntax, msg::kUnexpectedThen);
       return left;
     case u'=':
     case u'<':
@@ -223,7 +217,7 @@ double EvaluateSum(Machine& m) {
     int rk = KindOf(m, ev.CurrentItem, &rt);
     if (op == u'-') {
       if (lk == kKindString || rk == kKindString) {
-        ReportError(m, error::kSyntax, u"文字列の引算は出来ません。");
+        ReportError(m, error::kSyntax, msg::kStringSubtraction);
         return 0;
       }
       left -= right;
@@ -231,7 +225,7 @@ double EvaluateSum(Machine& m) {
       continue;
     }
     if (lk != rk) {
-      ReportError(m, error::kVariable, u"左辺と右辺の属性が異なります。");
+      ReportError(m, error::kVariable, msg::kSidesDifferInType);
       return 0;
     }
     if (lk == kKindString) {
@@ -265,14 +259,14 @@ double EvaluateProduct(Machine& m) {
     if (ErrorPending(m)) return 0;
     if (MissingRightSide(m)) return 0;
     if (KindOf(m, l) == kKindString || KindOf(m, ev.CurrentItem) == kKindString) {
-      ReportError(m, error::kSyntax, u"文字列の乗除算は出来ません。");
+      ReportError(m, error::kSyntax, msg::kStringMultiplication);
       return 0;
     }
     if (op == u'*') {
       left *= right;
     } else {
       if (right == 0) {
-        ReportError(m, error::kMath, u"0 で除算が行われました。");
+        ReportError(m, error::kMath, msg::kDivisionByZero);
         return 0;
       }
       left /= right;
@@ -296,7 +290,7 @@ double EvaluatePower(Machine& m) {
     if (ErrorPending(m)) return 0;
     if (MissingRightSide(m)) return 0;
     if (KindOf(m, l) == kKindString || KindOf(m, ev.CurrentItem) == kKindString) {
-      ReportError(m, error::kSyntax, u"文字列の乗除算は出来ません。");
+      ReportError(m, error::kSyntax, msg::kStringMultiplication);
       return 0;
     }
     if (op == u'^') {
@@ -398,14 +392,14 @@ double EvaluatePrimary(Machine& m) {
         return kPiValue;
       case u'#':
         if (m.engine.StatementContext != context::kJump)
-          ReportError(m, error::kSyntax, u"例外アイテム出現:'#'");
+          ReportError(m, error::kSyntax, msg::kUnexpectedHash);
         return 0;
       case u'(': return Parenthesised(m);
       case u'+': return Signed(m, false);
       case u'-': return Signed(m, true);
       case u';':
         if (m.engine.StatementContext == context::kPrint)
-          ReportError(m, error::kSyntax, u"例外アイテム出現:';'");
+          ReportError(m, error::kSyntax, msg::kUnexpectedSemicolon);
         ev.ValueProduced = 0;
         return 0;
       case token::kBreakA: continue;

@@ -66,7 +66,7 @@ void InputStep(Machine& m) {
     ShowItem(m);
     if (ErrorPending(m)) return;
     if (NextItem(m) != u',' || !IsVariable(m, NextItem(m))) {
-      ReportError(m, error::kSyntax, u"INPUT には変数指定が必要です。");
+      ReportError(m, error::kSyntax, msg::kInputNeedsVariable);
       return;
     }
     Item variable;

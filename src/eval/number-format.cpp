@@ -180,7 +180,7 @@ int FormatItem(Machine& m) {
     case item::kNumber:
     case item::kNumericVariable:
       if (item.type == item::kNumericVariable && KindOf(m, item) == kKindString) {
-        ReportError(m, error::kVariable, u"文字列型変数は数値表示できません。");
+        ReportError(m, error::kVariable, msg::kStringVariableAsNumber);
         return 0;
       }
       FormatNumberFor(m, item.number, m.engine.RunState != run::kCommandLine, m.eval.FormattedText);
@@ -198,18 +198,18 @@ int FormatItem(Machine& m) {
 
 void StrFunction(Machine& m) {
   if (NextItem(m) != u'(') {
-    ReportError(m, error::kSyntax, u"STR$ には '(' が必要です。");
+    ReportError(m, error::kSyntax, msg::kStrNeedsParenthesis);
     return;
   }
   double value = EvaluateSum(m);
   if (ErrorPending(m)) return;
   Item& item = m.eval.CurrentItem;
   if (item.type == item::kStringVariable) {
-    ReportError(m, error::kSyntax, u"STR$( )の引数に文字変数は使用できません。");
+    ReportError(m, error::kSyntax, msg::kStrStringVariableArgument);
     return;
   }
   if (KindOf(m, item) == kKindString) {
-    ReportError(m, error::kSyntax, u"STR$( )の引数に文字列は使用できません。");
+    ReportError(m, error::kSyntax, msg::kStrStringArgument);
     return;
   }
   item.number = value;

@@ -27,7 +27,7 @@ void StartScroll(Machine& m, int old_column, int state_after, int saved_context)
 }
 
 void ReportPrintItem(Machine& m, int code) {
-  ReportError(m, error::kSyntax, u"PRINT 引数内に例外アイテム出現：%04x (TOKEN_ID)", {code});
+  ReportError(m, error::kSyntax, msg::kPrintUnexpectedToken, {code});
 }
 
 bool EndsStatement(int t) {
@@ -53,7 +53,7 @@ bool ShowArgument(Machine& m, int& shown) {
   }
   if (EndsStatement(t)) {
     if (ev.PreviousToken == u',') {
-      ReportError(m, error::kSyntax, u"PRINT 引数エラー");
+      ReportError(m, error::kSyntax, msg::kPrintArgumentError);
     } else if (ev.PreviousToken == u';') {
       e.StatementContext = context::kNone;
       SetRunState(e, e.RunState);  // no change, but the PreviousState records the state

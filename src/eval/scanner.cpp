@@ -31,20 +31,15 @@ int HexValue(char16_t c) {
 
 // A scan error: the message and the report go into the ErrorDetail (nothing is raised
 // here; the caller raises the returned code).
-int ScanError(Machine& m, int code, const char16_t* format,
-              std::initializer_list<FormatArg> args = {}) {
-  if (!m.eval.scan_only) NoteError(m, format, args);
+int ScanError(Machine& m, int code, msg::Id id, std::initializer_list<FormatArg> args = {}) {
+  if (!m.eval.scan_only) NoteError(m, id, args);
   m.eval.CurrentItem.type = code;
   m.eval.CurrentToken = code;
   return code;
 }
 
 int UnknownWord(Machine& m) {
-  if (m.eval.scan_only) return ScanError(m, error::kSyntax, u"");
-  char16_t message[kWordBufferUnits + 32];
-  FormatMessage(message, sizeof message / sizeof message[0], u"例外アイテム出現:\"%s\"",
-                {m.eval.WordBuffer});
-  return ScanError(m, error::kSyntax, u"%s", {message});
+  return ScanError(m, error::kSyntax, msg::kUnexpectedWord, {m.eval.WordBuffer});
 }
 
 // Digits and dots after the first one; the value by the standard conversion, with an
@@ -80,9 +75,9 @@ int ReadNumber(Machine& m, TextPos start) {
   if (dots == 1) word[n++] = u'0';
   word[n] = 0;
   ev.ScanCursor = p;
-  if (dots >= 2) return ScanError(m, error::kSyntax, u"小数点が2つ以上検出されました。");
+  if (dots >= 2) return ScanError(m, error::kSyntax, msg::kTwoDecimalPoints);
   // Our own limit: a constant longer than the WordBuffer is refused, not cut.
-  if (too_long) return ScanError(m, error::kSyntax, u"数値の桁数が多すぎます。");
+  if (too_long) return ScanError(m, error::kSyntax, msg::kTooManyDigits);
   double value;
   if (exact) {
     value = static_cast<double>(mantissa);
@@ -103,11 +98,7 @@ int ReadHex(Machine& m) {
   auto& ev = m.eval;
   TextPos p = ev.ScanCursor;
   if (*p != u'H' && *p != u'h') {
-    if (ev.scan_only) return ScanError(m, error::kSyntax, u"");
-    char16_t message[kWordBufferUnits + 32];
-    FormatMessage(message, sizeof message / sizeof message[0], u"例外アイテム出現:\"%s\"",
-                  {ev.WordBuffer});
-    return ScanError(m, error::kSyntax, u"%s", {message});
+    return ScanError(m, error::kSyntax, msg::kUnexpectedWord, {ev.WordBuffer});
   }
   ++p;
   double value = 0;
@@ -151,7 +142,7 @@ int ReadVariable(Machine& m, int letter, bool is_string, TextPos after_name) {
     }
   }
   if (index > kLastArraySlot || index < 0) {
-    if (ev.scan_only) return ScanError(m, error::kVariable, u"");
+    if (ev.scan_only) return ScanError(m, error::kVariable, msg::kNone);
     char16_t name[40];
     const char16_t* suffix = is_string ? u"$" : u"";
     if (subscripted) {
@@ -160,9 +151,8 @@ int ReadVariable(Machine& m, int letter, bool is_string, TextPos after_name) {
       FormatMessage(name, 40, u"%c%s", {u'a' + letter, suffix});
     }
     // A negative index is refused as well: it would address no slot.
-    if (index < 0) return ScanError(m, error::kVariable, u"%s は配列の範囲外です。", {name});
-    return ScanError(m, error::kVariable, u"%s は配列上限(%d)をオーバーしています。",
-                     {name, kDollarSlot});
+    if (index < 0) return ScanError(m, error::kVariable, msg::kArrayOutOfRange, {name});
+    return ScanError(m, error::kVariable, msg::kArrayOverLimit, {name, kDollarSlot});
   }
   VariableSlot& slot = ev.Variables[index];
   Item& item = ev.CurrentItem;
@@ -374,8 +364,7 @@ int ReadItem(Machine& m) {
   switch (c) {
     case u'$': return ReadDollar(m);
     case u'"':
-      if (ReadStringConstant(m) != 0)
-        return ScanError(m, error::kSyntax, u"文字列取得中にエラーが発生しました。");
+      if (ReadStringConstant(m) != 0) return ScanError(m, error::kSyntax, msg::kStringReadError);
       ev.CurrentItem.type = item::kStringConstant;
       return ev.CurrentToken = token::kStringConstant;
     case u'&': return ReadHex(m);

@@ -108,7 +108,7 @@ double BeepWaitKeyword(Machine& m) {
 double LetKeyword(Machine& m) {
   int t = NextItem(m);
   if (!IsVariable(m, t)) {
-    ReportError(m, error::kSyntax, u"例外アイテム出現:';'");
+    ReportError(m, error::kSyntax, msg::kUnexpectedSemicolon);
     return 0;
   }
   CopyItem(m.eval.SavedItem, m.eval.CurrentItem);

@@ -72,38 +72,70 @@ void RaiseError(Machine& m, int code) {
 void AppendDetailReport(Machine& m) {
   auto& e = m.engine;
   if (e.RunState == run::kCommandLine) return;
+  ErrorDetailRecord& r = e.DetailRecord;
+  r.has_report = true;
+  r.page = e.CurrentPage;
+  r.line = e.CurrentLine;
+  CopyText(r.label, kLabelUnits, CurrentLabel(m));
+  r.source[0] = 0;
+  if (const char16_t* s = m.eval.TokenStart) {
+    int i = 0;
+    for (; i < kReportSourceUnits && s[i] != 0; ++i) r.source[i] = s[i];
+    r.source[i] = 0;
+  }
+
   char16_t* detail = e.ErrorDetail;
   std::size_t end = TextLength(detail, kErrorMessageCap);
   detail[end] = 0;
   char16_t line[96];
-  AppendText(detail, kErrorDetailUnits, u"\r\n\r\n▼解析ポインタ情報\r\n");
-  FormatMessage(line, 96, u"・ページ管理番号:%d\r\n", {e.CurrentPage});
+  AppendText(detail, kErrorDetailUnits, JapaneseFormat(msg::kReportHeading));
+  FormatMessage(line, 96, JapaneseFormat(msg::kReportPage), {r.page});
   AppendText(detail, kErrorDetailUnits, line);
-  FormatMessage(line, 96, u"・ライン管理番号:%d\r\n", {e.CurrentLine});
+  FormatMessage(line, 96, JapaneseFormat(msg::kReportLine), {r.line});
   AppendText(detail, kErrorDetailUnits, line);
-  FormatMessage(line, 96, u"・実行行番号(LABEL):\"%s\"\r\n\r\n", {CurrentLabel(m)});
+  FormatMessage(line, 96, JapaneseFormat(msg::kReportLabel), {r.label});
   AppendText(detail, kErrorDetailUnits, line);
-  AppendText(detail, kErrorDetailUnits, u"▼現在のソース解析位置\r\n------------------------\r\n■");
-  char16_t source[kReportSourceUnits + 1] = {};
-  if (const char16_t* s = m.eval.TokenStart) {
-    int i = 0;
-    for (; i < kReportSourceUnits && s[i] != 0; ++i) source[i] = s[i];
-    source[i] = 0;
-  }
-  AppendText(detail, kErrorDetailUnits, source);
-  AppendText(detail, kErrorDetailUnits, u"≪…以下略≫\r\n------------------------\r\n");
+  AppendText(detail, kErrorDetailUnits, JapaneseFormat(msg::kReportSourceHeading));
+  AppendText(detail, kErrorDetailUnits, r.source);
+  AppendText(detail, kErrorDetailUnits, JapaneseFormat(msg::kReportSourceEnd));
 }
 
-void ReportError(Machine& m, int code, const char16_t* format,
-                 std::initializer_list<FormatArg> args) {
-  FormatMessage(m.engine.ErrorDetail, kErrorDetailUnits, format, args);
+void WriteErrorMessage(Machine& m, msg::Id id, std::initializer_list<FormatArg> args) {
+  FormatMessage(m.engine.ErrorDetail, kErrorDetailUnits, JapaneseFormat(id), args);
+  ErrorDetailRecord& r = m.engine.DetailRecord;
+  r.message = RecordMessage(id, args);
+  r.has_report = false;
+}
+
+void ClearErrorDetail(Machine& m) {
+  m.engine.ErrorDetail[0] = 0;
+  m.engine.DetailRecord.message = MessageRecord{};
+  m.engine.DetailRecord.has_report = false;
+}
+
+void ReportError(Machine& m, int code, msg::Id id, std::initializer_list<FormatArg> args) {
+  WriteErrorMessage(m, id, args);
   AppendDetailReport(m);
   RaiseError(m, code);
 }
 
-void NoteError(Machine& m, const char16_t* format, std::initializer_list<FormatArg> args) {
-  FormatMessage(m.engine.ErrorDetail, kErrorDetailUnits, format, args);
+void NoteError(Machine& m, msg::Id id, std::initializer_list<FormatArg> args) {
+  WriteErrorMessage(m, id, args);
   AppendDetailReport(m);
+}
+
+std::u16string ErrorDetailEnglish(const Machine& m, TokenNamer name_token) {
+  const ErrorDetailRecord& r = m.engine.DetailRecord;
+  std::u16string out = FormatEnglish(r.message, name_token);
+  if (!r.has_report) return out;
+  out += FormatEnglish(RecordMessage(msg::kReportHeading));
+  out += FormatEnglish(RecordMessage(msg::kReportPage, {r.page}));
+  out += FormatEnglish(RecordMessage(msg::kReportLine, {r.line}));
+  out += FormatEnglish(RecordMessage(msg::kReportLabel, {r.label}));
+  out += FormatEnglish(RecordMessage(msg::kReportSourceHeading));
+  out += r.source;
+  out += FormatEnglish(RecordMessage(msg::kReportSourceEnd));
+  return out;
 }
 
 }  // namespace ks700

@@ -38,6 +38,12 @@ class Host {
 
   // A message box with the caption "Error." and a warning icon.
   virtual void ShowMessage(std::u16string_view text) = 0;
+  // The same box for a message of the catalogue, with its English beside the Japanese
+  // text it shows; a host that shows the Japanese alone need not override it.
+  virtual void ShowMessageWithEnglish(std::u16string_view japanese, std::u16string_view english) {
+    (void)english;
+    ShowMessage(japanese);
+  }
 
   // Whole-file read for the listing loader; false when the file cannot be opened.
   virtual bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) = 0;

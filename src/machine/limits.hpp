@@ -36,6 +36,9 @@ inline constexpr int kLcdColumns = 12;
 inline constexpr int kErrorDetailUnits = 1024;
 inline constexpr int kErrorMessageCap = 256;  // the report starts at unit 256 at the latest
 inline constexpr int kReportSourceUnits = 32;
+inline constexpr int kMessageArguments = 3;  // the most values one message takes
+inline constexpr int kMessageTextUnits =
+    512;  // a text value kept for the English: as the LoadMessage
 
 inline constexpr int kGosubEntries = 8;  // 7 used
 inline constexpr int kGosubDepthLimit = 7;

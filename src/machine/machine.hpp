@@ -12,6 +12,7 @@
 
 #include "machine/host.hpp"
 #include "machine/limits.hpp"
+#include "machine/messages.hpp"
 
 namespace ks700 {
 
@@ -137,6 +138,7 @@ struct StoreState {
   ProgramArea Program;
   LineIndex line_index[kPageCount];
   char16_t LoadMessage[kLoadMessageUnits] = {};
+  MessageRecord LoadMessageRecord;  // what LoadMessage was written from, for its English
 };
 
 // ---- values and variables ------------------------------------------------------------
@@ -178,6 +180,16 @@ struct ForEntry {
   TextPos continue_pos = nullptr;
 };
 
+// The message of the ErrorDetail and the values of its report, as they were written.
+struct ErrorDetailRecord {
+  MessageRecord message;
+  bool has_report = false;
+  std::int32_t page = 0;
+  std::int32_t line = 0;
+  char16_t label[kLabelUnits] = {};
+  char16_t source[kReportSourceUnits + 1] = {};
+};
+
 struct EngineState {
   std::int32_t RunState = run::kPageSelect;
   std::int32_t PreviousState = 0;
@@ -198,6 +210,7 @@ struct EngineState {
 
   std::int32_t ErrorCode = 0;
   char16_t ErrorDetail[kErrorDetailUnits] = {};
+  ErrorDetailRecord DetailRecord;  // what ErrorDetail was written from, for its English
 
   GosubEntry GosubStack[kGosubEntries];
   std::int32_t GosubDepth = 0;

@@ -110,16 +110,25 @@ void FormatMessage(char16_t* out, std::size_t cap, const char16_t* format,
     const FormatArg* arg = next != args.end() ? &*next++ : nullptr;
     switch (*f) {
       case u'd':
-        PutNumber(w, arg && !arg->is_text ? arg->integer : 0, false, zero_pad, width);
+        PutNumber(w, arg && arg->kind == FormatArg::kInteger ? arg->integer : 0, false, zero_pad,
+                  width);
         break;
       case u'x':
-        PutNumber(w, arg && !arg->is_text ? arg->integer : 0, true, zero_pad, width);
+        PutNumber(w, arg && arg->kind == FormatArg::kInteger ? arg->integer : 0, true, zero_pad,
+                  width);
         break;
       case u'c':
-        if (arg && !arg->is_text) w.Put(static_cast<char16_t>(arg->integer));
+        if (arg && arg->kind == FormatArg::kInteger) w.Put(static_cast<char16_t>(arg->integer));
         break;
+      case u'g': {
+        char digits[64];
+        std::snprintf(digits, sizeof digits, "%g",
+                      arg && arg->kind == FormatArg::kReal ? arg->real : 0.0);
+        for (const char* d = digits; *d != 0; ++d) w.Put(static_cast<char16_t>(*d));
+        break;
+      }
       case u's':
-        if (arg && arg->is_text && arg->text)
+        if (arg && arg->kind == FormatArg::kText && arg->text)
           for (const char16_t* s = arg->text; *s != 0; ++s) w.Put(*s);
         break;
       default: w.Put(*f); break;

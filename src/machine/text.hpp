@@ -23,18 +23,22 @@ void AppendText(char16_t* dst, std::size_t cap, std::u16string_view src);
 bool TextEquals(const char16_t* a, const char16_t* b);
 std::u16string_view View(const char16_t* s);
 
-// One argument of FormatMessage: an integer or a text.
+// One argument of FormatMessage: an integer, a number for %g or a text.
 struct FormatArg {
-  FormatArg(int v) : is_text(false), integer(v) {}
-  FormatArg(long long v) : is_text(false), integer(v) {}
-  FormatArg(const char16_t* s) : is_text(true), text(s) {}
-  bool is_text;
+  enum Kind : std::uint8_t { kInteger, kReal, kText };
+  FormatArg(int v) : kind(kInteger), integer(v) {}
+  FormatArg(long long v) : kind(kInteger), integer(v) {}
+  FormatArg(double v) : kind(kReal), real(v) {}
+  FormatArg(const char16_t* s) : kind(kText), text(s) {}
+  Kind kind;
   long long integer = 0;
+  double real = 0;
   const char16_t* text = nullptr;
 };
 
 // Formats like wsprintfW for the conversions the messages use: %d, %x, %c, %s, %%, with
-// an optional '0' flag and width (%04x, %1d). Always terminates within cap units.
+// an optional '0' flag and width (%04x, %1d), and %g as printf writes a double (the range
+// messages quote the argument so). Always terminates within cap units.
 void FormatMessage(char16_t* out, std::size_t cap, const char16_t* format,
                    std::initializer_list<FormatArg> args = {});
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "machine/messages.hpp"
 #include "machine/text.hpp"
 #include "screen/bmp-format.hpp"
 
@@ -11,8 +12,6 @@ namespace ks700::screen {
 
 namespace {
 
-constexpr const char16_t* kAllNamesTaken =
-    u"Screen Capture に失敗しました。\n同名連番のファイルが256個以上あります。";
 constexpr std::size_t kImageBytes = std::size_t{BackBuffer::kStride} * BackBuffer::kHeight;
 constexpr std::size_t kPixelOffset = kFileHeaderBytes + kInfoHeaderBytes;
 static_assert(kPixelOffset + kImageBytes == 103542);
@@ -52,7 +51,7 @@ int Capture(const ScreenState& s, CaptureFolder& folder, Host& host) {
     if (folder.Exists(name)) continue;
     return folder.WriteNew(name, EncodeCapture(s.back_buffer)) ? n : -1;
   }
-  host.ShowMessage(kAllNamesTaken);
+  ShowMessage(host, msg::kCaptureNamesTaken);
   return -1;
 }
 

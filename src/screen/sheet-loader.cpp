@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "machine/messages.hpp"
 #include "machine/text.hpp"
 #include "screen/builtin-sheet.hpp"
 #include "screen/lcd-compose.hpp"
@@ -13,20 +14,14 @@ namespace ks700::screen {
 
 namespace {
 
-constexpr const char16_t* kFileNotFound = u"File not found. \"%s\"";
-constexpr const char16_t* kNotBmp = u"Invalid File :not BMP \"%s\"";
-constexpr const char16_t* kNot256Colours = u"Invalid File :not 256Color \"%s\"";
-constexpr const char16_t* kNot512x480 = u"Invalid File :nor 512x480 \"%s\"";
-constexpr int kMessageUnits = kSkinNameUnits + 64;
-
-const char16_t* FaultMessage(SheetFault fault) {
+msg::Id FaultMessage(SheetFault fault) {
   switch (fault) {
-    case SheetFault::kNone: return nullptr;
-    case SheetFault::kNotBmp: return kNotBmp;
-    case SheetFault::kNot256Colours: return kNot256Colours;
-    case SheetFault::kNot512x480: return kNot512x480;
+    case SheetFault::kNone: return msg::kNone;
+    case SheetFault::kNotBmp: return msg::kSheetNotBmp;
+    case SheetFault::kNot256Colours: return msg::kSheetNot256Colours;
+    case SheetFault::kNot512x480: return msg::kSheetNot512x480;
   }
-  return kNotBmp;
+  return msg::kSheetNotBmp;
 }
 
 std::span<std::uint8_t, kSheetPixelBytes> SheetPixels(ScreenState& s) {
@@ -36,13 +31,11 @@ std::span<std::uint8_t, kSheetPixelBytes> SheetPixels(ScreenState& s) {
 // Reads the file SkinName names; on a fault shows its message and answers false.
 bool LoadExternal(ScreenState& s, const SheetPlace& place) {
   std::vector<std::uint8_t> file;
-  const char16_t* fault = kFileNotFound;
+  msg::Id fault = msg::kSheetFileNotFound;
   if (place.host.ReadFile(SheetPath(place.listing_path, View(s.SkinName)), file))
     fault = FaultMessage(DecodeSheetFile(file, SheetPixels(s), s.SheetPalette));
-  if (fault == nullptr) return true;
-  char16_t message[kMessageUnits];
-  FormatMessage(message, kMessageUnits, fault, {s.SkinName});
-  place.host.ShowMessage(View(message));
+  if (fault == msg::kNone) return true;
+  ShowMessage(place.host, fault, {s.SkinName});
   return false;
 }
 

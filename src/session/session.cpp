@@ -10,6 +10,8 @@
 #include "input/key-handler.hpp"
 #include "keywords/keywords.hpp"
 #include "machine/display-line.hpp"
+#include "machine/errors.hpp"
+#include "machine/messages.hpp"
 #include "machine/text.hpp"
 #include "screen/builtin-sheet.hpp"
 #include "screen/lcd-compose.hpp"
@@ -101,6 +103,12 @@ class Session::Bridge : public Host {
     s_.pending_any_ = true;
     s_.host_.ShowMessage(text);
   }
+  void ShowMessageWithEnglish(std::u16string_view japanese, std::u16string_view english) override {
+    s_.pending_.message = true;
+    s_.pending_any_ = true;
+    NoteShownEnglish(japanese, english);
+    s_.host_.ShowMessageWithEnglish(japanese, english);
+  }
   bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) override {
     return s_.host_.ReadFile(path, bytes);
   }
@@ -145,6 +153,7 @@ void Session::SilenceNote() {
 
 bool Session::FinishLoad(bool loaded) {
   if (!loaded) listing_path_.clear();
+  NoteShownEnglish(LoadMessage(), LoadMessageEnglish());
   ResetSheet();
   pending_.listing = true;
   return loaded;
@@ -326,7 +335,7 @@ Changes Session::CarryOut(std::int32_t command) {
       engine::EnterReady(m);
       break;
     case input::KeyCommand::kReload:
-      if (!Reload()) bridge_->ShowMessage(LoadMessage());
+      if (!Reload()) bridge_->ShowMessageWithEnglish(LoadMessage(), LoadMessageEnglish());
       break;
     case input::KeyCommand::kOverdrive: return ToggleOverdrive();
     case input::KeyCommand::kResizeWindow: pending_.zoom = true; break;
@@ -596,15 +605,15 @@ std::vector<WordFinding> Session::CheckWords() {
 }
 
 std::u16string Session::LoadMessageEnglish() const {
-  return GlossText(LoadMessage());
+  return FormatEnglish(machine_->store.LoadMessageRecord, TokenPhrase);
 }
 
 std::u16string Session::ErrorDetailEnglish() const {
-  return GlossText(ErrorDetail());
+  return ks700::ErrorDetailEnglish(*machine_, TokenPhrase);
 }
 
 std::u16string Session::English(std::u16string_view shown_text) {
-  return GlossText(shown_text);
+  return ShownTextEnglish(shown_text);
 }
 
 std::u16string_view Session::ErrorDetail() const {

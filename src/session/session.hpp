@@ -68,10 +68,13 @@ class Session {
   std::u16string_view ListingPath() const { return listing_path_; }
   std::u16string_view ListingName() const;  // the part after the last '/' or '\'
   std::u16string_view LoadMessage() const;
-  // The English of LoadMessage(), ErrorDetail() and of any text the system shows (a
-  // host message): the same texts with every message glossed, the values carried over.
+  // The English of LoadMessage() and ErrorDetail(), formatted from the message and the
+  // values they were written with (the report's excerpt of the listing stays as it is).
   std::u16string LoadMessageEnglish() const;
   std::u16string ErrorDetailEnglish() const;
+  // The English of a text the system showed: a host message or a load message handed
+  // out lately, or a message that takes no values; other texts come back unchanged.
+  // Host::ShowMessageWithEnglish carries both texts of a host message already.
   static std::u16string English(std::u16string_view shown_text);
   bool HasListing() const;
   // The words of the loaded listing that this BASIC does not know or that no statement

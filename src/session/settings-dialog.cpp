@@ -88,12 +88,15 @@ long long FieldNumber(std::u16string_view text, bool is_signed) {
 
 SettingsDialogResult CheckSettingsDialog(const SettingsDialogFields& f) {
   SettingsDialogResult r;
-  auto refuse = [&](std::u16string_view message) { r.messages.emplace_back(message); };
+  auto refuse = [&](msg::Id message) {
+    r.messages.emplace_back(JapaneseFormat(message));
+    r.message_ids.push_back(message);
+  };
 
   long long interval = FieldNumber(f.tick_interval, false);
   if (interval < kMinTickInterval) interval = kMinTickInterval;
   if (interval > kMaxTickInterval) {
-    refuse(u"タイマー値がシステムサポート外なので\r\n標準値(30ms)を使用します。");
+    refuse(msg::kDialogIntervalUnsupported);
     interval = kDefaultTickInterval;
   }
   r.tick_interval = static_cast<std::int32_t>(interval);
@@ -102,27 +105,27 @@ SettingsDialogResult CheckSettingsDialog(const SettingsDialogFields& f) {
 
   long long set_f = FieldNumber(f.fixed_decimals, true);
   if (set_f < -1 || set_f > 9) {
-    refuse(u"小数桁指定が不適当なので指定解除します。");
+    refuse(msg::kDecimalsUnsuitable);
     set_f = -1;
   }
   r.fixed_decimals = static_cast<std::int32_t>(set_f);
   // SET E 9 is refused here, although the spin and the settings file allow it.
   long long set_e = FieldNumber(f.exponent_digits, true);
   if (set_e < -1 || set_e > 8) {
-    refuse(u"有効桁が不適当なので指定解除します。");
+    refuse(msg::kDialogExponentUnsuitable);
     set_e = -1;
   }
   r.exponent_digits = static_cast<std::int32_t>(set_e);
   long long set_g = FieldNumber(f.fixed_point_digits, true);
   if (set_g < 0 || set_g > 18) {
-    refuse(u"固定小数点が不適当なので標準設定(9)にします。");
+    refuse(msg::kDialogFixedPointUnsuitable);
     set_g = 9;
   }
   r.fixed_point_digits = static_cast<std::int32_t>(set_g);
   r.start_mode = f.command_start ? 1 : 0;
   long long volume = FieldNumber(f.beep_volume, true);
   if (volume < 0 || volume > 10) {
-    refuse(u"BEEPボリュームが不適当なので標準設定(10)にします。");
+    refuse(msg::kDialogVolumeUnsuitable);
     volume = 10;
   }
   r.beep_volume = static_cast<std::int32_t>(volume);
@@ -158,7 +161,7 @@ void ApplySettingsDialog(Session& session, const SettingsDialogResult& r) {
 std::vector<std::u16string> AcceptSettingsDialog(Session& session, Host& host,
                                                  const SettingsDialogFields& fields) {
   SettingsDialogResult r = CheckSettingsDialog(fields);
-  for (const auto& message : r.messages) host.ShowMessage(message);
+  for (msg::Id message : r.message_ids) ShowMessage(host, message);
   ApplySettingsDialog(session, r);
   return r.messages;
 }

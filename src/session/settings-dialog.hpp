@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "machine/host.hpp"
+#include "machine/messages.hpp"
 
 namespace ks700 {
 
@@ -46,11 +47,20 @@ enum class DialogControl {
   kSpin,  // attached to `buddy`, shows its number
 };
 
+// A control's text as the dialog shows it; a Japanese one carries its English beside it.
+struct DialogText {
+  constexpr DialogText(const char16_t* shown, const char16_t* in_english = nullptr)
+      : text(shown), english(in_english) {}
+  constexpr operator const char16_t*() const { return text; }
+  const char16_t* text;
+  const char16_t* english;  // nullptr where the text is English already
+};
+
 // One control; positions and sizes in dialog units (dialog font at 9 points).
 struct DialogItem {
   DialogControl kind;
   int id;  // 0 for the static texts
-  const char16_t* text;
+  DialogText text;
   int x, y, width, height;
   int low = 0, high = 0;  // a spin's range
   bool wrapping = false;  // a spin that jumps from one end of its range to the other
@@ -58,42 +68,81 @@ struct DialogItem {
 };
 
 inline constexpr char16_t kSettingsDialogCaption[] = u"■設定 ( Option )";
+inline constexpr char16_t kSettingsDialogCaptionEnglish[] = u"■Settings ( Option )";
 inline constexpr int kSettingsDialogWidth = 299, kSettingsDialogHeight = 195;
 inline constexpr char16_t kEditorDialogTitle[] = u"Select TextEditor";
 inline constexpr char16_t kEditorDialogFilter[] = u"実行ﾓｼﾞｭｰﾙ(*.exe)";
+inline constexpr char16_t kEditorDialogFilterEnglish[] = u"Executable module(*.exe)";
 inline constexpr char16_t kEditorDialogPattern[] = u"*.exe";
 
 // In tab order. The labels of the colour and SET fields stand just left of their field.
 inline constexpr DialogItem kSettingsDialogItems[] = {
-    {DialogControl::kText, 0, u"・テキストエディター (text editor)", 4, 3, 251, 8},
+    {DialogControl::kText,
+     0,
+     {u"・テキストエディター (text editor)", u"- Text editor (text editor)"},
+     4,
+     3,
+     251,
+     8},
     {DialogControl::kEdit, 1000, u"", 4, 13, 251, 14},
-    {DialogControl::kPushButton, 1001, u"参照 (ref.)", 255, 13, 38, 14},
-    {DialogControl::kText, 0, u"・実行速度 (ｲﾝﾀｰﾊﾞﾙﾀｲﾏｰ) \n ( Interpreter callback timer )", 4, 34,
-     102, 19},
+    {DialogControl::kPushButton, 1001, {u"参照 (ref.)", u"Browse (ref.)"}, 255, 13, 38, 14},
+    {DialogControl::kText,
+     0,
+     {u"・実行速度 (ｲﾝﾀｰﾊﾞﾙﾀｲﾏｰ) \n ( Interpreter callback timer )",
+      u"- Run speed (interval timer) \n ( Interpreter callback timer )"},
+     4,
+     34,
+     102,
+     19},
     {DialogControl::kNumberEdit, 1004, u"", 106, 36, 24, 15},
     {DialogControl::kSpin, 1005, u"", 121, 47, 9, 12, 5, 1000, true, 1004},
     {DialogControl::kText, 0, u" [ms]", 130, 39, 28, 8},
-    {DialogControl::kText, 0, u"・PRINTｽｸﾛｰﾙ初期ｳｪｲﾄ\n ( initial wait of PRINTscrolling)", 4, 61,
-     102, 19},
+    {DialogControl::kText,
+     0,
+     {u"・PRINTｽｸﾛｰﾙ初期ｳｪｲﾄ\n ( initial wait of PRINTscrolling)",
+      u"- PRINT scrolling initial wait\n ( initial wait of PRINTscrolling)"},
+     4,
+     61,
+     102,
+     19},
     {DialogControl::kNumberEdit, 1007, u"", 106, 63, 24, 15},
     {DialogControl::kSpin, 1008, u"", 121, 74, 9, 12, 1, 100, true, 1007},
     {DialogControl::kText, 0, u" [count]", 130, 66, 28, 8},
-    {DialogControl::kText, 0, u"・PRINTｽｸﾛｰﾙｳｪｲﾄ\n ( wait of PRINTscrolling )", 4, 86, 102, 19},
+    {DialogControl::kText,
+     0,
+     {u"・PRINTｽｸﾛｰﾙｳｪｲﾄ\n ( wait of PRINTscrolling )",
+      u"- PRINT scrolling wait\n ( wait of PRINTscrolling )"},
+     4,
+     86,
+     102,
+     19},
     {DialogControl::kNumberEdit, 1010, u"", 106, 88, 24, 15},
     {DialogControl::kSpin, 1011, u"", 121, 98, 9, 12, 1, 100, true, 1010},
     {DialogControl::kText, 0, u" [count]", 130, 90, 28, 8},
-    {DialogControl::kCheckBox, 1014,
-     u"キー入力をASCIIコードにする\n(KS特殊文字の入力はできなくなります)", 158, 31, 135, 20},
-    {DialogControl::kText, 0, u"・色調設定 ( HEX :\"RRGGBB\" )\n   ( ※再起動後に有効 )", 158, 59,
-     97, 18},
+    {DialogControl::kCheckBox,
+     1014,
+     {u"キー入力をASCIIコードにする\n(KS特殊文字の入力はできなくなります)",
+      u"Take key input as ASCII codes\n(KS special characters can no longer be typed)"},
+     158,
+     31,
+     135,
+     20},
+    {DialogControl::kText,
+     0,
+     {u"・色調設定 ( HEX :\"RRGGBB\" )\n   ( ※再起動後に有効 )",
+      u"- Colours ( HEX :\"RRGGBB\" )\n   ( * takes effect after a restart )"},
+     158,
+     59,
+     97,
+     18},
     {DialogControl::kPushButton, 1018, u"DEF", 160, 82, 19, 11},
-    {DialogControl::kRightText, 0, u"文字色 :", 181, 82, 28, 8},
+    {DialogControl::kRightText, 0, {u"文字色 :", u"Text :"}, 181, 82, 28, 8},
     {DialogControl::kEdit, 1015, u"", 211, 80, 40, 13},
-    {DialogControl::kRightText, 0, u"文字影 :", 181, 98, 28, 8},
+    {DialogControl::kRightText, 0, {u"文字影 :", u"Text shadow :"}, 181, 98, 28, 8},
     {DialogControl::kEdit, 1016, u"", 211, 96, 40, 13},
-    {DialogControl::kRightText, 0, u"背景色 :", 181, 114, 28, 8},
+    {DialogControl::kRightText, 0, {u"背景色 :", u"Background :"}, 181, 114, 28, 8},
     {DialogControl::kEdit, 1017, u"", 211, 112, 40, 13},
-    {DialogControl::kGroupBox, 0, u"・小数点桁指定", 4, 109, 169, 34},
+    {DialogControl::kGroupBox, 0, {u"・小数点桁指定", u"- Decimal digits"}, 4, 109, 169, 34},
     {DialogControl::kRightText, 0, u"SET E", 8, 124, 21, 8},
     {DialogControl::kNumberEdit, 1019, u"", 31, 121, 24, 15},
     {DialogControl::kSpin, 1020, u"", 50, 121, 9, 16, -1, 9, false, 1019},
@@ -106,7 +155,13 @@ inline constexpr DialogItem kSettingsDialogItems[] = {
     {DialogControl::kGroupBox, 0, u"Start mode", 4, 151, 102, 37},
     {DialogControl::kRadioButton, 1021, u"BASIC\n(mode 1)", 10, 163, 39, 17},
     {DialogControl::kRadioButton, 1022, u"COMMAND\n(mode 0)", 50, 163, 50, 17},
-    {DialogControl::kCentredText, 0, u"・BEEP volume\n[0-10]", 112, 161, 46, 17},
+    {DialogControl::kCentredText,
+     0,
+     {u"・BEEP volume\n[0-10]", u"- BEEP volume\n[0-10]"},
+     112,
+     161,
+     46,
+     17},
     {DialogControl::kNumberEdit, 1027, u"", 158, 163, 24, 15},
     {DialogControl::kSpin, 1028, u"", 181, 163, 9, 17, 0, 10, false, 1027},
     {DialogControl::kDefaultButton, 1, u"OK", 215, 174, 38, 14},
@@ -149,6 +204,7 @@ struct SettingsDialogResult {
   std::int32_t start_mode = 0;
   std::int32_t beep_volume = 10;
   std::vector<std::u16string> messages;
+  std::vector<msg::Id> message_ids;  // the same messages, for their English
 };
 
 inline constexpr int kEditorPathChars = 259;
@@ -168,8 +224,8 @@ SettingsDialogResult CheckSettingsDialog(const SettingsDialogFields& fields);
 // Takes the checked values over (the interval through Session::SetTickInterval, so
 // Overdrive keeps its 5 ms and restores the new value).
 void ApplySettingsDialog(Session& session, const SettingsDialogResult& result);
-// OK: the checks, each message through host.ShowMessage, then the values applied. The
-// dialog ends with OK whatever the messages; they are returned as well.
+// OK: the checks, each message shown through the host with its English, then the values applied.
+// The dialog ends with OK whatever the messages; they are returned as well.
 std::vector<std::u16string> AcceptSettingsDialog(Session& session, Host& host,
                                                  const SettingsDialogFields& fields);
 

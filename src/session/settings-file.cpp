@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "machine/messages.hpp"
 #include "machine/text.hpp"
 #include "session/session.hpp"
 
@@ -53,9 +54,9 @@ void WriteInt32(std::uint8_t* p, std::int32_t value) {
 
 // A field out of range takes its default, with its message when it has one.
 void Check(std::int32_t& field, std::int32_t low, std::int32_t high, std::int32_t fallback,
-           Host& host, std::u16string_view message = {}) {
+           Host& host, msg::Id message = msg::kNone) {
   if (field >= low && field <= high) return;
-  if (!message.empty()) host.ShowMessage(message);
+  if (message != msg::kNone) ShowMessage(host, message);
   field = fallback;
 }
 
@@ -107,16 +108,16 @@ std::array<std::uint8_t, kSettingsRecordBytes> EncodeSettingsRecord(const Settin
 void CheckSettingsRecord(SettingsRecord& r, Host& host) {
   Check(r.OpenFilterIndex, 0, 2, 0, host);
   Check(r.AngleMode, 0, 2, 0, host);
-  Check(r.SelectedPage, 0, 9, 0, host, u"指定ページ番号が不適当なので標準値(page 0)を選択します。");
+  Check(r.SelectedPage, 0, 9, 0, host, msg::kSettingsPageUnsuitable);
   Check(r.TickInterval, kMinTickInterval, kMaxTickInterval, kDefaultTickInterval, host,
-        u"タイマー値がシステムサポート外なので標準値(30ms)を使用します。");
-  Check(r.Zoom, 1, 2, 1, host, u"表示倍率が不適当なので標準値(x1)を使用します。");
+        msg::kSettingsIntervalUnsupported);
+  Check(r.Zoom, 1, 2, 1, host, msg::kSettingsZoomUnsuitable);
   Check(r.InitialScrollWait, 0, 100, 64, host);
   Check(r.ScrollWait, 0, 100, 24, host);
   r.SoundOutput = 1;
-  Check(r.ExponentDigits, -1, 9, -1, host, u"有効桁数指定が不適当なので指定解除します。");
-  Check(r.FixedDecimals, -1, 9, -1, host, u"小数桁指定が不適当なので指定解除します。");
-  Check(r.FixedPointDigits, 0, 18, 9, host, u"固定小数点が不適当なので標準設定(9)に変更します。");
+  Check(r.ExponentDigits, -1, 9, -1, host, msg::kSettingsExponentUnsuitable);
+  Check(r.FixedDecimals, -1, 9, -1, host, msg::kDecimalsUnsuitable);
+  Check(r.FixedPointDigits, 0, 18, 9, host, msg::kSettingsFixedPointUnsuitable);
   Check(r.StartMode, 0, 1, 0, host);
   Check(r.BeepVolume, 0, 10, 5, host);
   r.BlinkPeriod = kBlinkTicksTimesInterval / r.TickInterval;
@@ -187,7 +188,7 @@ bool WriteSettingsFile(std::u16string_view path, const SettingsRecord& r) {
 
 bool WriteSettings(const Session& session, Host& host, std::u16string_view path) {
   if (WriteSettingsFile(path, session.SettingsRecordForExit())) return true;
-  host.ShowMessage(u"INIファイル出力エラー");
+  ShowMessage(host, msg::kIniWriteError);
   return false;
 }
 

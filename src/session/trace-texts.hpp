@@ -14,12 +14,20 @@ namespace ks700 {
 inline constexpr char16_t kTraceCaption[] = u"■TRACE";
 inline constexpr char16_t kTrace2Caption[] = u"■TRACE2";
 inline constexpr char16_t kTracePositionHeading[] = u"▼リスト実行位置 ( execution position )";
+inline constexpr char16_t kTracePositionHeadingEnglish[] =
+    u"▼Listing run position ( execution position )";
 inline constexpr char16_t kTraceVariableHeading[] = u"▼変数領域 ( variable )";
+inline constexpr char16_t kTraceVariableHeadingEnglish[] = u"▼Variable area ( variable )";
 inline constexpr char16_t kTraceLastLabel[] = u"LAST：";
+inline constexpr char16_t kTraceLastLabelEnglish[] = u"LAST:";
 inline constexpr char16_t kTraceNextLabel[] = u"NEXT：";
+inline constexpr char16_t kTraceNextLabelEnglish[] = u"NEXT:";
 inline constexpr char16_t kTraceDollarLabel[] = u"$：";
+inline constexpr char16_t kTraceDollarLabelEnglish[] = u"$:";
 inline constexpr char16_t kTraceContextLabel[] = u"★";
 inline constexpr char16_t kTraceExtendedButton[] = u"拡張変数 ( extended variable )";
+inline constexpr char16_t kTraceExtendedButtonEnglish[] =
+    u"Extended variables ( extended variable )";
 inline constexpr char16_t kTraceUnassigned[] = u"-------";  // a variable field after a clear
 inline constexpr char16_t kScanMark = u'\u25C6';            // the black diamond
 inline constexpr int kTraceTextUnits = 1024;                // NEXT and LAST, with their 0
@@ -76,6 +84,7 @@ struct TraceWindowTexts {
 
 // The error-detail dialog: caption, size, and the text with its line ends as line feeds.
 inline constexpr char16_t kErrorDetailCaption[] = u"■エラー詳細情報 ( ERR ! for details )";
+inline constexpr char16_t kErrorDetailCaptionEnglish[] = u"■Error details ( ERR ! for details )";
 inline constexpr int kErrorDetailWidth = 271, kErrorDetailHeight = 143;
 std::u16string ErrorDetailText(const Machine& m);
 

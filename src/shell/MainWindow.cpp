@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 #include "input/key-handler.hpp"
+#include "machine/messages.hpp"
 #include "session/settings-file.hpp"
 #include "session/trace-texts.hpp"
 #include "session/variables-file.hpp"
@@ -43,23 +44,32 @@ struct ButtonSpec {
   int command;
   bool check;
   const char16_t* tooltip;
+  const char16_t* tooltip_english;
 };
 
 // In button order; a separator follows the buttons marked by kSeparatorAfter.
 constexpr ButtonSpec kButtons[] = {
-    {0, "Open-LIST", command::kOpenButton, false, u"Open-LIST ...リストを開く"},
-    {1, "Config", command::kConfigButton, false, u"Config ...設定"},
-    {2, "ASCII-InputMode", command::kAsciiMode, true, u"ASCII-InputMode ...ASCII入力モード"},
-    {3, "Overdrive", command::kOverdrive, true, u"Overdrive ...高速実行モード"},
-    {4, "Edit-LIST", command::kEditButton, false, u"Edit-LIST ...エディターを起動する"},
-    {5, "Reload-LIST", command::kReloadButton, false, u"Reload-LIST ...リストの再読込を行う"},
-    {6, "RUN", command::kRunButton, false, u"RUN ...リストを実行する"},
-    {7, "COMMAND-LINE", command::kCommandLineButton, false,
-     u"COMMAND-LINE ...コマンドラインモード"},
-    {8, "STOP", command::kStopButton, false, u"STOP ...実行を停止/再開する"},
-    {9, "TRACE", command::kTraceButton, false, u"TRACE ...トレースモード"},
-    {10, "ErrInfo", command::kErrInfoButton, false, u"ErrInfo ...エラー詳細情報"},
-    {11, "About", command::kAboutButton, false, u"About ...バージョン情報"},
+    {0, "Open-LIST", command::kOpenButton, false, u"Open-LIST ...リストを開く",
+     u"Open-LIST ...open a listing"},
+    {1, "Config", command::kConfigButton, false, u"Config ...設定", u"Config ...settings"},
+    {2, "ASCII-InputMode", command::kAsciiMode, true, u"ASCII-InputMode ...ASCII入力モード",
+     u"ASCII-InputMode ...ASCII input mode"},
+    {3, "Overdrive", command::kOverdrive, true, u"Overdrive ...高速実行モード",
+     u"Overdrive ...fast run mode"},
+    {4, "Edit-LIST", command::kEditButton, false, u"Edit-LIST ...エディターを起動する",
+     u"Edit-LIST ...start the editor"},
+    {5, "Reload-LIST", command::kReloadButton, false, u"Reload-LIST ...リストの再読込を行う",
+     u"Reload-LIST ...read the listing again"},
+    {6, "RUN", command::kRunButton, false, u"RUN ...リストを実行する", u"RUN ...run the listing"},
+    {7, "COMMAND-LINE", command::kCommandLineButton, false, u"COMMAND-LINE ...コマンドラインモード",
+     u"COMMAND-LINE ...command-line mode"},
+    {8, "STOP", command::kStopButton, false, u"STOP ...実行を停止/再開する",
+     u"STOP ...stop/resume the run"},
+    {9, "TRACE", command::kTraceButton, false, u"TRACE ...トレースモード", u"TRACE ...trace mode"},
+    {10, "ErrInfo", command::kErrInfoButton, false, u"ErrInfo ...エラー詳細情報",
+     u"ErrInfo ...error details"},
+    {11, "About", command::kAboutButton, false, u"About ...バージョン情報",
+     u"About ...version information"},
 };
 constexpr int kSeparatorAfter[] = {3, 5, 10};
 
@@ -76,6 +86,12 @@ constexpr int kMostIdleTicks = 64;  // behind by more (the process stopped): sta
 
 QString Q(const char16_t* text) {
   return QString::fromUtf16(text);
+}
+// The window's own Japanese texts carry their English beside them; the window shows the
+// Japanese, as the device's program did.
+QString Q(const char16_t* japanese, const char16_t* english) {
+  static_cast<void>(english);
+  return QString::fromUtf16(japanese);
 }
 
 Modifiers Held(Qt::KeyboardModifiers m) {
@@ -193,27 +209,27 @@ void MainWindow::BuildMenus() {
     connect(action, &QAction::triggered, this, [this, number] { Command(number); });
     return action;
   };
-  QMenu* file = menuBar()->addMenu(Q(u"ﾌｧｲﾙ(&F)"));
-  item(file, Q(u"ﾘｽﾄを開く(&O)"), command::kOpenList);
-  item(file, Q(u"設定(&C)"), command::kSettings);
+  QMenu* file = menuBar()->addMenu(Q(u"ﾌｧｲﾙ(&F)", u"File(&F)"));
+  item(file, Q(u"ﾘｽﾄを開く(&O)", u"Open listing(&O)"), command::kOpenList);
+  item(file, Q(u"設定(&C)", u"Settings(&C)"), command::kSettings);
   file->addSeparator();
-  item(file, Q(u"ｴﾃﾞｨﾀｰ起動(&E)"), command::kEditList);
-  item(file, Q(u"ﾘｽﾄ再読込(&L)"), command::kReloadList);
+  item(file, Q(u"ｴﾃﾞｨﾀｰ起動(&E)", u"Start editor(&E)"), command::kEditList);
+  item(file, Q(u"ﾘｽﾄ再読込(&L)", u"Reload listing(&L)"), command::kReloadList);
   file->addSeparator();
-  item(file, Q(u"終了(&Q)"), command::kQuit);
+  item(file, Q(u"終了(&Q)", u"Quit(&Q)"), command::kQuit);
 
-  QMenu* commands = menuBar()->addMenu(Q(u"ｺﾏﾝﾄﾞ(&C)"));
+  QMenu* commands = menuBar()->addMenu(Q(u"ｺﾏﾝﾄﾞ(&C)", u"Command(&C)"));
   item(commands, Q(u"RUN(&R)"), command::kRun);
   item(commands, Q(u"STOP(&S)"), command::kStop);
   item(commands, Q(u"TRACE(&T)"), command::kTrace);
-  QMenu* pages = commands->addMenu(Q(u"ページ選択"));
+  QMenu* pages = commands->addMenu(Q(u"ページ選択", u"Page selection"));
   m_pageGroup = new QActionGroup(this);
   for (int p = 0; p <= 9; ++p) {
     QAction* a = item(pages, QStringLiteral("P%1").arg(p), command::kPage0 + p);
     a->setCheckable(true);
     m_pageGroup->addAction(a);
   }
-  QMenu* angles = commands->addMenu(Q(u"角度単位"));
+  QMenu* angles = commands->addMenu(Q(u"角度単位", u"Angle unit"));
   m_angleGroup = new QActionGroup(this);
   const char16_t* angle_names[] = {u"DEG", u"RAD", u"GRA"};
   for (int i = 0; i < 3; ++i) {
@@ -227,16 +243,18 @@ void MainWindow::BuildMenus() {
     m_angleGroup->actions().at(m_session.CurrentSettings().AngleMode)->setChecked(true);
   });
 
-  QMenu* view = menuBar()->addMenu(Q(u"表示(&V)"));
-  QMenu* zoom = view->addMenu(Q(u"表示倍率"));
+  QMenu* view = menuBar()->addMenu(Q(u"表示(&V)", u"View(&V)"));
+  QMenu* zoom = view->addMenu(Q(u"表示倍率", u"Zoom"));
   item(zoom, Q(u"x1"), command::kZoom1);
   item(zoom, Q(u"x2"), command::kZoom2);
   view->addSeparator();
-  m_fastAction = item(view, Q(u"早送り(&W) ...Tabを押している間も"), command::kFastForward);
+  m_fastAction = item(
+      view, Q(u"早送り(&W) ...Tabを押している間も", u"Fast-forward(&W) ...also while Tab is held"),
+      command::kFastForward);
   m_fastAction->setCheckable(true);
 
-  QMenu* help = menuBar()->addMenu(Q(u"ﾍﾙﾌﾟ(&H)"));
-  item(help, Q(u"エラー詳細情報(&E)"), command::kErrorDetail);
+  QMenu* help = menuBar()->addMenu(Q(u"ﾍﾙﾌﾟ(&H)", u"Help(&H)"));
+  item(help, Q(u"エラー詳細情報(&E)", u"Error details(&E)"), command::kErrorDetail);
   item(help, Q(u"About.(&A)"), command::kAbout);
 }
 
@@ -328,7 +346,7 @@ void MainWindow::StartTimer() {
   m_tickPeriod = m_session.TickInterval();
   m_idlePace = false;
   m_timer.start(m_tickPeriod);
-  if (!m_timer.isActive()) Warn(Q(u"タイマーイベント作成に失敗しました。再起動して下さい。"));
+  if (!m_timer.isActive()) Warn(Q(JapaneseFormat(msg::kTimerFailed)));
   PaceTimer();
 }
 
@@ -564,9 +582,10 @@ bool MainWindow::OpenListing(const QString& path) {
 }
 
 void MainWindow::OpenWithDialog() {
-  static const QString filters[] = {Q(u"すべてのﾌｧｲﾙ(*.*)"), Q(u"BASﾌｧｲﾙ(*.BAS)"),
-                                    Q(u"TXTﾌｧｲﾙ(*.TXT)")};
-  QFileDialog dialog(this, Q(u"■ファイルを開く"));
+  static const QString filters[] = {Q(u"すべてのﾌｧｲﾙ(*.*)", u"All files(*.*)"),
+                                    Q(u"BASﾌｧｲﾙ(*.BAS)", u"BAS files(*.BAS)"),
+                                    Q(u"TXTﾌｧｲﾙ(*.TXT)", u"TXT files(*.TXT)")};
+  QFileDialog dialog(this, Q(u"■ファイルを開く", u"■Open a file"));
   // Qt's own dialog matches the patterns in either case, as *.BAS must match demo.bas.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -599,15 +618,15 @@ void MainWindow::Reload() {
 void MainWindow::LaunchEditor() {
   QString editor = ToQString(m_session.EditorPath());
   if (editor.isEmpty()) {
-    Warn(Q(u"エディターが設定されていません…"));
+    Warn(Q(JapaneseFormat(msg::kNoEditorSet)));
     return;
   }
   QString listing = ToQString(m_session.ListingPath());
   if (listing.isEmpty()) {
-    Warn(Q(u"リストファイルが設定されていません…"));
+    Warn(Q(JapaneseFormat(msg::kNoListingFileSet)));
     return;
   }
-  if (!QProcess::startDetached(editor, {listing})) Warn(Q(u"エディターが起動できません…"));
+  if (!QProcess::startDetached(editor, {listing})) Warn(Q(JapaneseFormat(msg::kEditorNotStarted)));
 }
 
 // ---- dialogs and the trace window ----------------------------------------------------

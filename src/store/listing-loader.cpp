@@ -13,8 +13,8 @@ namespace {
 // A file this large could not be held twice; refuse it as the allocation failure.
 constexpr std::size_t kMaxListingBytes = std::size_t{256} << 20;
 
-void LoadError(Machine& m, const char16_t* format, std::initializer_list<FormatArg> args) {
-  FormatMessage(m.store.LoadMessage, kLoadMessageUnits, format, args);
+void LoadError(Machine& m, msg::Id id, std::initializer_list<FormatArg> args) {
+  SetLoadMessage(m, id, args);
   RaiseError(m, error::kLoad);
 }
 
@@ -75,7 +75,7 @@ class ListingWalk {
       }
     }
     if (markers_ == 0) {
-      LoadError(m_, u"リストがありません", {});
+      LoadError(m_, msg::kNoListing, {});
       return false;
     }
     return true;
@@ -91,25 +91,25 @@ class ListingWalk {
       return true;
     }
     if (u == u'[' && (p_[1] == u'P' || p_[1] == u'p')) return PageMarker();
-    LoadError(m_, u"ページ番号が指定されていません。:%d LINE", {L()});
+    LoadError(m_, msg::kNoPageNumber, {L()});
     return false;
   }
 
   bool PageMarker() {
     p_ += 2;
     if (!IsDigit(*p_)) {
-      LoadError(m_, u"SYNTAX ERROR.:%d LINE", {L()});
+      LoadError(m_, msg::kPageMarkerSyntax, {L()});
       return false;
     }
     int page = *p_ - u'0';
     ++p_;
     if (*p_ != u']') {
-      LoadError(m_, u"ページ指定エラー。:%d LINE", {L()});
+      LoadError(m_, msg::kPageMarkerError, {L()});
       return false;
     }
     PageEntry& e = m_.store.Program.entries[page];
     if (e.used) {
-      LoadError(m_, u"ページ重複エラー。:%d LINE", {L()});
+      LoadError(m_, msg::kDuplicatePage, {L()});
       return false;
     }
     ++p_;
@@ -138,7 +138,7 @@ class ListingWalk {
       return true;
     }
     if (IsDigit(u)) return NumberedLine();
-    LoadError(m_, u"Syntax error:%d LINE", {lf_count_});
+    LoadError(m_, msg::kLineSyntax, {lf_count_});
     return false;
   }
 
@@ -146,20 +146,20 @@ class ListingWalk {
     PageEntry& e = m_.store.Program.entries[page_];
     // Our own limit: a page has 512 slots, and a file with more lines is refused.
     if (slot_ >= kLineSlotsPerPage) {
-      LoadError(m_, u"行数オーバー(MAX:512):%d LINE", {L()});
+      LoadError(m_, msg::kTooManyLines, {L()});
       return false;
     }
     LineSlot& s = m_.store.Program.pages[page_].slots[slot_];
     int digits = 0;
     while (IsDigit(*p_)) {
       if (digits == kMaxLabelDigits) {
-        LoadError(m_, u"行番号桁数オーバー(MAX:7):%d LINE", {L()});
+        LoadError(m_, msg::kTooManyLabelDigits, {L()});
         return false;
       }
       s.label[digits++] = *p_++;
     }
     if (*p_ != u'\t' && *p_ != u' ') {
-      LoadError(m_, u"行番号指定エラー:%d LINE", {L()});
+      LoadError(m_, msg::kLineNumberError, {L()});
       return false;
     }
     s.label[digits] = 0;
@@ -167,7 +167,7 @@ class ListingWalk {
     s.text = p_;
     for (int i = 0; i < slot_; ++i) {
       if (TextEquals(m_.store.Program.pages[page_].slots[i].label, s.label)) {
-        LoadError(m_, u"行番号重複エラー:%d LINE", {L()});
+        LoadError(m_, msg::kDuplicateLineNumber, {L()});
         return false;
       }
     }
@@ -236,14 +236,14 @@ int LoadListingText(Machine& m, std::u16string_view text) {
   try {
     m.store.ListingText.reserve(text.size() + 8);
   } catch (const std::bad_alloc&) {
-    FormatMessage(m.store.LoadMessage, kLoadMessageUnits, u"HeapAlloc error !");
+    SetLoadMessage(m, msg::kHeapAllocError);
     return 0;
   }
   m.store.ListingText.push_back(0xFEFF);
   m.store.ListingText.insert(m.store.ListingText.end(), text.begin(), text.end());
   m.store.ListingText.push_back(0);
   m.store.listing_loaded = true;
-  m.store.LoadMessage[0] = 0;
+  SetLoadMessage(m, msg::kNone);
 
   ClearProgramArea(m);
   ParseListing(m);
@@ -260,22 +260,25 @@ int LoadListing(Machine& m, std::u16string_view file_name) {
   std::vector<std::uint8_t> bytes;
   if (!m.host->ReadFile(file_name, bytes)) {
     std::u16string name(file_name);
-    FormatMessage(m.store.LoadMessage, kLoadMessageUnits, u"File open error !:[%s]",
-                  {name.c_str()});
+    SetLoadMessage(m, msg::kFileOpenError, {name.c_str()});
     return 0;
   }
   if (bytes.size() > kMaxListingBytes) {
     ReleaseListing(m);
-    FormatMessage(m.store.LoadMessage, kLoadMessageUnits, u"HeapAlloc error !");
+    SetLoadMessage(m, msg::kHeapAllocError);
     return 0;
   }
   return LoadListingText(m, DecodeListingBytes(bytes));
 }
 
+void SetLoadMessage(Machine& m, msg::Id id, std::initializer_list<FormatArg> args) {
+  FormatMessage(m.store.LoadMessage, kLoadMessageUnits, JapaneseFormat(id), args);
+  m.store.LoadMessageRecord = RecordMessage(id, args);
+}
+
 TextPos SelectPage(Machine& m, int page) {
   if (page < 0 || page >= kPageCount || !m.store.Program.entries[page].used) {
-    FormatMessage(m.engine.ErrorDetail, kErrorDetailUnits, u"指定ページは未使用です。[Page:%d]",
-                  {page});
+    WriteErrorMessage(m, msg::kPageNotInUse, {page});
     RaiseError(m, error::kRange);
     return nullptr;
   }

@@ -4,9 +4,11 @@
 // load: the DATA items and the run's reset).
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 #include "machine/machine.hpp"
+#include "machine/messages.hpp"
 
 namespace ks700::store {
 
@@ -21,6 +23,10 @@ TextPos SelectPage(Machine& m, int page);
 // Slot index in the current page of the first line labelled as "%d" writes n, or -1;
 // constant time.
 int FindLineNumber(const Machine& m, long long n);
+
+// The LoadMessage written from a message of the catalogue, which is kept with its values
+// for the English; msg::kNone empties it.
+void SetLoadMessage(Machine& m, msg::Id id, std::initializer_list<FormatArg> args = {});
 
 // Drops the listing and every position that points into it.
 void ReleaseListing(Machine& m);

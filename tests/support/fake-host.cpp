@@ -30,6 +30,11 @@ bool FakeHost::PasteFromClipboard(std::u16string& text) {
 }
 void FakeHost::ShowMessage(std::u16string_view text) {
   messages.emplace_back(text);
+  english_messages.emplace_back(text);
+}
+void FakeHost::ShowMessageWithEnglish(std::u16string_view japanese, std::u16string_view english) {
+  messages.emplace_back(japanese);
+  english_messages.emplace_back(english);
 }
 bool FakeHost::ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) {
   auto it = files.find(std::u16string(path));

@@ -20,6 +20,7 @@ class FakeHost : public Host {
   int CopyToClipboard(std::u16string_view text) override;
   bool PasteFromClipboard(std::u16string& text) override;
   void ShowMessage(std::u16string_view text) override;
+  void ShowMessageWithEnglish(std::u16string_view japanese, std::u16string_view english) override;
   bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) override;
   void LoadSheet(std::u16string_view name) override;
 
@@ -31,6 +32,7 @@ class FakeHost : public Host {
   std::u16string clipboard;
   bool clipboard_has_text = false;
   std::vector<std::u16string> messages;
+  std::vector<std::u16string> english_messages;  // beside messages: the English (or the text)
   std::map<std::u16string, std::vector<std::uint8_t>> files;
   std::vector<std::u16string> sheets_loaded;
 };
