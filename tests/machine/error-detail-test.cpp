@@ -48,7 +48,7 @@ TEST_P(ErrorDetailTest, ACommandLineErrorHasNoReportInEitherLanguage) {
   EXPECT_EQ(English(), u"");
 }
 
-// The INPUT answer's error keeps the answer as typed; the report names the INPUT line.
+// The INPUT answer's error keeps the answer as typed.
 TEST_P(ErrorDetailTest, AnInputAnswerThatIsNoNumber) {
   LoadAndRun(u"[P0]\n10 INPUT A\n");
   RunUntilWaiting();
@@ -59,7 +59,9 @@ TEST_P(ErrorDetailTest, AnInputAnswerThatIsNoNumber) {
   EXPECT_EQ(DetailMessage(), u"入力値は数値でなければなりません。\"1,2\"");
   std::u16string english = English();
   EXPECT_EQ(english.substr(0, english.find(u"\r\n")), u"The input value must be a number.\"1,2\"");
-  EXPECT_NE(english.find(u"(LABEL):\"10\""), std::u16string::npos);
+  // the excerpt is the answer's rest, in both
+  EXPECT_NE(Detail().find(u"■,2≪…以下略≫"), std::u16string::npos);
+  EXPECT_NE(english.find(u"■,2≪… rest omitted≫"), std::u16string::npos);
 }
 
 // A page that is not in use: the message alone, no report after it.

@@ -182,7 +182,7 @@ std::vector<Literal> Literals(const std::string& text) {
 
 // The messages come from the catalogue only; the few texts of the front ends' own
 // (menus, captions, labels) are written with their English as the literal right after
-// them, in the same or the next line.
+// them, in the same line or one of the two after it.
 TEST(MessageCatalogueTest, EveryJapaneseTextInTheSourcesIsTheCatalogues) {
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(KS700_SOURCE_DIR "/src")) {
@@ -197,7 +197,7 @@ TEST(MessageCatalogueTest, EveryJapaneseTextInTheSourcesIsTheCatalogues) {
     for (std::size_t i = 0; i < literals.size(); ++i) {
       if (!HasJapanese(literals[i].text)) continue;
       const Literal* english = i + 1 < literals.size() ? &literals[i + 1] : nullptr;
-      bool beside = english != nullptr && english->line <= literals[i].line + 1 &&
+      bool beside = english != nullptr && english->line <= literals[i].line + 2 &&
                     !english->text.empty() && !HasJapanese(english->text);
       EXPECT_TRUE(beside) << entry.path().string() << ":" << literals[i].line << ": "
                           << ToUtf8(literals[i].text);

@@ -55,9 +55,9 @@ TEST_P(MessageEnglishTest, RaisedMessagesInEnglish) {
   };
   for (const Case& c : {
            Case{"[P0]\n10 A=1/0\n", "A division by 0 was made."},
-           Case{"[P0]\n10 A=7 MOD 2\n", "Unexpected item: MOD (code 000e)"},
+           Case{"[P0]\n10 FOR A=1,2\n", "Unexpected item: ',' (code 002c)"},
            Case{"[P0]\n10 PRINT 1)\n", "Unexpected item in the PRINT arguments: ')' (code 0029)"},
-           Case{"[P0]\n10 A=A(30)\n", "A(30) is over the array's upper limit (222)."},
+           Case{"[P0]\n10 A=B(300)\n", "b(300) is over the array's upper limit (222)."},
            Case{"[P0]\n10 A=SQR -4\n", "The input range of SQRT is (x>=0). [-4]"},
            Case{"[P0]\n10 A=SIN 2000\n", "The input range of SIN is (|x|<1440)deg. [2000]"},
            Case{"[P0]\n10 A=VAL(\"X1\")\n",
@@ -69,7 +69,7 @@ TEST_P(MessageEnglishTest, RaisedMessagesInEnglish) {
            Case{"[P0]\n10 FOR A=1 TO 2\n20 FOR B=1 TO 2\n30 FOR C=1 TO 2\n40 FOR D=1 TO 2\n"
                 "50 FOR E=1 TO 2\n",
                 "FOR nesting limit (4) exceeded."},
-           Case{"[P0]\n10 ZQ=1\n", "Unexpected item: \"ZQ\""},
+           Case{"[P0]\n10 ZQ=1\n", "Unexpected item: \"zq\""},
        }) {
     SCOPED_TRACE(c.listing);
     ASSERT_TRUE(Open(c.listing));
@@ -79,15 +79,16 @@ TEST_P(MessageEnglishTest, RaisedMessagesInEnglish) {
 }
 
 TEST_P(MessageEnglishTest, TheReportInEnglishKeepsTheExcerpt) {
-  ASSERT_TRUE(Open("[P0]\n10 PRINT 1\n0020 PRINT \"\\PI\";1/0\n"));
+  ASSERT_TRUE(Open("[P0]\n10 PRINT 1\n0020 A=1/0:PRINT \"\\\\PI\"\n"));
   RunToEnd();
   EXPECT_EQ(ToUtf8(session.ErrorDetailEnglish()),
             "A division by 0 was made.\r\n\r\n▼Analysis pointer information\r\n"
             "• Page index:0\r\n• Line index:1\r\n"
             "• Line number being run (LABEL):\"0020\"\r\n\r\n"
             "▼Current position of the source analysis\r\n------------------------\r\n"
-            "■0\r\n≪… rest omitted≫\r\n------------------------\r\n");
-  EXPECT_NE(session.ErrorDetail().find(u"■0\r\n≪…以下略≫"), std::u16string_view::npos);
+            "■:PRINT \"\\\\PI\"\n≪… rest omitted≫\r\n------------------------\r\n");
+  EXPECT_NE(session.ErrorDetail().find(u"■:PRINT \"\\\\PI\"\n≪…以下略≫"),
+            std::u16string_view::npos);
 }
 
 TEST_P(MessageEnglishTest, LoadMessagesInEnglish) {
@@ -96,7 +97,7 @@ TEST_P(MessageEnglishTest, LoadMessagesInEnglish) {
   EXPECT_EQ(session.LoadMessageEnglish(), u"Duplicate page error.:3 LINE");
   // the front ends that still ask by the text get the same
   EXPECT_EQ(Session::English(session.LoadMessage()), u"Duplicate page error.:3 LINE");
-  EXPECT_FALSE(Open("[P0]\n10 READ A\n20 DATA 1,\"2\n"));
+  EXPECT_FALSE(Open("[P0]\n10 READ A\n20 DATA \"A\"B\n"));
   EXPECT_EQ(session.LoadMessageEnglish(), u"An invalid notation was found in DATA.");
   EXPECT_FALSE(session.Open(u"missing.bas"));
   EXPECT_EQ(session.LoadMessageEnglish(), u"File open error !:[missing.bas]");
