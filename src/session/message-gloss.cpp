@@ -14,9 +14,11 @@ namespace ks700 {
 
 namespace {
 
-// The messages handed out lately, newest last. A front end asks for the English of a
-// message just after it was given it, so a few suffice. Shared by all sessions: the same
-// Japanese text always has the same English, whichever session formatted it.
+// The messages handed out lately, newest last, for Session::English: a front end that
+// asks by the shown text does so just after it was given the text, so a few suffice. One
+// record for all sessions, since the same Japanese text always has the same English,
+// whichever session formatted it. A front end that takes both texts from
+// Host::ShowMessageWithEnglish and the session's English calls never needs it.
 constexpr std::size_t kShownPairs = 16;
 
 struct ShownPairs {
