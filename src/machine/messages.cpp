@@ -424,7 +424,8 @@ constexpr MessageEntry kCatalogue[] = {
      u"The timer value is outside what the system supports, so the standard value (30ms) is used."},
     {msg::kDialogIntervalUnsupported,
      u"タイマー値がシステムサポート外なので\r\n標準値(30ms)を使用します。",
-     u"The timer value is outside what the system supports, so\r\nthe standard value (30ms) is "
+     // One sentence in English: the Japanese line break falls mid-sentence there.
+     u"The timer value is outside what the system supports, so the standard value (30ms) is "
      u"used."},
     {msg::kSettingsZoomUnsuitable, u"表示倍率が不適当なので標準値(x1)を使用します。",
      u"The zoom is unsuitable, so the standard value (x1) is used."},
