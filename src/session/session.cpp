@@ -657,6 +657,9 @@ void Session::ApplySettingsRecord(const SettingsRecord& r) {
   s.TextColour = static_cast<std::uint32_t>(r.TextColour);
   s.TextShadowColour = static_cast<std::uint32_t>(r.TextShadowColour);
   s.BackgroundColour = static_cast<std::uint32_t>(r.BackgroundColour);
+  // The built-in sheet went up when the session was made, before there were settings:
+  // it takes the stored colours now, as if it had been loaded after them.
+  ShowBuiltinColours();
   s.ExponentDigits = r.ExponentDigits;
   s.FixedDecimals = r.FixedDecimals;
   s.FixedPointDigits = r.FixedPointDigits;
@@ -708,15 +711,20 @@ void Session::RequestStep() {
   if (machine_->engine.TraceOn) machine_->input.StepRequest = 1;
 }
 
-// ---- LCD colours -------------------------------------------------------------------------
+// ---- LCD colours -----------------------------------------------------------------------
 
 void Session::SetLcdColours(std::uint32_t text, std::uint32_t shadow, std::uint32_t background) {
   Settings& s = machine_->settings;
   s.TextColour = text & 0xFFFFFF;
   s.TextShadowColour = shadow & 0xFFFFFF;
   s.BackgroundColour = background & 0xFFFFFF;
-  if (screen_->LoadedSkinName[0] != 0) return;  // a GLOAD sheet is on the LCD
-  screen::BuildBuiltinColours(s, screen_->SheetPalette);
+  ShowBuiltinColours();
+}
+
+// The colour settings reach only the built-in sheet; a GLOAD sheet keeps its own table.
+void Session::ShowBuiltinColours() {
+  if (screen_->LoadedSkinName[0] != 0) return;
+  screen::BuildBuiltinColours(machine_->settings, screen_->SheetPalette);
   screen::DrawPiece(*screen_, 0, 0, screen::kEmptyLcdPiece);
   lcd_stale_ = true;
   pending_.lcd = true;

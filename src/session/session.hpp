@@ -207,7 +207,7 @@ class Session {
   // The text, text-shadow and background colours (0xRRGGBB) into the settings, shown at
   // once when the built-in sheet is on the LCD: nothing is loaded again, so a running
   // program goes on. A sheet from GLOAD keeps its own colours until the built-in one
-  // comes back with these.
+  // comes back with these. ApplySettingsRecord shows the stored colours the same way.
   void SetLcdColours(std::uint32_t text, std::uint32_t shadow, std::uint32_t background);
 
  private:
@@ -215,6 +215,7 @@ class Session {
   Changes CarryOut(std::int32_t command);
   Changes FinishCall();
   void ResetSheet();
+  void ShowBuiltinColours();
   void SilenceNote();
   void SampleModifiers();
   bool FinishLoad(bool loaded);

@@ -183,6 +183,39 @@ TEST_F(SettingsFileTest, AFileOf520BytesGivesThePathAndTheMessagesOfItsZeros) {
   EXPECT_EQ(s.ScrollWait, 0);
 }
 
+// How many pixels of the composed LCD have the colour 0xRRGGBB.
+int PixelsOf(const screen::BackBuffer& lcd, std::uint32_t rgb) {
+  int n = 0;
+  for (int y = 0; y < screen::BackBuffer::kHeight; ++y)
+    for (int x = 0; x < screen::BackBuffer::kWidth; ++x) {
+      const std::uint8_t* p = lcd.pixels.data() + y * screen::BackBuffer::kStride + 3 * x;
+      if ((static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0]) == rgb) ++n;
+    }
+  return n;
+}
+
+// The sheet is drawn when the session is made; the colours read after that must still
+// reach the LCD, a running program's text included.
+TEST_F(SettingsFileTest, TheStoredColoursReachTheLcd) {
+  constexpr int kAllPixels = screen::BackBuffer::kWidth * screen::BackBuffer::kHeight;
+  ASSERT_GT(PixelsOf(session.Lcd(), kDefaultBackgroundColour), kAllPixels / 2);
+  SettingsRecord r = DefaultSettingsRecord();
+  r.TextColour = 0xFFFF00;
+  r.BackgroundColour = 0x203040;
+  Read(Image(r));
+  EXPECT_GT(PixelsOf(session.Lcd(), 0x203040), kAllPixels / 2);
+  EXPECT_EQ(PixelsOf(session.Lcd(), kDefaultBackgroundColour), 0);
+  ASSERT_TRUE(session.OpenText(u"[P0]\n10 PRINT 8\n", u"e.bas"));
+  session.Run();
+  for (int i = 0; i < 3; ++i) session.Tick();
+  EXPECT_GT(PixelsOf(session.Lcd(), 0xFFFF00), 0);
+  EXPECT_GT(PixelsOf(session.Lcd(), 0x203040), kAllPixels / 2);
+
+  // A record of the path alone holds black for all three.
+  Read(PathOnly(u"x.bas"));
+  EXPECT_EQ(PixelsOf(session.Lcd(), 0x000000), kAllPixels);
+}
+
 // One field out of range at a time: its message (or none) and the value it becomes.
 TEST_F(SettingsFileTest, EachFieldOutOfRangeTakesItsDefault) {
   struct Case {
