@@ -71,6 +71,8 @@ class WebHost : public ks700::QuietHost {
     bytes = found->second;
     return true;
   }
+  // The names are the page's own, not places on a disk.
+  std::u16string FullPath(std::u16string_view path) override { return std::u16string(path); }
 
   std::u16string clipboard;  // what the page last read from the browser's clipboard
   std::function<void(ks700::TraceNotice)> on_trace_notice;

@@ -47,6 +47,10 @@ class Host {
 
   // Whole-file read for the listing loader; false when the file cannot be opened.
   virtual bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) = 0;
+  // The path a listing is known by from then on (the title, the editor, the settings
+  // file): the one ReadFile reads, made independent of the current folder where the
+  // host has one. As given by default.
+  virtual std::u16string FullPath(std::u16string_view path) { return std::u16string(path); }
 
   // GLOAD: the character sheet named by the program (the screen code loads it).
   virtual void LoadSheet(std::u16string_view name) = 0;
@@ -65,6 +69,8 @@ class QuietHost : public Host {
   bool PasteFromClipboard(std::u16string&) override { return false; }
   void ShowMessage(std::u16string_view) override {}
   bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) override;
+  // Absolute and without "." or ".." parts; symbolic links are left as they are.
+  std::u16string FullPath(std::u16string_view path) override;
   void LoadSheet(std::u16string_view) override {}
 };
 

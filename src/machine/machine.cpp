@@ -65,4 +65,12 @@ bool QuietHost::ReadFile(std::u16string_view path, std::vector<std::uint8_t>& by
   return true;
 }
 
+std::u16string QuietHost::FullPath(std::u16string_view path) {
+  if (path.empty()) return {};
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(ToUtf8(path), error);
+  if (error) return std::u16string(path);
+  return FromUtf8(full.lexically_normal().string());
+}
+
 }  // namespace ks700

@@ -151,8 +151,10 @@ void Session::SilenceNote() {
   builtins::StopSound(*machine_);
 }
 
+// A listing that fails keeps its path: the user mends the file and reloads it (or opens
+// it in the editor) without choosing it again.
 bool Session::FinishLoad(bool loaded) {
-  if (!loaded) listing_path_.clear();
+  load_failed_ = !loaded;
   NoteShownEnglish(LoadMessage(), LoadMessageEnglish());
   ResetSheet();
   pending_.listing = true;
@@ -161,7 +163,7 @@ bool Session::FinishLoad(bool loaded) {
 
 bool Session::Open(std::u16string_view path) {
   SilenceNote();
-  listing_path_.assign(path);
+  listing_path_ = host_.FullPath(path);
   from_text_ = false;
   return FinishLoad(engine::LoadProgramFile(*machine_, listing_path_) == 1);
 }
@@ -184,6 +186,7 @@ bool Session::OpenText(std::u16string_view text, std::u16string_view name) {
 }
 
 std::u16string_view Session::ListingName() const {
+  if (load_failed_) return {};
   std::u16string_view path = listing_path_;
   std::size_t cut = path.find_last_of(u"/\\");
   return cut == std::u16string_view::npos ? path : path.substr(cut + 1);

@@ -58,15 +58,20 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // ---- listing ---------------------------------------------------------------------
-  // Stops a sounding note, loads the file and goes back to the built-in sheet. On
-  // failure LoadMessage() says why, no listing stays loaded and the path is emptied;
-  // the caller shows the message (the key command F7 shows it through the host).
+  // Stops a sounding note, loads the file and goes back to the built-in sheet. The path
+  // is kept as the host's FullPath of it (absolute on the desktop). On failure
+  // LoadMessage() says why and no listing stays loaded, but the path stays, so that
+  // Reload (F7) reads the mended file and Edit-LIST can open it; the caller shows the
+  // message (the key command F7 shows it through the host).
   bool Open(std::u16string_view path);
   bool Reload();  // the path opened last
   // Listing text given directly (a pasted listing); `name` is what the title shows.
   bool OpenText(std::u16string_view text, std::u16string_view name);
+  // The listing opened last, loaded or not: the editor's argument and the settings'.
   std::u16string_view ListingPath() const { return listing_path_; }
-  std::u16string_view ListingName() const;  // the part after the last '/' or '\'
+  // The title's name: the part after the last '/' or '\'; empty after a failed load
+  // (the plain title), even where the listing before it stays loaded.
+  std::u16string_view ListingName() const;
   std::u16string_view LoadMessage() const;
   // The English of LoadMessage() and ErrorDetail(), formatted from the message and the
   // values they were written with (the report's excerpt of the listing stays as it is).
@@ -238,6 +243,7 @@ class Session {
   std::u16string listing_path_;
   std::u16string listing_text_;  // OpenText keeps its text for Reload
   bool from_text_ = false;
+  bool load_failed_ = false;  // the last Open, OpenText or Reload failed
   bool overdrive_ = false;
   std::int32_t saved_interval_ = 0;
   SettingsRecord settings_record_;  // as read at start, for the units the write keeps

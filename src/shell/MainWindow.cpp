@@ -550,7 +550,7 @@ void MainWindow::PlaceWindow() {
 
 void MainWindow::UpdateTitle() {
   QString title = ProductTitle();
-  if (!m_session.ListingPath().empty())
+  if (!m_session.ListingName().empty())
     title += QStringLiteral(" [") + ToQString(m_session.ListingName()) + QStringLiteral("]");
   if (FastForward()) {
     title += QStringLiteral(" \u2014 fast-forward");

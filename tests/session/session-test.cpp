@@ -3,6 +3,10 @@
 #include "session/session.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "input/key-handler.hpp"
 #include "machine/text.hpp"
@@ -62,7 +66,8 @@ class SessionTest : public ::testing::TestWithParam<bool> {
 TEST_P(SessionTest, OpensRunsAndAnswersAnInput) {
   Give(u"a.bas", "[P0]\n10 INPUT A\n20 PRINT A*2\n");
   ASSERT_TRUE(session.Open(u"dir/a.bas") == false);  // not there
-  EXPECT_TRUE(session.ListingPath().empty());
+  EXPECT_EQ(session.ListingPath(), u"dir/a.bas");
+  EXPECT_TRUE(session.ListingName().empty());
   Give(u"dir/a.bas", "[P0]\n10 INPUT A\n20 PRINT A*2\n");
   ASSERT_TRUE(session.Open(u"dir/a.bas"));
   EXPECT_EQ(session.ListingName(), u"a.bas");
@@ -119,13 +124,38 @@ TEST_P(SessionTest, ReloadOfAListingThatNoLongerLoadsShowsItsMessage) {
   EXPECT_TRUE(c.listing);
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], session.LoadMessage());
-  EXPECT_TRUE(session.ListingPath().empty());
+  EXPECT_EQ(host.messages[0], u"File open error !:[p.bas]");
   // A listing that no longer parses leaves none loaded.
   Give(u"q.bas", "[P0]\n10 PRINT 1\n");
   ASSERT_TRUE(session.Open(u"q.bas"));
   Give(u"q.bas", "[P0]\nPRINT 1\n");
   session.PressKey(input::vk::kF7, {});
   EXPECT_FALSE(session.HasListing());
+}
+
+// The edit-and-reload loop: a reload that fails keeps the file, so that the next one,
+// after the mend, reads it again.
+TEST_P(SessionTest, AFailedReloadKeepsTheFileForTheNext) {
+  Give(u"q.bas", "[P0]\n10 PRINT 1\n");
+  ASSERT_TRUE(session.Open(u"q.bas"));
+  Give(u"q.bas", "[P0]\n10 PRINT 1\n10 PRINT 2\n");  // the same label twice
+  Changes c = session.PressKey(input::vk::kF7, {});
+  EXPECT_TRUE(c.message);
+  EXPECT_FALSE(session.HasListing());
+  EXPECT_EQ(session.ListingPath(), u"q.bas");
+  EXPECT_TRUE(session.ListingName().empty());
+  Give(u"q.bas", "[P0]\n10 PRINT 1\n20 PRINT 2\n");
+  host.messages.clear();
+  session.PressKey(input::vk::kF7, {});
+  EXPECT_TRUE(host.messages.empty()) << ToUtf8(host.messages[0]);
+  EXPECT_TRUE(session.HasListing());
+  EXPECT_EQ(session.ListingName(), u"q.bas");
+  // So does a file that cannot be read for a while.
+  host.files.erase(u"q.bas");
+  EXPECT_FALSE(session.Reload());
+  Give(u"q.bas", "[P0]\n10 PRINT 3\n");
+  EXPECT_TRUE(session.Reload());
+  EXPECT_EQ(ListingPathOf(session.SettingsRecordForExit()), u"q.bas");
 }
 
 TEST_P(SessionTest, AKeyTappedBetweenTicksIsStillSeen) {
@@ -139,6 +169,33 @@ TEST_P(SessionTest, AKeyTappedBetweenTicksIsStillSeen) {
   Ticks(3);
   EXPECT_EQ(Cells()[0], u'X');
   EXPECT_NE(Cells()[1], u'X');  // typed once
+}
+
+// On the desktop a listing opened by a relative name is known by its full path, which
+// the settings keep: the next start, from another folder, finds it again.
+TEST(SessionPaths, AListingIsKnownByItsFullPath) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("ks700-path-test-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "sub");
+  const fs::path file = dir / "x.bas";
+  std::ofstream(file) << "[P0]\n10 PRINT 1\n";
+  QuietHost host;
+  Session session(host);
+  const fs::path relative = fs::relative(dir / "sub" / ".." / "x.bas");
+  ASSERT_TRUE(relative.is_relative());
+  ASSERT_TRUE(session.Open(FromUtf8(relative.string())));
+  const std::u16string full = FromUtf8(fs::weakly_canonical(file).string());
+  EXPECT_EQ(session.ListingPath(), full);
+  EXPECT_EQ(session.ListingName(), u"x.bas");
+  EXPECT_EQ(ListingPathOf(session.SettingsRecordForExit()), full);
+  // A name that cannot be opened is reported, and kept, by its full path too.
+  EXPECT_FALSE(session.Open(u"ks700-no-such-listing.bas"));
+  const std::u16string missing =
+      FromUtf8((fs::current_path() / "ks700-no-such-listing.bas").string());
+  EXPECT_EQ(session.ListingPath(), missing);
+  EXPECT_EQ(session.LoadMessage(), u"File open error !:[" + missing + u"]");
+  fs::remove_all(dir);
 }
 
 struct ClickCase {

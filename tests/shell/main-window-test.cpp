@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +109,43 @@ class MainWindowTest : public QObject {
     QVERIFY(!w->OpenListing(m_dir->filePath(QStringLiteral("missing.bas"))));
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD."));
+  }
+
+  // ks700 rel.bas from the listing's folder: the title has its name, the editor and the
+  // settings its full path, so that a start from elsewhere finds it again.
+  void ARelativeListingIsKeptByItsFullPath() {
+    QString file = Write("rel.bas", "[P0]\n10 PRINT 5\n");
+    QString before = QDir::currentPath();
+    QDir::setCurrent(m_dir->path());
+    QString full = QFileInfo(file).canonicalFilePath();
+    {
+      auto w = Window(QStringLiteral("rel.bas"));
+      QDir::setCurrent(before);
+      QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD. [rel.bas]"));
+      QCOMPARE(ToQString(w->CurrentSession().ListingPath()), full);
+      w->close();
+    }
+    auto w = Window();
+    QCOMPARE(ToQString(w->CurrentSession().ListingPath()), full);
+    QVERIFY(w->CurrentSession().HasListing());
+    QVERIFY(m_messages.isEmpty());
+  }
+
+  // F7 on a listing that no longer loads, then F7 after the mend: the file is read again.
+  void ReloadAfterAFailedReloadReadsTheMendedFile() {
+    QString file = Write("mend.bas", "[P0]\n10 PRINT 5\n");
+    auto w = Window(file);
+    Write("mend.bas", "[P0]\n10 PRINT 5\n10 PRINT 6\n");
+    QTest::keyClick(w.get(), Qt::Key_F7);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(!m_messages[0].contains(QStringLiteral("File open error")));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD."));
+    Write("mend.bas", "[P0]\n10 PRINT 7\n");
+    QTest::keyClick(w.get(), Qt::Key_F7);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD. [mend.bas]"));
+    w->Command(command::kRunButton);
+    QVERIFY(WaitForCells(*w, QStringLiteral(" 7          ")));
   }
 
   void RunWithoutAListingSaysSo() {
