@@ -141,6 +141,7 @@ EMSCRIPTEN_KEEPALIVE void ks_free(void* p) {
 EMSCRIPTEN_KEEPALIVE void ks_init() {
   page = std::make_unique<Page>();
   page->session.SetCaptureFolder(&page->folder);
+  page->session.SeedFromClockAtEveryLoad();
   page->host.on_trace_notice = [](ks700::TraceNotice notice) {
     if (!page->trace_open) return;
     if (notice == ks700::TraceNotice::kReload)

@@ -276,7 +276,8 @@ struct BuiltinState {
   std::int32_t BeepWait = 0;
   std::vector<std::uint8_t> SoundImage;  // the WAV image of the last note
   // The generator behind RAN#: reseeded from random_seed at every listing load. The
-  // runner keeps the seed fixed so that runs repeat; the desktop shell may vary it.
+  // runner keeps the seed fixed so that runs repeat; the interactive front ends have the
+  // session take a new one from the clock before each load.
   std::uint32_t random_seed = 1;
   std::uint32_t random_state = 1;
 };

@@ -163,6 +163,7 @@ bool Session::FinishLoad(bool loaded) {
 
 bool Session::Open(std::u16string_view path) {
   SilenceNote();
+  if (clock_seeded_) SeedFromClock();
   listing_path_ = host_.FullPath(path);
   from_text_ = false;
   return FinishLoad(engine::LoadProgramFile(*machine_, listing_path_) == 1);
@@ -179,6 +180,7 @@ bool Session::Reload() {
 
 bool Session::OpenText(std::u16string_view text, std::u16string_view name) {
   SilenceNote();
+  if (clock_seeded_) SeedFromClock();
   listing_text_.assign(text);
   listing_path_.assign(name);
   from_text_ = true;
@@ -282,6 +284,22 @@ void Session::SetTraceOpen(bool open) {
 }
 
 void Session::SetRandomSeed(std::uint32_t seed) {
+  clock_seeded_ = false;
+  machine_->builtins.random_seed = seed;
+  machine_->builtins.random_state = seed;
+}
+
+void Session::SeedFromClockAtEveryLoad() {
+  clock_seeded_ = true;
+  SeedFromClock();
+}
+
+// The load that follows starts RAN# from this seed (and the command line meanwhile).
+void Session::SeedFromClock() {
+  auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch() /
+                                        std::chrono::nanoseconds(1));
+  ++clock_seeds_;
+  std::uint32_t seed = static_cast<std::uint32_t>(now ^ now >> 32) + 0x9E3779B9u * clock_seeds_;
   machine_->builtins.random_seed = seed;
   machine_->builtins.random_state = seed;
 }

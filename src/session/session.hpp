@@ -106,8 +106,12 @@ class Session {
   // The trace window opened or closed by the front end (it keeps this in step). Closing
   // asks for a refresh before the next statement, for when it opens again.
   void SetTraceOpen(bool open);
-  // RAN#'s sequence from this seed on, now and after every later load.
+  // RAN#'s sequence from this seed on, now and after every later load: repeatable runs.
   void SetRandomSeed(std::uint32_t seed);
+  // For the interactive front ends: RAN# seeded from the clock now and again at every
+  // load (open, reload), so that no two starts or reloads repeat one sequence, as on the
+  // device. SetRandomSeed fixes the sequence again.
+  void SeedFromClockAtEveryLoad();
   // The memoised scanner and the compiled statements, on by default. Off, every
   // statement takes the normal path: a diagnostic switch, it changes no behaviour.
   void SetCompiledStatements(bool on);
@@ -222,6 +226,7 @@ class Session {
   void ResetSheet();
   void ShowBuiltinColours();
   void SilenceNote();
+  void SeedFromClock();
   void SampleModifiers();
   bool FinishLoad(bool loaded);
   void NoteLcd();
@@ -244,6 +249,8 @@ class Session {
   std::u16string listing_text_;  // OpenText keeps its text for Reload
   bool from_text_ = false;
   bool load_failed_ = false;  // the last Open, OpenText or Reload failed
+  bool clock_seeded_ = false;
+  std::uint32_t clock_seeds_ = 0;  // how many the clock gave: two in one tick still differ
   bool overdrive_ = false;
   std::int32_t saved_interval_ = 0;
   SettingsRecord settings_record_;  // as read at start, for the units the write keeps

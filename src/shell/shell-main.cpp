@@ -1,7 +1,6 @@
 // ks700: the desktop simulator. `ks700 [LISTING]`; one window per user.
 #include <QApplication>
 #include <QMessageBox>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -48,10 +47,7 @@ int main(int argc, char** argv) {
   QStringList args = QApplication::arguments();
   if (args.size() > 1) options.listing = args.at(1);
   ks700::shell::MainWindow window(options);
-  // RAN# starts from the clock, as the device's own sequence would differ run to run.
-  auto now = std::chrono::system_clock::now().time_since_epoch();
-  window.CurrentSession().SetRandomSeed(static_cast<std::uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+  window.CurrentSession().SeedFromClockAtEveryLoad();
   window.show();
   return QApplication::exec();
 }

@@ -198,6 +198,40 @@ TEST(SessionPaths, AListingIsKnownByItsFullPath) {
   fs::remove_all(dir);
 }
 
+// The interactive front ends: each load, the first and every reload, starts RAN# from a
+// new seed; a fixed seed then makes every load repeat its sequence again.
+TEST(SessionRandom, TheClockSeedsEveryLoadUntilASeedIsFixed) {
+  FakeHost host;
+  Session session(host);
+  session.SeedFromClockAtEveryLoad();
+  host.files[u"r.bas"] = Bytes("[P0]\n10 A=RAN#\n");
+  std::vector<std::uint32_t> seeds;
+  auto seed = [&] { return session.State().builtins.random_seed; };
+  seeds.push_back(seed());
+  ASSERT_TRUE(session.Open(u"r.bas"));
+  seeds.push_back(seed());
+  for (int i = 0; i < 3; ++i) {
+    session.PressKey(input::vk::kF7, {});  // reload
+    seeds.push_back(seed());
+  }
+  ASSERT_TRUE(session.OpenText(u"[P0]\n10 A=RAN#\n", u"t"));
+  seeds.push_back(seed());
+  for (std::size_t i = 0; i < seeds.size(); ++i)
+    for (std::size_t j = i + 1; j < seeds.size(); ++j)
+      EXPECT_NE(seeds[i], seeds[j]) << i << " and " << j;
+
+  auto first_ran = [&] {
+    EXPECT_TRUE(session.Reload());
+    session.Run();
+    for (int i = 0; i < 3; ++i) session.Tick();
+    return session.Variables()[0].number;
+  };
+  session.SetRandomSeed(7);
+  double a = first_ran();
+  EXPECT_EQ(first_ran(), a);
+  EXPECT_EQ(seed(), 7u);
+}
+
 struct ClickCase {
   int x, y;
   bool double_click;

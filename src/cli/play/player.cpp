@@ -203,9 +203,7 @@ class Player {
   // False when the listing named on the command line cannot be read: said on standard
   // error as `run` says it, before the terminal is taken.
   bool Prepare() {
-    auto now = std::chrono::system_clock::now().time_since_epoch();
-    session_.SetRandomSeed(static_cast<std::uint32_t>(
-        std::chrono::duration_cast<std::chrono::microseconds>(now).count()));
+    session_.SeedFromClockAtEveryLoad();
     std::u16string listing = o_.listing;
     if (!o_.settings_path.empty()) {
       std::vector<std::uint8_t> bytes;
