@@ -262,6 +262,8 @@ void RunningStep(Machine& m) {
         LeaveForCommandLine(m);
       else
         eval::InputStep(m);
+      // The refresh shows where the next step starts: the ResumePoint, set first.
+      if (e.ErrorCode == 0) e.ResumePoint = m.eval.ScanCursor;
       RefreshTraceAfterStep(m);
       break;
     case context::kPrintScroll:
@@ -538,7 +540,11 @@ bool StartRun(Machine& m) {
     e.BaseState = run::kRunning;
     e.StatementContext = context::kNone;
     SetRunState(e, run::kRunning);
-    if (e.TraceOn) m.host->NotifyTrace(TraceNotice::kReload);
+    if (e.TraceOn) {
+      m.host->NotifyTrace(TraceNotice::kReload);
+      // The cleared window shows the first statement before it runs, as every later one.
+      e.TraceRefreshPending = 1;
+    }
   } else {
     ClearDisplay(m);
     m.eval.DisplayColumn = 0;

@@ -90,7 +90,14 @@ class Session::Bridge : public Host {
     s_.host_.ToggleTrace();
   }
   void NotifyTrace(TraceNotice notice) override {
-    (notice == TraceNotice::kReload ? s_.pending_.trace_reload : s_.pending_.trace_refresh) = true;
+    if (notice == TraceNotice::kReload) {
+      s_.trace_texts_.Clear();
+      s_.trace2_text_.clear();
+      s_.pending_.trace_reload = true;
+    } else {
+      s_.RefreshTraceTexts();
+      s_.pending_.trace_refresh = true;
+    }
     s_.pending_any_ = true;
     s_.host_.NotifyTrace(notice);
   }
@@ -280,7 +287,17 @@ void Session::SetTraceOpen(bool open) {
   machine_->engine.TraceOn = open;
   // Reopened later, the window is refreshed before the next traced statement.
   if (!open) machine_->engine.TraceRefreshPending = 1;
+  if (open) {
+    trace_texts_.Clear();
+    trace2_text_.clear();
+    RefreshTraceTexts();
+  }
   lcd_stale_ = true;
+}
+
+void Session::RefreshTraceTexts() {
+  trace_texts_.Refresh(*machine_);
+  trace2_text_ = Trace2Text(*machine_);
 }
 
 void Session::SetRandomSeed(std::uint32_t seed) {

@@ -19,6 +19,7 @@
 #include "screen/capture.hpp"
 #include "screen/screen-state.hpp"
 #include "session/settings-file.hpp"
+#include "session/trace-texts.hpp"
 #include "session/word-check.hpp"
 
 namespace ks700 {
@@ -103,9 +104,17 @@ class Session {
   int ConfiguredInterval() const;  // the interval the settings hold, Overdrive or not
   void SetZoom(int zoom);          // kept within 1 to 12
   int Zoom() const;
-  // The trace window opened or closed by the front end (it keeps this in step). Closing
-  // asks for a refresh before the next statement, for when it opens again.
+  // The trace window opened or closed by the front end (it keeps this in step). Opening
+  // clears and fills TraceTexts(); closing asks for a refresh before the next statement,
+  // for when it opens again.
   void SetTraceOpen(bool open);
+  // What the TRACE window shows, and TRACE2's table, as the engine's last request left
+  // them (Changes::trace_reload and trace_refresh say that they changed). Each request
+  // is carried out when the engine makes it, in the middle of a tick, while the machine
+  // stands where the request means: a front end that shows them after the call loses no
+  // step, even when two requests came in one tick or a statement ran after one.
+  const TraceWindowTexts& TraceTexts() const { return trace_texts_; }
+  std::u16string_view ExtendedTraceText() const { return trace2_text_; }
   // RAN#'s sequence from this seed on, now and after every later load: repeatable runs.
   void SetRandomSeed(std::uint32_t seed);
   // For the interactive front ends: RAN# seeded from the clock now and again at every
@@ -227,6 +236,7 @@ class Session {
   void ShowBuiltinColours();
   void SilenceNote();
   void SeedFromClock();
+  void RefreshTraceTexts();
   void SampleModifiers();
   bool FinishLoad(bool loaded);
   void NoteLcd();
@@ -256,6 +266,8 @@ class Session {
   SettingsRecord settings_record_;  // as read at start, for the units the write keeps
   int open_filter_index_ = 0;
   std::u16string editor_path_;
+  TraceWindowTexts trace_texts_;
+  std::u16string trace2_text_;
   Modifiers held_;
   std::bitset<256> down_, pressed_since_;
   // What the LCD showed at the last check, to tell a change cheaply.

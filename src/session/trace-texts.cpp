@@ -91,7 +91,12 @@ std::u16string TraceNextText(const Machine& m) {
   TextPos first = s.text + 1;
   TextPos end = first;
   while (!EndsLine(*end)) ++end;
-  TextPos cursor = m.eval.ScanCursor == s.text ? first : m.eval.ScanCursor;
+  // The next statement starts at the ResumePoint. Between ticks the ScanCursor may stand
+  // elsewhere: past the start of a statement that failed, or in the command buffer
+  // after a typed line or the empty Enter that resumes a stopped program.
+  auto in_line = [&](TextPos p) { return p >= s.text && p <= end; };
+  TextPos cursor = in_line(e.ResumePoint) ? e.ResumePoint : m.eval.ScanCursor;
+  if (cursor == s.text) cursor = first;
   for (TextPos p = first;; ++p) {
     if (p == cursor) out += kScanMark;
     if (p == end) break;

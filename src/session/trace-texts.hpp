@@ -61,8 +61,9 @@ std::u16string TraceValueText(const VariableSlot& slot);
 std::u16string_view ContextName(int statement_context);
 
 // The NEXT text: the current line's label, a blank, then its statement text up to the
-// line's end, with the black diamond just before the unit at the ScanCursor (no diamond
-// when the cursor stands outside the line); cut to 1023 units. Empty without a listing.
+// line's end, with the black diamond just before the unit where the next step starts:
+// the ResumePoint, or the ScanCursor when only that stands in the line (no diamond when
+// neither does); cut to 1023 units. Empty without a listing.
 std::u16string TraceNextText(const Machine& m);
 
 // TRACE2's table of the slots 26 to 221: "%03d : " and the value ("---" when never

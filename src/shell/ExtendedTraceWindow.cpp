@@ -54,7 +54,7 @@ void ExtendedTraceWindow::Clear() {
 }
 
 void ExtendedTraceWindow::Refresh() {
-  QString text = ToQString(Trace2Text(m_session.State()));
+  QString text = ToQString(m_session.ExtendedTraceText());
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   m_text->setPlainText(text);
 }

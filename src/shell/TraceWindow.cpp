@@ -100,25 +100,25 @@ void TraceWindow::Open(const QRect& main_frame, const QMargins& frame) {
 }
 
 void TraceWindow::Clear() {
-  m_texts.Clear();
   Show();
   if (m_extended) m_extended->Clear();
 }
 
 void TraceWindow::Refresh() {
-  m_texts.Refresh(m_session.State());
   Show();
   if (m_extended) m_extended->Refresh();
   Q_EMIT ActivateMain();
 }
 
+// The session's texts, taken when the engine asked for them.
 void TraceWindow::Show() {
-  m_last->setText(ToQString(m_texts.last));
-  m_next->setText(ToQString(m_texts.next));
-  m_dollar->setText(ToQString(m_texts.dollar));
+  const TraceWindowTexts& texts = m_session.TraceTexts();
+  m_last->setText(ToQString(texts.last));
+  m_next->setText(ToQString(texts.next));
+  m_dollar->setText(ToQString(texts.dollar));
   for (std::size_t i = 0; i < m_variables.size(); ++i)
-    m_variables[i]->setText(ToQString(m_texts.variables[i]));
-  m_context->setText(ToQString(m_texts.context));
+    m_variables[i]->setText(ToQString(texts.variables[i]));
+  m_context->setText(ToQString(texts.context));
 }
 
 void TraceWindow::ToggleExtended() {

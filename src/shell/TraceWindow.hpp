@@ -51,7 +51,6 @@ class TraceWindow : public QWidget {
   void Show();
 
   Session& m_session;
-  TraceWindowTexts m_texts;
   QRect m_mainFrame;
   QMargins m_frame;
   QLineEdit* m_last = nullptr;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "input/key-handler.hpp"
 #include "machine/text.hpp"
 #include "session/session.hpp"
@@ -98,6 +101,84 @@ TEST_F(TraceTextsTest, OnTheCommandLineTheTypedLineBecomesLast) {
   EXPECT_EQ(texts.next, u"kept");
   EXPECT_EQ(texts.variables[0], u"7");
 }
+
+// What the trace shows at each held step: the runner prints TraceNextText between ticks,
+// the window shows the session's texts after each call. Keys: E Enter, H Home, D two
+// Enters with no tick between (a quick double press), any other character typed.
+struct StepCase {
+  const char* name;
+  const char16_t* listing;
+  const char* keys;
+  std::vector<std::u16string> next;  // each NEXT shown, in order
+};
+
+void PrintTo(const StepCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TraceStepsTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(TraceStepsTest, EveryStepShowsWhereTheNextStatementStarts) {
+  const StepCase& c = GetParam();
+  FakeHost host;
+  Session session(host);
+  ASSERT_TRUE(session.OpenText(c.listing, u"t.bas"));
+  session.SetTraceOpen(true);
+  session.Run();
+  std::vector<std::u16string> printed, shown;  // the runner's, the window's
+  auto note = [](std::vector<std::u16string>& seen, const std::u16string& next) {
+    if (seen.empty() || seen.back() != next) seen.push_back(next);
+  };
+  auto tick = [&] {
+    if (session.Tick().trace_refresh) note(shown, session.TraceTexts().next);
+    if (session.WaitsForStep()) note(printed, TraceNextText(session.State()));
+  };
+  auto press = [&](std::uint32_t vk) {
+    session.PressKey(vk, {});
+    session.ReleaseKey(vk, {});
+  };
+  for (int i = 0; i < 5; ++i) tick();
+  for (const char* k = c.keys; *k != 0; ++k) {
+    if (*k == 'D') {
+      press(input::vk::kReturn);
+      tick();
+      press(input::vk::kReturn);
+    } else {
+      press(*k == 'E' ? input::vk::kReturn : *k == 'H' ? input::vk::kHome : *k);
+    }
+    for (int i = 0; i < 5; ++i) tick();
+  }
+  EXPECT_EQ(printed, c.next);
+  EXPECT_EQ(shown, c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TraceStepsTest,
+    ::testing::Values(
+        // The Enter that answers and the Enter of the next step in quick succession: the
+        // statement after INPUT runs in the tick that shows it, and must still be shown.
+        StepCase{"InputAnswer",
+                 u"[P0]\n10 A=1\n20 INPUT C\n30 D=C*3\n40 PRINT D\n",
+                 "EE7DE",
+                 {u"10 \u25C6A=1", u"20 \u25C6INPUT C", u"30 \u25C6D=C*3", u"40 \u25C6PRINT D"}},
+        // Resumed from STOP through the command line (Home, then Enter on the empty line)
+        // as directly with Enter: the statement after STOP is next.
+        StepCase{"StopHomeEnter",
+                 u"[P0]\n10 A=1:STOP:B=2\n20 END\n",
+                 "EEHEEE",
+                 {u"10 \u25C6A=1:STOP:B=2", u"10 A=1:\u25C6STOP:B=2", u"10 A=1:STOP\u25C6:B=2",
+                  u"10 A=1:STOP:\u25C6B=2", u"20 \u25C6END"}},
+        StepCase{"StopEnter",
+                 u"[P0]\n10 A=1:STOP:B=2\n20 END\n",
+                 "EEEEE",
+                 {u"10 \u25C6A=1:STOP:B=2", u"10 A=1:\u25C6STOP:B=2", u"10 A=1:STOP\u25C6:B=2",
+                  u"10 A=1:STOP:\u25C6B=2", u"20 \u25C6END"}},
+        // After an error the mark stands at the start of the statement that failed.
+        StepCase{"ErrorHomeEnter",
+                 u"[P0]\n10 A=1:B=1/0:C=2\n",
+                 "EEHE",
+                 {u"10 \u25C6A=1:B=1/0:C=2", u"10 A=1:\u25C6B=1/0:C=2"}}),
+    [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
 TEST(TraceTexts, StringsAreEscapedBetweenQuotationMarks) {
   EXPECT_EQ(EscapeForDisplay(u"a\u0087\\b"), u"a\\pi\\\\b");
