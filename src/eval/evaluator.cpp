@@ -130,6 +130,38 @@ double Assign(Machine& m, const Item& left_item) {
   return right;
 }
 
+// The CurrentItem as the last reading left it: the same item, its number aside.
+bool SameShape(const Item& a, const Item& b) {
+  if (a.type != b.type || a.slot != b.slot) return false;
+  bool text = a.type == item::kStringConstant || a.type == item::kStringVariable;
+  return !text || TextEquals(a.text, b.text);
+}
+
+// A typed line drops the item after a complete value without an error: 5 6 is 5. That
+// item was read into the CurrentItem, over the value's own; the value must stay what the
+// line shows and what End recalls. An item made after the reading (by an operator, or a
+// function's result) is the value's; one that only took a new number (a sign, a
+// function of a number) stands for that number.
+double DropTrailingItem(Machine& m, double left) {
+  auto& ev = m.eval;
+  Item& item = ev.CurrentItem;
+  if (SameShape(item, ev.item_after_read)) {
+    if (item.number == ev.item_after_read.number && item.computed == ev.item_after_read.computed) {
+      item = ev.item_before_read;
+      if (KindOf(m, item) == kKindNumber) item.number = left;
+    } else {
+      ClearItem(item);
+      item.type = item::kNumber;
+      item.number = left;
+      item.computed = 1;
+    }
+  }
+  // Nothing but blanks after the dropped item: the typed line has ended.
+  const char16_t rest = *SkipBlanks(ev.ScanCursor);
+  ev.CurrentToken = (rest == 0 || rest == u'\n' || rest == u'\r') ? token::kEndOfLine : 0;
+  return left;
+}
+
 }  // namespace
 
 void ReportUnexpected(Machine& m, int code) {
@@ -189,10 +221,7 @@ double EvaluateRelation(Machine& m) {
       ev.ValueProduced = 0;
       return left;
     default:
-      if (m.engine.RunState == run::kCommandLine) {
-        ev.CurrentToken = 0;  // trailing items of a typed line are dropped
-        return left;
-      }
+      if (DropsTrailingItems(m)) return DropTrailingItem(m, left);
       ReportUnexpected(m, t);
       return left;
   }

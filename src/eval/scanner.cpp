@@ -459,6 +459,16 @@ inline int Replay(Machine& m, const ScanMemo& e) {
   return ReadItem(m);
 }
 
+// The scanner proper for a typed line, which may drop the item it reads next
+// (DropsTrailingItems): the CurrentItem before and after the reading are kept.
+[[gnu::noinline]] int ReadKeepingItem(Machine& m) {
+  auto& ev = m.eval;
+  ev.item_before_read = ev.CurrentItem;
+  int t = ReadItem(m);
+  ev.item_after_read = ev.CurrentItem;
+  return t;
+}
+
 }  // namespace
 
 int NextItem(Machine& m) {
@@ -473,7 +483,8 @@ int NextItem(Machine& m) {
         EnsureFastTables(m) && ListingOffset(m, m.eval.ScanCursor, off))
       return MemoItem(m, off);
   }
-  return ReadItem(m);
+  // A typed line is never read through the memo: its text is not the listing's.
+  return DropsTrailingItems(m) ? ReadKeepingItem(m) : ReadItem(m);
 }
 
 void MaterialiseWord(Machine& m) {

@@ -8,6 +8,12 @@
 namespace ks700::eval {
 
 int NextItem(Machine& m);
+// Where level 1 drops the items that follow a complete value instead of reporting them:
+// a line typed on the command line. There NextItem keeps the CurrentItem from before
+// and after each reading (EvalState::item_before_read, item_after_read).
+inline bool DropsTrailingItems(const Machine& m) {
+  return m.engine.RunState == run::kCommandLine;
+}
 // NextItem without the memo: the scanner proper.
 int ReadItem(Machine& m);
 // Writes the WordBuffer from the word_source a replayed item left, if any.

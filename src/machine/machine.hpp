@@ -256,6 +256,10 @@ struct EvalState {
 
   // Reading without effect: the load-time DATA scan and the skipped statements.
   bool scan_only = false;
+  // On the command line, the CurrentItem before and after the last reading: the item a
+  // typed line drops after a complete value must not stand for that value.
+  Item item_before_read = {};
+  Item item_after_read = {};
 };
 
 // ---- built-in functions, data, sound -------------------------------------------------
