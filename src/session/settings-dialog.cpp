@@ -86,58 +86,117 @@ long long FieldNumber(std::u16string_view text, bool is_signed) {
   return v;
 }
 
-SettingsDialogResult CheckSettingsDialog(const SettingsDialogFields& f) {
-  SettingsDialogResult r;
+namespace {
+
+// The checks of OK in their order; a field for which `edited` is false keeps its value
+// in `kept`, unchecked.
+template <typename Edited>
+SettingsDialogResult Check(const SettingsDialogFields& f, Edited edited,
+                           const SettingsDialogResult& kept) {
+  SettingsDialogResult r = kept;
+  r.messages.clear();
+  r.message_ids.clear();
   auto refuse = [&](msg::Id message) {
     r.messages.emplace_back(JapaneseFormat(message));
     r.message_ids.push_back(message);
   };
 
-  long long interval = FieldNumber(f.tick_interval, false);
-  if (interval < kMinTickInterval) interval = kMinTickInterval;
-  if (interval > kMaxTickInterval) {
-    refuse(msg::kDialogIntervalUnsupported);
-    interval = kDefaultTickInterval;
+  if (edited(&SettingsDialogFields::tick_interval)) {
+    long long interval = FieldNumber(f.tick_interval, false);
+    if (interval < kMinTickInterval) interval = kMinTickInterval;
+    if (interval > kMaxTickInterval) {
+      refuse(msg::kDialogIntervalUnsupported);
+      interval = kDefaultTickInterval;
+    }
+    r.tick_interval = static_cast<std::int32_t>(interval);
   }
-  r.tick_interval = static_cast<std::int32_t>(interval);
-  r.ascii_mode = f.ascii_mode;
-  r.editor_path = f.editor_path.substr(0, kEditorPathChars);
+  if (edited(&SettingsDialogFields::ascii_mode)) r.ascii_mode = f.ascii_mode;
+  if (edited(&SettingsDialogFields::editor_path))
+    r.editor_path = f.editor_path.substr(0, kEditorPathChars);
 
-  long long set_f = FieldNumber(f.fixed_decimals, true);
-  if (set_f < -1 || set_f > 9) {
-    refuse(msg::kDecimalsUnsuitable);
-    set_f = -1;
+  if (edited(&SettingsDialogFields::fixed_decimals)) {
+    long long set_f = FieldNumber(f.fixed_decimals, true);
+    if (set_f < -1 || set_f > 9) {
+      refuse(msg::kDecimalsUnsuitable);
+      set_f = -1;
+    }
+    r.fixed_decimals = static_cast<std::int32_t>(set_f);
   }
-  r.fixed_decimals = static_cast<std::int32_t>(set_f);
-  // SET E 9 is refused here, although the spin and the settings file allow it.
-  long long set_e = FieldNumber(f.exponent_digits, true);
-  if (set_e < -1 || set_e > 8) {
-    refuse(msg::kDialogExponentUnsuitable);
-    set_e = -1;
+  if (edited(&SettingsDialogFields::exponent_digits)) {
+    // SET E 9 is refused here, although the spin and the settings file allow it.
+    long long set_e = FieldNumber(f.exponent_digits, true);
+    if (set_e < -1 || set_e > 8) {
+      refuse(msg::kDialogExponentUnsuitable);
+      set_e = -1;
+    }
+    r.exponent_digits = static_cast<std::int32_t>(set_e);
   }
-  r.exponent_digits = static_cast<std::int32_t>(set_e);
-  long long set_g = FieldNumber(f.fixed_point_digits, true);
-  if (set_g < 0 || set_g > 18) {
-    refuse(msg::kDialogFixedPointUnsuitable);
-    set_g = 9;
+  if (edited(&SettingsDialogFields::fixed_point_digits)) {
+    long long set_g = FieldNumber(f.fixed_point_digits, true);
+    if (set_g < 0 || set_g > 18) {
+      refuse(msg::kDialogFixedPointUnsuitable);
+      set_g = 9;
+    }
+    r.fixed_point_digits = static_cast<std::int32_t>(set_g);
   }
-  r.fixed_point_digits = static_cast<std::int32_t>(set_g);
-  r.start_mode = f.command_start ? 1 : 0;
-  long long volume = FieldNumber(f.beep_volume, true);
-  if (volume < 0 || volume > 10) {
-    refuse(msg::kDialogVolumeUnsuitable);
-    volume = 10;
+  if (edited(&SettingsDialogFields::command_start)) r.start_mode = f.command_start ? 1 : 0;
+  if (edited(&SettingsDialogFields::beep_volume)) {
+    long long volume = FieldNumber(f.beep_volume, true);
+    if (volume < 0 || volume > 10) {
+      refuse(msg::kDialogVolumeUnsuitable);
+      volume = 10;
+    }
+    r.beep_volume = static_cast<std::int32_t>(volume);
   }
-  r.beep_volume = static_cast<std::int32_t>(volume);
 
-  long long wait = FieldNumber(f.scroll_wait, false);
-  r.scroll_wait = wait >= 1 && wait <= 100 ? static_cast<std::int32_t>(wait) : 24;
-  long long initial = FieldNumber(f.initial_scroll_wait, false);
-  r.initial_scroll_wait = initial >= 1 && initial <= 100 ? static_cast<std::int32_t>(initial) : 64;
+  if (edited(&SettingsDialogFields::scroll_wait)) {
+    long long wait = FieldNumber(f.scroll_wait, false);
+    r.scroll_wait = wait >= 1 && wait <= 100 ? static_cast<std::int32_t>(wait) : 24;
+  }
+  if (edited(&SettingsDialogFields::initial_scroll_wait)) {
+    long long initial = FieldNumber(f.initial_scroll_wait, false);
+    r.initial_scroll_wait =
+        initial >= 1 && initial <= 100 ? static_cast<std::int32_t>(initial) : 64;
+  }
 
-  r.text_colour = ColourField(f.text_colour, kDefaultTextColour);
-  r.text_shadow_colour = ColourField(f.text_shadow_colour, kDefaultTextShadowColour);
-  r.background_colour = ColourField(f.background_colour, kDefaultBackgroundColour);
+  if (edited(&SettingsDialogFields::text_colour))
+    r.text_colour = ColourField(f.text_colour, kDefaultTextColour);
+  if (edited(&SettingsDialogFields::text_shadow_colour))
+    r.text_shadow_colour = ColourField(f.text_shadow_colour, kDefaultTextShadowColour);
+  if (edited(&SettingsDialogFields::background_colour))
+    r.background_colour = ColourField(f.background_colour, kDefaultBackgroundColour);
+  return r;
+}
+
+}  // namespace
+
+SettingsDialogResult CheckSettingsDialog(const SettingsDialogFields& f) {
+  return Check(f, [](auto) { return true; }, {});
+}
+
+SettingsDialogResult CheckSettingsDialog(const SettingsDialogFields& f,
+                                         const SettingsDialogFields& opened,
+                                         const SettingsDialogResult& kept) {
+  auto edited = [&](auto field) { return f.*field != opened.*field; };
+  return Check(f, edited, kept);
+}
+
+SettingsDialogResult SettingsDialogValues(const Session& session) {
+  const Settings& s = session.CurrentSettings();
+  SettingsDialogResult r;
+  r.editor_path.assign(session.EditorPath());
+  r.tick_interval = session.ConfiguredInterval();
+  r.initial_scroll_wait = s.InitialScrollWait;
+  r.scroll_wait = s.ScrollWait;
+  r.ascii_mode = session.AsciiMode();
+  r.text_colour = s.TextColour;
+  r.text_shadow_colour = s.TextShadowColour;
+  r.background_colour = s.BackgroundColour;
+  r.exponent_digits = s.ExponentDigits;
+  r.fixed_decimals = s.FixedDecimals;
+  r.fixed_point_digits = s.FixedPointDigits;
+  r.start_mode = s.StartMode;
+  r.beep_volume = s.BeepVolume;
   return r;
 }
 
@@ -159,11 +218,17 @@ void ApplySettingsDialog(Session& session, const SettingsDialogResult& r) {
 }
 
 std::vector<std::u16string> AcceptSettingsDialog(Session& session, Host& host,
-                                                 const SettingsDialogFields& fields) {
-  SettingsDialogResult r = CheckSettingsDialog(fields);
+                                                 const SettingsDialogFields& fields,
+                                                 const SettingsDialogFields& opened) {
+  SettingsDialogResult r = CheckSettingsDialog(fields, opened, SettingsDialogValues(session));
   for (msg::Id message : r.message_ids) ShowMessage(host, message);
   ApplySettingsDialog(session, r);
   return r.messages;
+}
+
+std::vector<std::u16string> AcceptSettingsDialog(Session& session, Host& host,
+                                                 const SettingsDialogFields& fields) {
+  return AcceptSettingsDialog(session, host, fields, FillSettingsDialog(session));
 }
 
 }  // namespace ks700

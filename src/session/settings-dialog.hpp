@@ -219,13 +219,26 @@ void SetDefaultColourFields(SettingsDialogFields& fields);
 // the field is signed; any other text, or a number out of the 32-bit range, gives 0.
 long long FieldNumber(std::u16string_view text, bool is_signed);
 
-// The checks of OK, in their order, without applying anything.
+// The checks of OK, in their order, without applying anything: every field as edited.
 SettingsDialogResult CheckSettingsDialog(const SettingsDialogFields& fields);
+// The same for a dialog that opened with `opened`: a field still as it opened was not
+// touched and is not checked; it keeps its value in `kept` (the settings as they stand,
+// SettingsDialogValues), so that OK without changes changes nothing, also where the
+// settings file holds a value the dialog's own checks would refuse (waits of 0, SET E 9).
+SettingsDialogResult CheckSettingsDialog(const SettingsDialogFields& fields,
+                                         const SettingsDialogFields& opened,
+                                         const SettingsDialogResult& kept);
+// The session's settings as OK would take them back unchanged (the configured interval).
+SettingsDialogResult SettingsDialogValues(const Session& session);
 // Takes the checked values over (the interval through Session::SetTickInterval, so
 // Overdrive keeps its 5 ms and restores the new value).
 void ApplySettingsDialog(Session& session, const SettingsDialogResult& result);
 // OK: the checks, each message shown through the host with its English, then the values applied.
-// The dialog ends with OK whatever the messages; they are returned as well.
+// The dialog ends with OK whatever the messages; they are returned as well. `opened` is
+// what FillSettingsDialog gave when the dialog opened; without it, what it would give now.
+std::vector<std::u16string> AcceptSettingsDialog(Session& session, Host& host,
+                                                 const SettingsDialogFields& fields,
+                                                 const SettingsDialogFields& opened);
 std::vector<std::u16string> AcceptSettingsDialog(Session& session, Host& host,
                                                  const SettingsDialogFields& fields);
 

@@ -69,7 +69,8 @@ SettingsDialog::SettingsDialog(Session& session, ShellHost& host, QWidget* paren
   setFont(Fonts::Dialog(font()));
   Build();
   Arrange();
-  Fill(FillSettingsDialog(m_session));
+  m_opened = FillSettingsDialog(m_session);
+  Fill(m_opened);
 }
 
 void SettingsDialog::Build() {
@@ -320,7 +321,7 @@ SpinControl* SettingsDialog::Spin(int id) const {
 
 // The messages of the checks come first, each in its box; the dialog ends with OK.
 void SettingsDialog::accept() {
-  m_messages = AcceptSettingsDialog(m_session, m_host, Fields());
+  m_messages = AcceptSettingsDialog(m_session, m_host, Fields(), m_opened);
   QDialog::accept();
 }
 

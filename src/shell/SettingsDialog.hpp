@@ -64,6 +64,7 @@ class SettingsDialog : public QDialog {
   QRadioButton* m_basic = nullptr;
   QRadioButton* m_command = nullptr;
   std::vector<std::u16string> m_messages;
+  SettingsDialogFields m_opened;  // what a field held at the opening: untouched, it is kept
 };
 
 }  // namespace ks700::shell

@@ -8,6 +8,7 @@
 
 #include "machine/text.hpp"
 #include "session/session.hpp"
+#include "session/settings-file.hpp"
 #include "support/fake-host.hpp"
 
 namespace ks700::test {
@@ -52,6 +53,38 @@ TEST_F(SettingsDialogTest, OkWithoutChangesLeavesEverySetting) {
   EXPECT_EQ(after.FixedPointDigits, before.FixedPointDigits);
   EXPECT_EQ(after.TextShadowColour, before.TextShadowColour);
   EXPECT_TRUE(host.messages.empty());
+}
+
+// The settings file allows values that the dialog's own checks refuse: both waits 0,
+// SET E 9. Left as the dialog opened with them, they stay, without a message; a field
+// that was edited is checked as before.
+TEST_F(SettingsDialogTest, FieldsNobodyTouchedKeepTheirValues) {
+  SettingsRecord r = DefaultSettingsRecord();
+  r.InitialScrollWait = 0;
+  r.ScrollWait = 0;
+  r.ExponentDigits = 9;
+  r.TextColour = static_cast<std::int32_t>(0x7F123456);  // bits the dialog cannot show
+  auto image = EncodeSettingsRecord(r);
+  host.files[u"s.ini"].assign(image.begin(), image.end());
+  ReadSettings(session, host, u"s.ini");
+  ASSERT_TRUE(host.messages.empty());
+  const SettingsDialogFields opened = FillSettingsDialog(session);
+  EXPECT_TRUE(AcceptSettingsDialog(session, host, opened, opened).empty());
+  const Settings& s = session.CurrentSettings();
+  EXPECT_EQ(s.InitialScrollWait, 0);
+  EXPECT_EQ(s.ScrollWait, 0);
+  EXPECT_EQ(s.ExponentDigits, 9);
+  EXPECT_EQ(s.TextColour, 0x7F123456u);
+  EXPECT_EQ(session.SettingsRecordForExit().ScrollWait, 0);
+
+  SettingsDialogFields f = opened;
+  f.scroll_wait = u"200";
+  f.beep_volume = u"3";
+  EXPECT_TRUE(AcceptSettingsDialog(session, host, f, opened).empty());
+  EXPECT_EQ(s.ScrollWait, 24);
+  EXPECT_EQ(s.InitialScrollWait, 0);
+  EXPECT_EQ(s.BeepVolume, 3);
+  EXPECT_EQ(s.ExponentDigits, 9);
 }
 
 // One field edited at a time: the message it gives (or none) and what OK takes.

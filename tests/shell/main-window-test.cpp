@@ -320,6 +320,30 @@ class MainWindowTest : public QObject {
     if (field == settings_control::kBeepVolume) QCOMPARE(s.BeepVolume, 10);
   }
 
+  // Waits of 0 are valid in the settings file but not in the dialog's checks: OK on the
+  // dialog as it opened keeps them, and the next start still has them.
+  void SettingsDialogKeepsWaitsOfZeroNobodyTouched() {
+    SettingsRecord r = DefaultSettingsRecord();
+    r.InitialScrollWait = 0;
+    r.ScrollWait = 0;
+    QString file = m_dir->filePath(QStringLiteral("config/KS700CE.ini"));
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QVERIFY(WriteSettingsFile(ToU16(file), r));
+    {
+      auto w = Window();
+      SettingsDialog dialog(w->CurrentSession(), w->Host(), w.get());
+      QCOMPARE(dialog.Field(settings_control::kScrollWait)->text(), QStringLiteral("0"));
+      dialog.accept();
+      QVERIFY(m_messages.isEmpty());
+      QCOMPARE(w->CurrentSession().CurrentSettings().ScrollWait, 0);
+      QCOMPARE(w->CurrentSession().CurrentSettings().InitialScrollWait, 0);
+      w->close();
+    }
+    auto w = Window();
+    QCOMPARE(w->CurrentSession().CurrentSettings().ScrollWait, 0);
+    QCOMPARE(w->CurrentSession().CurrentSettings().InitialScrollWait, 0);
+  }
+
   void SettingsDialogOkWithoutChangesKeepsEverything() {
     auto w = Window();
     w->ToolbarAction(command::kOverdrive)->trigger();
