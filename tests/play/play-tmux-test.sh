@@ -241,7 +241,8 @@ case "$case_name" in
       "echo 'PROMPT\$'; $cli play nosuch.bas; echo \"EXIT=\$?\"; sleep 60"
     expect_restored 1
     want=$("$cli" run nosuch.bas 2>&1)
-    [ "$want" = 'File open error !:[nosuch.bas]' ] || fail "the runner says: $want"
+    # The listing is named by its full path, as the window and the settings keep it.
+    [ "$want" = "File open error !:[$(pwd -P)/nosuch.bas]" ] || fail "the runner says: $want"
     pane | grep -qxF "$want" || fail "the player did not say: $want"
     ;;
   fast-forward)  # Tab runs ticks back to back, the title shows the speed; keys still count

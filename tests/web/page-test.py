@@ -256,12 +256,11 @@ def test_trace(browser, server, args, folder):
         f.write(TRACE_LISTING)
     report = runner(args.cli, path, ["--trace", "--keys", "{enter}" * 6]).splitlines()
     expected = [l[len("NEXT："):] for l in report if l.startswith("NEXT：")]
-    # The runner prints NEXT as the machine stands when the step is taken; the panel shows
-    # it as the engine's notice left it, which for the first statement of a run comes
-    # before the scan position enters the line (no mark yet).
+    # Opened before RUN, the panel shows the page's first line without a mark (no scan
+    # position yet); from RUN on it shows what the runner prints, the first statement too.
     unmarked = [t.replace("\u25C6", "") for t in shown[:1]]
     if (unmarked != [t.replace("\u25C6", "") for t in expected[:1]] or
-            shown[1:len(expected)] != expected[1:]):
+            shown[1:len(expected) + 1] != expected):
         raise AssertionError(f"the trace panel showed NEXT\n  {shown}\nthe runner\n  {expected}")
     if variables != ["2", '"X"']:
         raise AssertionError(f"the trace panel shows A and B as {variables}")
