@@ -749,7 +749,7 @@ void Session::RequestStep() {
   if (machine_->engine.TraceOn) machine_->input.StepRequest = 1;
 }
 
-// ---- LCD colours -----------------------------------------------------------------------
+// ---- LCD colours -------------------------------------------------------------------------
 
 void Session::SetLcdColours(std::uint32_t text, std::uint32_t shadow, std::uint32_t background) {
   Settings& s = machine_->settings;
