@@ -19,7 +19,7 @@
 #include "screen/capture.hpp"
 #include "screen/screen-state.hpp"
 #include "session/settings-file.hpp"
-#include "session/word-check.hpp"
+#include "check/word-check.hpp"
 
 namespace ks700 {
 

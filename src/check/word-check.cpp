@@ -1,5 +1,5 @@
 // The word check: the scanner over every statement, the foreign words and their causes.
-#include "session/word-check.hpp"
+#include "check/word-check.hpp"
 
 #include "eval/scanner.hpp"
 #include "keywords/keywords.hpp"

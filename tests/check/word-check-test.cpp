@@ -5,7 +5,7 @@
 #include <string>
 
 #include "machine/text.hpp"
-#include "session/word-check.hpp"
+#include "check/word-check.hpp"
 #include "support/machine-fixture.hpp"
 
 namespace ks700::test {
