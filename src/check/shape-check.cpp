@@ -362,9 +362,11 @@ class ShapeChecker {
                 (entry.used ? u" has no lines" : u" is not in the listing") +
                 u": the program halts there with no error shown";
     }
-    Add(line_, Items()[kw].start, Items()[target].end, problem,
-        u"add the page with its lines ([P" + Decimal(v < 0 || v > 9 ? 0 : static_cast<int>(v)) +
-            u"] and numbered lines), or jump to a page that has them");
+    std::u16string advice = u"write a page from 0 to 9 that the listing has";
+    if (v >= 0 && v <= 9)
+      advice = u"add the page with its lines ([P" + Decimal(static_cast<int>(v)) +
+               u"] and numbered lines), or jump to a page that has them";
+    Add(line_, Items()[kw].start, Items()[target].end, problem, advice);
   }
 
   // ---- loops -------------------------------------------------------------------------
@@ -383,10 +385,12 @@ class ShapeChecker {
   void Loops() {
     bool bare_next = false;
     for (const Loop& n : nexts_) bare_next |= n.counter.empty();
+    std::u16string open_counter;  // a loop no NEXT closes: the likely one a stray NEXT meant
     for (const Loop& f : fors_) {
       bool closed = bare_next;
       for (const Loop& n : nexts_) closed |= n.counter == f.counter;
       if (closed) continue;
+      if (open_counter.empty()) open_counter = f.counter;
       const LineItem& kw = lines_[f.line].items[f.item];
       const LineItem& counter = lines_[f.line].items[f.item + 1];
       line_ = f.line;
@@ -406,7 +410,8 @@ class ShapeChecker {
       std::u16string advice =
           fors_.empty() ? u"open the loop before it with FOR " +
                               (n.counter.empty() ? u"I" : n.counter) + u"=1 TO ..."
-                        : u"name the counter of the loop it ends: NEXT " + fors_.back().counter;
+                        : u"name the counter of the loop it ends: NEXT " +
+                              (open_counter.empty() ? fors_.back().counter : open_counter);
       line_ = n.line;
       Add(n.line, kw.start, end,
           named + u" has no FOR " + n.counter + (n.counter.empty() ? u"" : u" ") +

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "machine/text.hpp"
 #include "check/word-check.hpp"
+#include "machine/text.hpp"
 #include "support/machine-fixture.hpp"
 
 namespace ks700::test {
