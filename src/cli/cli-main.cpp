@@ -12,6 +12,7 @@
 #include "cli/sheet-command.hpp"
 #include "help/program-pages.hpp"
 #include "machine/text.hpp"
+#include "session/error-report.hpp"
 #include "session/session.hpp"
 
 namespace {
@@ -67,7 +68,11 @@ int RunCommand(int argc, char** argv) {
     } else if (a == "--show-ticks") {
       o.show_ticks = true;
     } else if (a == "--detail") {
-      o.detail = true;
+      o.detail = cli::RunOptions::Detail::kReport;
+    } else if (a == "--detail=line") {
+      o.detail = cli::RunOptions::Detail::kLine;
+    } else if (a == "--show-time") {
+      o.show_time = true;
     } else if (a == "--vars") {
       o.vars = true;
     } else if (a == "--glyphs") {
@@ -137,6 +142,9 @@ int CheckCommand(int argc, char** argv) {
   auto session = std::make_unique<Session>(host);
   if (!session->Open(FromUtf8(argv[2]))) {
     std::fputs(cli::MessageLines(session->LoadMessage()).c_str(), stderr);
+    std::u16string place = LoadPlace(session->State());
+    if (!place.empty())
+      std::fprintf(stderr, "ks700-cli: the listing stops loading at %s\n", ToUtf8(place).c_str());
     return 1;
   }
   const Machine* m = &session->State();

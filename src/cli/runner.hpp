@@ -22,7 +22,9 @@ struct RunOptions {
   std::vector<KeyToken> keys;
   long long max_ticks = 10000000;
   bool show_ticks = false;
-  bool detail = false;
+  enum class Detail { kNone, kReport, kLine };
+  Detail detail = Detail::kNone;  // --detail: the report on lines; --detail=line: one line
+  bool show_time = false;         // --show-time: the device time the run took
   bool vars = false;
   bool auto_enter = false;   // answers output waits and stops with Enter when keys run out
   bool compile = true;       // --no-compile: every statement through the normal path
@@ -68,7 +70,8 @@ class RunnerHost : public QuietHost {
 std::string MessageLines(std::u16string_view text);
 
 // Runs to the end; returns the exit status (0, 3 error pending, 4 tick limit, 1 load,
-// 5 snapshot not written, 6 the --wav file could not be written, 7 nor the --gif file).
+// 5 snapshot not written, 6 the --wav file could not be written, 7 nor the --gif file,
+// 8 the keys ran out while the program waits for one).
 int RunListing(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace ks700::cli
