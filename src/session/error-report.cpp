@@ -37,6 +37,24 @@ std::u16string LinePlace(const Machine& m) {
   return u"P" + Decimal(m.engine.CurrentPage) + u"-" + slot->label;
 }
 
+// The line of the current page whose text holds `at`: a statement that ended its line
+// has moved the CurrentLine on while its wait is still shown.
+std::u16string PlaceOf(const Machine& m, TextPos at) {
+  const int page = m.engine.CurrentPage;
+  if (!m.store.listing_loaded || page < 0 || page >= kPageCount || !InListing(m, at))
+    return LinePlace(m);
+  const ks700::Page& p = m.store.Program.pages[page];
+  const int count = m.store.Program.entries[page].line_count;
+  const LineSlot* found = nullptr;
+  for (int s = 0; s < count && s < kLineSlotsPerPage && p.slots[s].used; ++s)
+    if (p.slots[s].text <= at) found = &p.slots[s];
+  if (found == nullptr) return LinePlace(m);
+  TextPos end = found->text;
+  while (*end != 0 && *end != u'\n') ++end;
+  if (at > end) return LinePlace(m);
+  return u"P" + Decimal(page) + u"-" + found->label;
+}
+
 bool EndsLine(char16_t c) {
   return c == 0 || c == u'\n' || c == u'\r';
 }
@@ -155,7 +173,7 @@ std::u16string LoadPlace(const Machine& m) {
 std::u16string WaitingFor(const Session& session) {
   const Machine& m = session.State();
   if (!session.WaitsForKey() || m.engine.ErrorCode != 0) return u"";
-  const std::u16string at = LinePlace(m);
+  const std::u16string at = PlaceOf(m, m.eval.TokenStart);
   const std::u16string in_program = at.empty() ? u"" : u" at " + at;
   switch (m.engine.RunState) {
     case run::kInputEntry: return u"INPUT" + in_program;
