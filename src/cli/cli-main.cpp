@@ -12,7 +12,6 @@
 #include "cli/sheet-command.hpp"
 #include "help/program-pages.hpp"
 #include "machine/text.hpp"
-#include "session/error-report.hpp"
 #include "session/session.hpp"
 
 namespace {
@@ -141,10 +140,7 @@ int CheckCommand(int argc, char** argv) {
   QuietHost host;
   auto session = std::make_unique<Session>(host);
   if (!session->Open(FromUtf8(argv[2]))) {
-    std::fputs(cli::MessageLines(session->LoadMessage()).c_str(), stderr);
-    std::u16string place = LoadPlace(session->State());
-    if (!place.empty())
-      std::fprintf(stderr, "ks700-cli: the listing stops loading at %s\n", ToUtf8(place).c_str());
+    std::fputs(cli::LoadMessageLines(*session).c_str(), stderr);
     return 1;
   }
   const Machine* m = &session->State();

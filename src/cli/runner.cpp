@@ -39,6 +39,12 @@ std::string MessageLines(std::u16string_view text) {
   return english == text ? shown : shown + ToUtf8(english) + "\n";
 }
 
+std::string LoadMessageLines(const Session& session) {
+  std::string shown = ToUtf8(session.LoadMessage()) + "\n";
+  std::u16string english = session.LoadMessageEnglish();
+  return english == session.LoadMessage() ? shown : shown + ToUtf8(english) + "\n";
+}
+
 void RunnerHost::ToggleTrace() {
   if (on_toggle_trace) on_toggle_trace();
 }
@@ -152,10 +158,7 @@ class Run {
       err << "ks700-cli: no variables file " << ToUtf8(o_.var_file)
           << "; the variables start empty\n";
     if (!listing.empty() && !session_.Open(listing)) {
-      err << MessageLines(session_.LoadMessage());
-      std::u16string place = LoadPlace(session_.State());
-      if (!place.empty())
-        err << "ks700-cli: the listing stops loading at " << ToUtf8(place) << "\n";
+      err << LoadMessageLines(session_);
       return 1;
     }
     if (listing.empty() && !o_.command_line) {

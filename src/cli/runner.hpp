@@ -11,6 +11,7 @@
 #include "cli/key-script.hpp"
 #include "cli/wav-recorder.hpp"
 #include "machine/host.hpp"
+#include "session/session.hpp"
 
 namespace ks700::cli {
 
@@ -68,6 +69,8 @@ class RunnerHost : public QuietHost {
 // A message the system shows, for standard error: the text, and on the next line its
 // English when it has any.
 std::string MessageLines(std::u16string_view text);
+// A failed load's message and its English, which also names the file's line and page.
+std::string LoadMessageLines(const Session& session);
 
 // Runs to the end; returns the exit status (0, 3 error pending, 4 tick limit, 1 load,
 // 5 snapshot not written, 6 the --wav file could not be written, 7 nor the --gif file,
