@@ -79,7 +79,7 @@ def key_script(tokens):
 
 def runner(cli, listing, args):
     done = subprocess.run([cli, "run", listing] + args, capture_output=True, timeout=120)
-    if done.returncode not in (0, 3):
+    if done.returncode not in (0, 3, 8):  # 8: the keys ran out in a wait
         raise RuntimeError(f"ks700-cli {args} ended with {done.returncode}: {done.stderr}")
     return done.stdout.decode()
 
