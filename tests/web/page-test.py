@@ -223,7 +223,7 @@ def test_error(browser, server, args, folder):
     path = os.path.join(folder, "error.bas")
     with open(path, "w", encoding="utf-8") as f:
         f.write(ERROR_LISTING)
-    report = runner(args.cli, path, ["--detail"]).splitlines()
+    report = runner(args.cli, path, ["--detail=line"]).splitlines()
     english = browser.evaluate("document.getElementById('error-english').textContent")
     for label, text in (("detail:", detail), ("detail-en:", english)):
         expected = [l for l in report if l.startswith(label)][0][len(label):]
