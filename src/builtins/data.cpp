@@ -28,9 +28,16 @@ class DataCollector {
  public:
   explicit DataCollector(Machine& m) : m_(m) {}
 
+  // A DATA error names the line being collected.
+  void DataLoadError(Machine& m, msg::Id id, std::initializer_list<FormatArg> args) {
+    store::NoteLoadFailure(m, line_text_, page_);
+    builtins::DataLoadError(m, id, args);
+  }
+
   bool Run() {
     for (auto& r : m_.builtins.DataTable) r = DataRecord{};
     for (int page = 0; page < kPageCount; ++page) {
+      page_ = page;
       const PageEntry& entry = m_.store.Program.entries[page];
       if (!entry.used) continue;
       if (!Put(data::kPageMark, page, nullptr, 0)) return false;
@@ -62,6 +69,7 @@ class DataCollector {
   // collects every DATA statement on it.
   bool ScanLine(const LineSlot& slot) {
     if (!slot.used || slot.text == nullptr) return true;
+    line_text_ = slot.text;
     auto& ev = m_.eval;
     eval::ScanOnlyScope scope(m_);
     ev.ScanCursor = slot.text;
@@ -121,6 +129,8 @@ class DataCollector {
 
   Machine& m_;
   int next_ = 0;
+  int page_ = -1;
+  TextPos line_text_ = nullptr;  // the line being collected
 };
 
 }  // namespace

@@ -67,7 +67,11 @@ int RunCommand(int argc, char** argv) {
     } else if (a == "--show-ticks") {
       o.show_ticks = true;
     } else if (a == "--detail") {
-      o.detail = true;
+      o.detail = cli::RunOptions::Detail::kReport;
+    } else if (a == "--detail=line") {
+      o.detail = cli::RunOptions::Detail::kLine;
+    } else if (a == "--show-time") {
+      o.show_time = true;
     } else if (a == "--vars") {
       o.vars = true;
     } else if (a == "--glyphs") {
@@ -136,7 +140,7 @@ int CheckCommand(int argc, char** argv) {
   QuietHost host;
   auto session = std::make_unique<Session>(host);
   if (!session->Open(FromUtf8(argv[2]))) {
-    std::fputs(cli::MessageLines(session->LoadMessage()).c_str(), stderr);
+    std::fputs(cli::LoadMessageLines(*session).c_str(), stderr);
     return 1;
   }
   const Machine* m = &session->State();

@@ -1,6 +1,7 @@
 // The headless run loop of ks700-cli.
 #include "cli/runner.hpp"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "input/key-handler.hpp"
 #include "machine/text.hpp"
 #include "screen/capture.hpp"
+#include "session/error-report.hpp"
 #include "session/session.hpp"
 #include "session/settings-file.hpp"
 #include "session/trace-texts.hpp"
@@ -35,6 +37,12 @@ std::string MessageLines(std::u16string_view text) {
   std::string shown = ToUtf8(text) + "\n";
   std::u16string english = Session::English(text);
   return english == text ? shown : shown + ToUtf8(english) + "\n";
+}
+
+std::string LoadMessageLines(const Session& session) {
+  std::string shown = ToUtf8(session.LoadMessage()) + "\n";
+  std::u16string english = session.LoadMessageEnglish();
+  return english == session.LoadMessage() ? shown : shown + ToUtf8(english) + "\n";
 }
 
 void RunnerHost::ToggleTrace() {
@@ -150,7 +158,7 @@ class Run {
       err << "ks700-cli: no variables file " << ToUtf8(o_.var_file)
           << "; the variables start empty\n";
     if (!listing.empty() && !session_.Open(listing)) {
-      err << MessageLines(session_.LoadMessage());
+      err << LoadMessageLines(session_);
       return 1;
     }
     if (listing.empty() && !o_.command_line) {
@@ -177,7 +185,8 @@ class Run {
       session_.CommandLine();
     else
       session_.Run();
-    int status = Loop();
+    if (!o_.command_line) ReportEmptyPage(err);
+    int status = Loop(err);
     if (!o_.snap_path.empty() && !WriteSnap(err)) return 5;
     return status;
   }
@@ -290,7 +299,62 @@ class Run {
     gif_pending_ = false;
   }
 
-  int Loop() {
+  // RUN on a page without lines opens the command line without a word: say so.
+  void ReportEmptyPage(std::ostream& err) const {
+    const Machine& m = session_.State();
+    if (!m.store.listing_loaded) return;
+    const int page = session_.SelectedPage();
+    const PageEntry& e = m.store.Program.entries[page];
+    if (e.used && e.line_count > 0) return;
+    err << "ks700-cli: page " << page << (e.used ? " has no lines" : " is not in the listing")
+        << "; RUN opened the command line\n";
+  }
+
+  // After the frames: the error or the wait the run ended in, on standard error, and
+  // the exit status they give.
+  int Ending(bool limit_hit, std::ostream& err) const {
+    if (session_.ErrorCode() != 0) {
+      err << "ks700-cli: " << ToUtf8(ErrorSummary(session_));
+      if (o_.detail != RunOptions::Detail::kReport) err << " \u2014 --detail for the whole report";
+      err << "\n";
+      return 3;
+    }
+    if (limit_hit) {
+      std::u16string loop = KeyLoopAt(session_);
+      if (!loop.empty()) {
+        err << "ks700-cli: waiting for " << ToUtf8(loop) << " (the tick limit, " << o_.max_ticks
+            << " ticks, ended the run); --keys \"{wait N}X\" gives it a key\n";
+        return 8;
+      }
+      err << "ks700-cli: stopped at the tick limit (" << o_.max_ticks
+          << " ticks); --max-ticks N allows more\n";
+      return 4;
+    }
+    if (!keys_ran_out_) return 0;
+    std::u16string waiting = WaitingFor(session_);
+    if (waiting.empty()) return 0;
+    err << "ks700-cli: waiting for " << ToUtf8(waiting) << "; the keys ran out\n";
+    return 8;
+  }
+
+  void PrintDetail() {
+    if (o_.detail == RunOptions::Detail::kLine) {
+      out_ << DetailLine(session_.State()) << "\n";
+      out_ << "detail-en:" << DetailText(session_.ErrorDetailEnglish()) << "\n";
+    } else if (o_.detail == RunOptions::Detail::kReport) {
+      out_ << ToUtf8(ErrorReport(session_));
+    }
+  }
+
+  // The device time the run took: each tick lasted the interval in force as it started.
+  void PrintTime() {
+    const long long ticks = tick_ - 1;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%lld.%03lld", clock_ms_ / 1000, clock_ms_ % 1000);
+    out_ << "time: " << seconds << " s (" << ticks << " ticks)\n";
+  }
+
+  int Loop(std::ostream& err) {
     bool limit_hit = false;
     for (tick_ = 1;; ++tick_) {
       if (tick_ > o_.max_ticks) {
@@ -298,7 +362,10 @@ class Run {
         break;
       }
       host_.tick = tick_;
-      if (tick_ > 1 && !BeforeTick(tick_)) break;
+      if (tick_ > 1 && !BeforeTick(tick_)) {
+        keys_ran_out_ = true;
+        break;
+      }
       // Each tick lasts the interval in force as it starts: the timeline of --gif.
       const long long tick_ms = clock_ms_;
       clock_ms_ += session_.TickInterval();
@@ -323,11 +390,9 @@ class Run {
     }
     tracer_.Finish();
     const Machine& m = session_.State();
-    if (o_.detail) {
-      out_ << DetailLine(m) << "\n";
-      out_ << "detail-en:" << DetailText(session_.ErrorDetailEnglish()) << "\n";
-    }
+    PrintDetail();
     if (o_.vars) out_ << VariablesReport(m);
+    if (o_.show_time) PrintTime();
     out_.flush();
     if (host_.recorder != nullptr && !recorder_.Finish(tick_ - 1)) {
       std::fprintf(stderr, "ks700-cli: the recording in %s is incomplete\n", o_.wav_path.c_str());
@@ -337,14 +402,7 @@ class Run {
       std::fprintf(stderr, "ks700-cli: cannot write %s\n", o_.gif_path.c_str());
       return 7;
     }
-    if (limit_hit) {
-      std::fprintf(stderr,
-                   "ks700-cli: stopped at the tick limit (%lld ticks); --max-ticks N "
-                   "allows more\n",
-                   o_.max_ticks);
-      return 4;
-    }
-    return session_.ErrorCode() != 0 ? 3 : 0;
+    return Ending(limit_hit, err);
   }
 
   const RunOptions& o_;
@@ -361,6 +419,7 @@ class Run {
   long long release_tick_ = 0;  // the first tick at which the key is up again
   long long forced_tick_ = 0;   // after {wait N}: the tick before which the next goes
   std::size_t next_ = 0;
+  bool keys_ran_out_ = false;   // the run ended because the machine waited with none left
   std::uint32_t down_key_ = 0;  // the key held now, 0 when none
   char16_t last_[kLcdColumns] = {};
 };

@@ -11,6 +11,7 @@
 #include "cli/key-script.hpp"
 #include "cli/wav-recorder.hpp"
 #include "machine/host.hpp"
+#include "session/session.hpp"
 
 namespace ks700::cli {
 
@@ -22,7 +23,9 @@ struct RunOptions {
   std::vector<KeyToken> keys;
   long long max_ticks = 10000000;
   bool show_ticks = false;
-  bool detail = false;
+  enum class Detail { kNone, kReport, kLine };
+  Detail detail = Detail::kNone;  // --detail: the report on lines; --detail=line: one line
+  bool show_time = false;         // --show-time: the device time the run took
   bool vars = false;
   bool auto_enter = false;   // answers output waits and stops with Enter when keys run out
   bool compile = true;       // --no-compile: every statement through the normal path
@@ -66,9 +69,12 @@ class RunnerHost : public QuietHost {
 // A message the system shows, for standard error: the text, and on the next line its
 // English when it has any.
 std::string MessageLines(std::u16string_view text);
+// A failed load's message and its English, which also names the file's line and page.
+std::string LoadMessageLines(const Session& session);
 
 // Runs to the end; returns the exit status (0, 3 error pending, 4 tick limit, 1 load,
-// 5 snapshot not written, 6 the --wav file could not be written, 7 nor the --gif file).
+// 5 snapshot not written, 6 the --wav file could not be written, 7 nor the --gif file,
+// 8 the keys ran out while the program waits for one).
 int RunListing(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace ks700::cli

@@ -25,8 +25,13 @@ constexpr Entry kCommands[] = {
      "loads LISTING and reports its pages, lines and DATA items; it reads every "
      "statement as the interpreter does, without running it, and lists by page and "
      "line the words this BASIC does not know or that no statement takes, string "
-     "constants left open at the line's end and escapes it cannot read, with what to "
-     "write instead."},
+     "constants left open at the line's end and escapes it cannot read, and statement "
+     "shapes that run otherwise than they read: a string constant longer than its "
+     "variable keeps (7 characters for A$ to Z$, 30 for $), a jump to a line or page "
+     "that is not there, THEN before an assignment (a jump to the line the variable "
+     "names), RND( ) with one argument, an item after a whole assignment (C=A MOD B "
+     "sets C to A), FOR and NEXT without each other in a page, and lines after GOTO, "
+     "END or RETURN that no jump names; each with what to write instead."},
     {"sheet",
      "writes the built-in character sheet (512 x 480, 256 colours) as a BMP FILE, to "
      "repaint and load with GLOAD."},
@@ -51,7 +56,16 @@ constexpr Entry kRunOptions[] = {
      "as Unicode look-alikes, one column each, so that a frame is 12 columns wide; "
      "by default they are escapes such as \\pi and \\ex"},
     {"--show-ticks", "start each frame line with T<tick> S<run state>"},
-    {"--detail", "print the error detail at the end (detail:) and its English (detail-en:)"},
+    {"--show-time",
+     "print the device time the run took at the end (time: S s (N ticks)), each tick "
+     "lasting the tick interval in force"},
+    {"--detail",
+     "print the error detail at the end as the error-detail dialog shows it: the place, "
+     "the message with its report, the English, and the file's own line and column "
+     "(from 1) with the spot marked under the line's text"},
+    {"--detail=line",
+     "print the error detail at the end on one line (detail:, each line end written "
+     "\\n) and its English on the next (detail-en:), for scripts"},
     {"--vars", "print every assigned variable at the end"},
     {"--auto-enter", "when the keys run out, answer output waits with Enter"},
     {"--snap FILE",
@@ -172,11 +186,17 @@ constexpr Entry kExitStatus[] = {
      "the listing could not be loaded (play: could not be read); the message is on "
      "standard error"},
     {"2", "usage"},
-    {"3", "an error is pending at the end (check: words found)"},
+    {"3",
+     "an error is pending at the end; standard error says which, where, and its English "
+     "(check: something found)"},
     {"4", "the tick limit ended the run"},
     {"5", "the --snap picture could not be written"},
     {"6", "the --wav file could not be written"},
     {"7", "the --gif file could not be written"},
+    {"8",
+     "the keys ran out while the program waits for one: for INPUT, the Enter after a "
+     "PRINT wait or a STOP, the Enter of a line typed on the command line, or (at the "
+     "tick limit) KEY$ in a loop; standard error says which and where"},
 };
 
 constexpr Entry kFiles[] = {
@@ -236,7 +256,8 @@ constexpr Page kPage = {
     "ks700-cli",
     "run BASIC listings of a one-line pocket computer without a window",
     "ks700-cli run [LISTING] [--page N] [--command] [--keys SCRIPT] [--max-ticks N] "
-    "[--show-ticks] [--detail] [--vars] [--auto-enter] [--key-mode device|ascii] "
+    "[--show-ticks] [--show-time] [--detail[=line]] [--vars] [--auto-enter] [--key-mode "
+    "device|ascii] "
     "[--clipboard TEXT] [--snap FILE] [--wav FILE] [--gif FILE] [--gif-scale N] "
     "[--no-compile] [--seed N] [--glyphs] [--settings FILE] [--var-file FILE] [--trace]\n"
     "ks700-cli play [LISTING] [--page N] [--key-mode device|ascii] [--settings FILE] [--text]\n"
@@ -247,7 +268,8 @@ constexpr Page kPage = {
     "the LCD shows, frame by frame, and can write the last picture, the sound and the LCD as "
     "an animated picture; play is the "
     "device live in the terminal; check reads a listing for "
-    "words this BASIC does not know; sheet writes the built-in character sheet.",
+    "words this BASIC does not know and statements that run otherwise than they read; sheet writes "
+    "the built-in character sheet.",
     kSections,
 };
 

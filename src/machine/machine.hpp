@@ -139,6 +139,11 @@ struct StoreState {
   LineIndex line_index[kPageCount];
   char16_t LoadMessage[kLoadMessageUnits] = {};
   MessageRecord LoadMessageRecord;  // what LoadMessage was written from, for its English
+  // Where the last load failed, for the English and the runner (the messages keep the
+  // device's own count): the file's line from 1, 0 when the failure has no place, and
+  // the page it was in, -1 outside any.
+  std::int32_t load_failure_line = 0;
+  std::int32_t load_failure_page = -1;
 };
 
 // ---- values and variables ------------------------------------------------------------

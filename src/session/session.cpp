@@ -16,6 +16,7 @@
 #include "screen/builtin-sheet.hpp"
 #include "screen/lcd-compose.hpp"
 #include "screen/sheet-loader.hpp"
+#include "session/error-report.hpp"
 #include "session/message-gloss.hpp"
 #include "store/keyword-table.hpp"
 #include "store/listing-loader.hpp"
@@ -643,7 +644,10 @@ std::vector<WordFinding> Session::CheckWords() {
 }
 
 std::u16string Session::LoadMessageEnglish() const {
-  return FormatEnglish(machine_->store.LoadMessageRecord, TokenPhrase);
+  // The device counts line feeds, and not all of them; the English names the file's line.
+  std::u16string place = LoadPlace(*machine_);
+  return FormatEnglish(machine_->store.LoadMessageRecord, TokenPhrase) +
+         (place.empty() ? u"" : u" (at " + place + u")");
 }
 
 std::u16string Session::ErrorDetailEnglish() const {

@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "check/word-check.hpp"
 #include "machine/host.hpp"
 #include "machine/machine.hpp"
 #include "screen/capture.hpp"
 #include "screen/screen-state.hpp"
 #include "session/settings-file.hpp"
 #include "session/trace-texts.hpp"
-#include "session/word-check.hpp"
 
 namespace ks700 {
 

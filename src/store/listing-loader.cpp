@@ -58,10 +58,33 @@ void BuildLineIndex(Machine& m, int page) {
   }
 }
 
+}  // namespace
+
+int FileLineAt(const Machine& m, TextPos at) {
+  const char16_t* p = m.store.ListingText.data() + 1;  // after the byte-order mark
+  int line = 1;
+  for (; p < at && *p != 0; ++p)
+    if (*p == u'\n') ++line;
+  return line;
+}
+
+void NoteLoadFailure(Machine& m, TextPos at, int page) {
+  m.store.load_failure_line = at == nullptr ? 0 : FileLineAt(m, at);
+  m.store.load_failure_page = page;
+}
+
+namespace {
+
 // The walk of ParseListing. Returns false when it raised a load error.
 class ListingWalk {
  public:
   explicit ListingWalk(Machine& m) : m_(m), p_(m.store.ListingText.data() + 1) {}
+
+  // Every error of the walk notes where it stands, then raises as any load error.
+  void LoadError(Machine& m, msg::Id id, std::initializer_list<FormatArg> args) {
+    NoteLoadFailure(m, markers_ == 0 && *p_ == 0 ? nullptr : p_, inside_page_ ? page_ : -1);
+    store::LoadError(m, id, args);
+  }
 
   bool Run() {
     while (true) {
@@ -233,6 +256,7 @@ void ReleaseListing(Machine& m) {
 
 int LoadListingText(Machine& m, std::u16string_view text) {
   ReleaseListing(m);
+  NoteLoadFailure(m, nullptr, -1);
   try {
     m.store.ListingText.reserve(text.size() + 8);
   } catch (const std::bad_alloc&) {
@@ -257,6 +281,7 @@ int LoadListingText(Machine& m, std::u16string_view text) {
 }
 
 int LoadListing(Machine& m, std::u16string_view file_name) {
+  NoteLoadFailure(m, nullptr, -1);
   std::vector<std::uint8_t> bytes;
   if (!m.host->ReadFile(file_name, bytes)) {
     std::u16string name(file_name);

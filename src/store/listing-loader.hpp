@@ -27,6 +27,10 @@ int FindLineNumber(const Machine& m, long long n);
 // The LoadMessage written from a message of the catalogue, which is kept with its values
 // for the English; msg::kNone empties it.
 void SetLoadMessage(Machine& m, msg::Id id, std::initializer_list<FormatArg> args = {});
+// The line of the ListingText that holds `at`, counted from 1 as a text editor does.
+int FileLineAt(const Machine& m, TextPos at);
+// Notes where a load is failing, before its error is raised.
+void NoteLoadFailure(Machine& m, TextPos at, int page);
 
 // Drops the listing and every position that points into it.
 void ReleaseListing(Machine& m);

@@ -94,11 +94,14 @@ TEST_P(MessageEnglishTest, TheReportInEnglishKeepsTheExcerpt) {
 TEST_P(MessageEnglishTest, LoadMessagesInEnglish) {
   EXPECT_FALSE(Open("[P3]\n10 PRINT 1\n[P3]\n20 PRINT 2\n"));
   EXPECT_EQ(session.LoadMessage(), u"ページ重複エラー。:3 LINE");
-  EXPECT_EQ(session.LoadMessageEnglish(), u"Duplicate page error.:3 LINE");
+  // the English names the file's own line (and the page, where the failure is in one)
+  EXPECT_EQ(session.LoadMessageEnglish(), u"Duplicate page error.:3 LINE (at line 3 of the file)");
   // the front ends that still ask by the text get the same
-  EXPECT_EQ(Session::English(session.LoadMessage()), u"Duplicate page error.:3 LINE");
+  EXPECT_EQ(Session::English(session.LoadMessage()),
+            u"Duplicate page error.:3 LINE (at line 3 of the file)");
   EXPECT_FALSE(Open("[P0]\n10 READ A\n20 DATA \"A\"B\n"));
-  EXPECT_EQ(session.LoadMessageEnglish(), u"An invalid notation was found in DATA.");
+  EXPECT_EQ(session.LoadMessageEnglish(),
+            u"An invalid notation was found in DATA. (at line 3 of the file, page P0)");
   EXPECT_FALSE(session.Open(u"missing.bas"));
   EXPECT_EQ(session.LoadMessageEnglish(), u"File open error !:[missing.bas]");
   ASSERT_TRUE(Open("[P0]\n10 PRINT 1\n"));
@@ -116,7 +119,8 @@ TEST_P(MessageEnglishTest, HostMessagesCarryTheirEnglish) {
   session.PressKey(input::vk::kF7, {});
   ASSERT_EQ(host.messages.size(), 2u);
   EXPECT_EQ(host.messages[1], u"行番号重複エラー:3 LINE");
-  EXPECT_EQ(host.english_messages[1], u"Duplicate line number error:3 LINE");
+  EXPECT_EQ(host.english_messages[1],
+            u"Duplicate line number error:3 LINE (at line 3 of the file, page P0)");
   EXPECT_EQ(Session::English(host.messages[1]), host.english_messages[1]);
 }
 

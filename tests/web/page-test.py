@@ -79,7 +79,7 @@ def key_script(tokens):
 
 def runner(cli, listing, args):
     done = subprocess.run([cli, "run", listing] + args, capture_output=True, timeout=120)
-    if done.returncode not in (0, 3):
+    if done.returncode not in (0, 3, 8):  # 8: the keys ran out in a wait
         raise RuntimeError(f"ks700-cli {args} ended with {done.returncode}: {done.stderr}")
     return done.stdout.decode()
 
@@ -223,7 +223,7 @@ def test_error(browser, server, args, folder):
     path = os.path.join(folder, "error.bas")
     with open(path, "w", encoding="utf-8") as f:
         f.write(ERROR_LISTING)
-    report = runner(args.cli, path, ["--detail"]).splitlines()
+    report = runner(args.cli, path, ["--detail=line"]).splitlines()
     english = browser.evaluate("document.getElementById('error-english').textContent")
     for label, text in (("detail:", detail), ("detail-en:", english)):
         expected = [l for l in report if l.startswith(label)][0][len(label):]

@@ -1,6 +1,9 @@
 // The word check: the scanner over every statement, the foreign words and their causes.
-#include "session/word-check.hpp"
+#include "check/word-check.hpp"
 
+#include <algorithm>
+
+#include "check/shape-check.hpp"
 #include "eval/scanner.hpp"
 #include "keywords/keywords.hpp"
 #include "machine/text.hpp"
@@ -119,11 +122,17 @@ class Checker {
  public:
   Checker(Machine& m, std::vector<WordFinding>& out) : m_(m), out_(out) {}
 
-  void Line(int page, int line) {
+  // Reads one line, filing its words, and returns the items it read for the shapes.
+  CheckedLine Line(int page, int line) {
     const LineSlot& slot = m_.store.Program.pages[page].slots[line];
     page_ = page;
     line_ = line;
     label_ = slot.label;
+    items_ = {};
+    items_.page = page;
+    items_.line = line;
+    items_.label = slot.label;
+    depth_ = 0;
     auto& ev = m_.eval;
     ev.ScanCursor = slot.text;
     ev.word_source = nullptr;
@@ -132,31 +141,55 @@ class Checker {
     for (int guard = 0; guard < 4096; ++guard) {
       int code = ReadItem(m_);
       TextPos start = ev.TokenStart, end = ev.ScanCursor;
-      if (code == token::kEndOfLine || end == nullptr) return;
-      if (code == token::kRem) return;
+      if (code == token::kEndOfLine || end == nullptr) break;
+      if (code == token::kRem) {
+        Record(code, start, end);
+        break;
+      }
       // A string constant, read or rejected, skipped or not: read again here, as an
       // open one would take the next line's words with it.
-      if (*start == u'"' && !StringConstant(start)) return;
-      if (*start == u'"') continue;
+      if (*start == u'"') {
+        LineItem constant;
+        if (!StringConstant(start, constant)) break;
+        if (!skipping) items_.items.push_back(constant);
+        continue;
+      }
       if (code == token::kEndOfStatement) {
         skipping = false;
+        Record(code, start, end);
         continue;
       }
       if (skipping) continue;
+      Record(code, start, end);
       if (SkipsStatement(code)) {
         skipping = true;
         continue;
       }
       Item(code, start, end);
     }
+    return std::move(items_);
   }
 
  private:
+  // Parentheses nest the items between them: '(' stands outside, ')' inside.
+  void Record(int code, TextPos start, TextPos end) {
+    LineItem item;
+    item.code = code;
+    item.start = start;
+    item.end = end;
+    item.depth = depth_;
+    if (code == token::kNumber) item.number = m_.eval.CurrentItem.number;
+    items_.items.push_back(item);
+    if (code == u'(') ++depth_;
+    if (code == u')' && depth_ > 0) --depth_;
+  }
+
   void Add(TextPos start, TextPos end, std::u16string problem, const char16_t* advice) {
     WordFinding f;
     f.page = page_;
     f.line = line_;
     f.label = label_;
+    f.column = ColumnOf(m_, start);
     f.word.assign(start, end);
     f.problem = std::move(problem);
     if (advice != nullptr) f.advice = advice;
@@ -166,12 +199,19 @@ class Checker {
   // Reads the constant opening at `open` as the scanner does, filing every escape it
   // rejects; false when the line ends before the closing mark (the scanner would read
   // on into the next line). The ScanCursor is left after the constant.
-  bool StringConstant(TextPos open) {
+  bool StringConstant(TextPos open, LineItem& constant) {
     auto& ev = m_.eval;
     ev.ScanCursor = open + 1;
+    constant.code = token::kStringConstant;
+    constant.start = open;
+    constant.depth = depth_;
     while (*ev.ScanCursor != u'"' && *ev.ScanCursor != u'\n' && *ev.ScanCursor != 0) {
       TextPos at = ev.ScanCursor;
-      if (DecodeEscape(m_) != 255) continue;
+      char16_t decoded = DecodeEscape(m_);
+      ++constant.characters;
+      if (constant.characters == kShortStringChars) constant.cut7 = ev.ScanCursor;
+      if (constant.characters == kDollarStringChars) constant.cut30 = ev.ScanCursor;
+      if (decoded != 255) continue;
       if (*at != u'\\') {
         Add(at, at + 1, u"a character that a string constant cannot hold (code 255)", nullptr);
         continue;
@@ -183,6 +223,7 @@ class Checker {
     }
     if (*ev.ScanCursor == u'"') {
       ++ev.ScanCursor;
+      constant.end = ev.ScanCursor;
       return true;
     }
     TextPos end = ev.ScanCursor;
@@ -200,6 +241,7 @@ class Checker {
       for (TextPos p = start; p < end; ++p)
         if (*p == u'(') {
           ev.ScanCursor = p + 1;
+          ++depth_;  // the subscript's items, up to its ')', stand inside it
           break;
         }
       return;
@@ -265,21 +307,38 @@ class Checker {
   std::vector<WordFinding>& out_;
   int page_ = 0, line_ = 0;
   const char16_t* label_ = u"";
+  CheckedLine items_;
+  int depth_ = 0;
 };
 
 }  // namespace
 
+int ColumnOf(const Machine& m, TextPos at) {
+  const char16_t* first = m.store.ListingText.data() + 1;  // after the byte-order mark
+  TextPos p = at;
+  while (p > first && p[-1] != u'\n') --p;
+  return static_cast<int>(at - p);
+}
+
 std::vector<WordFinding> CheckWords(Machine& m) {
   std::vector<WordFinding> found;
   if (!m.store.listing_loaded) return found;
-  ScanOnlyScope read_only(m);
-  Checker checker(m, found);
-  for (int page = 0; page < kPageCount; ++page) {
-    const PageEntry& e = m.store.Program.entries[page];
-    if (!e.used) continue;
-    for (int line = 0; line < e.line_count && line < kLineSlotsPerPage; ++line)
-      if (m.store.Program.pages[page].slots[line].used) checker.Line(page, line);
+  std::vector<CheckedLine> lines;
+  {
+    ScanOnlyScope read_only(m);
+    Checker checker(m, found);
+    for (int page = 0; page < kPageCount; ++page) {
+      const PageEntry& e = m.store.Program.entries[page];
+      if (!e.used) continue;
+      for (int line = 0; line < e.line_count && line < kLineSlotsPerPage; ++line)
+        if (m.store.Program.pages[page].slots[line].used) lines.push_back(checker.Line(page, line));
+    }
   }
+  CheckShapes(m, lines, found);
+  // The shapes' findings go after the words of their line, in the order they were made.
+  std::stable_sort(found.begin(), found.end(), [](const WordFinding& a, const WordFinding& b) {
+    return a.page != b.page ? a.page < b.page : a.line < b.line;
+  });
   return found;
 }
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "check/word-check.hpp"
 #include "machine/text.hpp"
-#include "session/word-check.hpp"
 #include "support/machine-fixture.hpp"
 
 namespace ks700::test {
