@@ -77,7 +77,8 @@ TEST(RunnerSnap, ShowsTheColoursOfTheSettingsFile) {
   o.settings_path = FromUtf8(settings);
   o.snap_path = snap;
   std::ostringstream out, err;
-  EXPECT_EQ(cli::RunListing(o, out, err), 0) << err.str();
+  // The keys run out while the PRINT waits for its Enter, with the 8 shown.
+  EXPECT_EQ(cli::RunListing(o, out, err), 8) << err.str();
   std::ifstream in(snap, std::ios::binary);
   std::string bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_GT(BmpPixelsOf(bmp, 0x203040), 392 * 88 / 2);
