@@ -128,6 +128,7 @@ void DropFastPaths(Machine& m) {
   f.unavailable = false;
   f.statement_capacity = 0;
   f.statement_count = 0;
+  f.pending_count = 0;  // written already: a run of compiled ticks ends with its ends written
 }
 
 int LearnItem(Machine& m, std::uint32_t pos) {
