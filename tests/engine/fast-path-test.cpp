@@ -417,6 +417,8 @@ const Case kCases[] = {
     {"clear item after", u"[P0]\n10 A=B:B=A+1:C=B*B:D=C-A*B+C/B:E=D\n20 IF E<>D THEN 10\n"},
     {"break keyword", u"[P0]\n10 A=1:BREAK:B=2\n20 END\n"},
     {"run again", u"[P0]\n10 A=A+1:IF A<3 THEN RUN\n20 END\n"},
+    {"a string constant that cannot be read, compiled ahead",
+     u"[P0]\n10 FOR I=1 TO 3:A=I\n20 NEXT I\n30 $=\"AB\u00ff\u00ff\":B=1\n"},
     {"skipped statements passed again",
      u"[P0]\n10 A=A+1:DATA 1,XY,$,Z(1/0),&Q:CLEAR $:LIST B(A=2),\"\\Q\"\n"
      u"20 IF A<3 THEN 10\n"},
