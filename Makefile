@@ -95,11 +95,13 @@ web: deps
 	mkdir -p $(WEB_DIR)
 	cp $(WEB_BUILD_DIR)/ks700.js $(WEB_BUILD_DIR)/ks700.wasm $(WEB_FILES) $(WEB_DIR)/
 
-# The peers and the timer are not needed to build or test: a list of their own. Then
-# the idle window's share of a core and its memory, under Xvfb.
+# The peers, the timer and valgrind are not needed to build or test: a list of their own.
+# The wall times, the instruction counts under callgrind, then the idle window's share of
+# a core and its memory, under Xvfb.
 bench: build
 	@scripts/install-deps scripts/bench-packages.txt
 	bench/run-bench.sh $(RELEASE_DIR)
+	bench/count-instructions.sh $(RELEASE_DIR)
 	bench/idle-window.sh $(RELEASE_DIR)
 
 clean:

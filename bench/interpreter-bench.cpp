@@ -4,6 +4,7 @@
 // none it reports the marginal cost of single statement shapes inside a FOR loop.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -53,27 +54,38 @@ Timing RunListing(const std::u16string& listing, bool compiled) {
   return t;
 }
 
-// One statement shape, timed as what it adds to each iteration of a FOR loop.
+// One statement shape, timed as what it adds to each iteration of a FOR loop; `pages`
+// are lines the shape jumps to, after the loop's own.
 struct Shape {
   const char* name;
   const char16_t* statement;
+  const char16_t* pages = u"";
 };
 
 constexpr Shape kShapes[] = {
+    {"A=5", u"A=5"},
+    {"A=B", u"A=B"},
     {"A=B+1", u"A=B+1"},
+    {"A=B*(C+D)", u"A=B*(C+D)"},
     {"A=B*C-D/2", u"A=B*C-D/2"},
     {"A=(B+1)*2", u"A=(B+1)*2"},
     {"A=-B", u"A=-B"},
     {"A=B^2", u"A=B^2"},
     {"A=PI*B", u"A=PI*B"},
     {"A=INT(B/3)", u"A=INT(B/3)"},
+    {"A=FRAC((B+C)/7)", u"A=FRAC((B+C)/7)"},
     {"A=SIN B", u"A=SIN B"},
     {"A=LN B", u"A=LN B"},
     {"A=Z(K)", u"A=Z(K)"},
+    {"Z(K)=B", u"Z(K)=B"},
     {"LET A=B", u"LET A=B"},
     {"IF C>B;A=1", u"IF C>B;A=1"},
     {"IF B;A=1", u"IF B;A=1"},
     {"GOSUB 100", u"GOSUB 100"},
+    {"GOSUB #1", u"GOSUB #1", u"[P1]\n10 RETURN\n"},
+    {"ON K GOSUB", u"ON K GOSUB 100,100,100"},
+    {"A$=S$", u"A$=S$"},
+    {"LET A$=\"XY\"", u"LET A$=\"XY\""},
     {"A$=S$+\"X\"", u"A$=S$+\"X\""},
     {"A$=MID$(2,3)", u"A$=MID$(2,3)"},
     {"A=LEN(S$)", u"A=LEN(S$)"},
@@ -83,17 +95,19 @@ constexpr Shape kShapes[] = {
 constexpr int kIterations = 1000000;
 
 // The shape on a line of its own, so that a condition's skip ends at the NEXT; an empty
-// shape gives the loop alone.
-std::u16string ShapeListing(const char16_t* statement) {
+// shape gives the loop alone: NEXT and the empty rest of the FOR's line. `one_line` puts
+// the NEXT on the FOR's line, for the loop without that rest.
+std::u16string ShapeListing(const Shape& shape, long long iterations, bool one_line = false) {
   std::u16string s = u"[P0]\n10 B=2:C=3:D=4:K=3:S$=\"AB\":$=\"POCKET\":FOR I=1 TO ";
-  s += FromUtf8(std::to_string(kIterations));
-  s += u"\n";
-  if (*statement) {
+  s += FromUtf8(std::to_string(iterations));
+  s += one_line ? u":" : u"\n";
+  if (*shape.statement) {
     s += u"20 ";
-    s += statement;
+    s += shape.statement;
     s += u"\n";
   }
-  s += u"30 NEXT I\n40 END\n100 RETURN\n";
+  s += one_line ? u"NEXT I\n40 END\n100 RETURN\n" : u"30 NEXT I\n40 END\n100 RETURN\n";
+  s += shape.pages;
   return s;
 }
 
@@ -117,10 +131,10 @@ bool ReadListing(const char* path, std::u16string& out) {
 
 void PrintShapes() {
   std::printf("%-16s %12s %12s\n", "shape", "compiled ns", "normal ns");
-  const std::u16string empty = ShapeListing(u"");
+  const std::u16string empty = ShapeListing({"", u""}, kIterations);
   const Timing base_on = Best(empty, true), base_off = Best(empty, false);
   for (const Shape& s : kShapes) {
-    const std::u16string listing = ShapeListing(s.statement);
+    const std::u16string listing = ShapeListing(s, kIterations);
     const Timing on = Best(listing, true), off = Best(listing, false);
     if (!on.loaded || on.error || off.error) {
       std::printf("%-16s %12s\n", s.name, on.loaded ? "(error)" : "(load error)");
@@ -133,10 +147,47 @@ void PrintShapes() {
 
 }  // namespace
 
+// One run of a shape's loop, for an instruction counter: --shape NAME ITERATIONS PATH,
+// NAME "loop" for the loop alone and "loop-one-line" for it with its NEXT on the FOR's
+// line, PATH "compiled" or "normal". --shape-names lists the shapes.
+int CountShape(const char* name, long long iterations, bool compiled) {
+  const std::string wanted = name;
+  std::u16string listing;
+  if (wanted == "loop" || wanted == "loop-one-line") {
+    listing = ShapeListing({"", u""}, iterations, wanted == "loop-one-line");
+  } else {
+    for (const Shape& s : kShapes)
+      if (wanted == s.name) listing = ShapeListing(s, iterations);
+  }
+  if (listing.empty()) {
+    std::fprintf(stderr, "ks700-bench: no shape %s\n", name);
+    return 1;
+  }
+  const Timing t = RunListing(listing, compiled);
+  if (!t.loaded || t.error) {
+    std::fprintf(stderr, "ks700-bench: %s ends with an error\n", name);
+    return 1;
+  }
+  std::printf("%lld\n", t.ticks);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     PrintShapes();
     return 0;
+  }
+  const std::string first = argv[1];
+  if (first == "--shape-names") {
+    for (const Shape& s : kShapes) std::printf("%s\n", s.name);
+    return 0;
+  }
+  if (first == "--shape") {
+    if (argc != 5) {
+      std::fprintf(stderr, "usage: ks700-bench --shape NAME ITERATIONS compiled|normal\n");
+      return 1;
+    }
+    return CountShape(argv[2], std::atoll(argv[3]), std::string(argv[4]) == "compiled");
   }
   std::printf("%-24s %10s %14s %14s\n", "listing", "ticks", "compiled ns/t", "normal ns/t");
   int status = 0;

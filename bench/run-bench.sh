@@ -10,7 +10,11 @@ cli="$release/ks700-cli"
 runs=${RUNS:-7}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT INT TERM
-programs="for-loop primes array-sort queens digit-sums frac-if strings functions"
+programs="for-loop primes array-sort queens digit-sums frac-if strings functions far-jumps"
+# The generated listing and its twins lie in the work folder.
+"$here/make-far-jumps.sh" "$work"
+listing() { if [ -f "$here/$1.bas" ]; then echo "$here/$1.bas"; else echo "$work/$1.bas"; fi; }
+peer() { if [ -f "$here/peers/$1.$2" ]; then echo "$here/peers/$1.$2"; else echo "$work/$1.$2"; fi; }
 
 title() {
   case $1 in
@@ -22,17 +26,18 @@ title() {
     frac-if) echo "nested FOR with IF FRAC((I+J)/7)=0;C=C+1" ;;
     strings) echo "string building with MID\$, joins and comparisons" ;;
     functions) echo "SIN/COS/SQR/LN/EXP in a loop" ;;
+    far-jumps) echo "5,000 lines on ten pages, each line a far GOTO" ;;
   esac
 }
 
 ks700_run() {
   p=$1
   shift
-  "$cli" run "$here/$p.bas" --auto-enter --max-ticks 2000000000 "$@"
+  "$cli" run "$(listing "$p")" --auto-enter --max-ticks 2000000000 "$@"
 }
 # brandy writes its result to /dev/stdout itself; without a display it needs SDL's dummy.
-brandy_cmd() { echo "env SDL_VIDEODRIVER=dummy brandy -quit $here/peers/$1.bbc"; }
-yabasic_cmd() { echo "yabasic $here/peers/$1.yab"; }
+brandy_cmd() { echo "env SDL_VIDEODRIVER=dummy brandy -quit $(peer "$1" bbc)"; }
+yabasic_cmd() { echo "yabasic $(peer "$1" yab)"; }
 median() { awk -F, 'NR > 1 { print $4 }' "$1" | sed -n "$2p"; }
 
 no_compile=""
@@ -48,17 +53,17 @@ for p in $programs; do
   ticks=$(echo "$frames" | tail -n 1 | sed 's/^T\([0-9]*\).*/\1/')
   ours=$(echo "$frames" | sed -n 's/^T[0-9]* S[0-9]* |\(.*\)|$/\1/p' | grep '[0-9]' | tail -n 1 |
     tr -d ' ')
-  theirs_b=$(env SDL_VIDEODRIVER=dummy brandy -quit "$here/peers/$p.bbc" </dev/null 2>/dev/null |
+  theirs_b=$(env SDL_VIDEODRIVER=dummy brandy -quit "$(peer "$p" bbc)" </dev/null 2>/dev/null |
     tr -d ' \r\n')
-  theirs_y=$(yabasic "$here/peers/$p.yab" </dev/null | tr -d ' \r\n')
+  theirs_y=$(yabasic "$(peer "$p" yab)" </dev/null 2>/dev/null | tr -d ' \r\n')
   if [ "$ours" != "$theirs_b" ] || [ "$ours" != "$theirs_y" ]; then
     echo "run-bench: $p: results differ: ks700 '$ours', brandy '$theirs_b', yabasic '$theirs_y'" >&2
     failed=1
     continue
   fi
-  set -- "$cli run $here/$p.bas --auto-enter --max-ticks 2000000000" "$(brandy_cmd "$p")" \
+  set -- "$cli run $(listing "$p") --auto-enter --max-ticks 2000000000" "$(brandy_cmd "$p")" \
     "$(yabasic_cmd "$p")"
-  [ -n "$no_compile" ] && set -- "$@" "$cli run $here/$p.bas --auto-enter --max-ticks 2000000000 --no-compile"
+  [ -n "$no_compile" ] && set -- "$@" "$cli run $(listing "$p") --auto-enter --max-ticks 2000000000 --no-compile"
   hyperfine -N --style none --runs "$runs" --warmup 1 --export-csv "$work/$p.csv" "$@" \
     >/dev/null 2>&1
   ours_s=$(median "$work/$p.csv" 1)
@@ -76,7 +81,7 @@ echo
 echo "Whole-process medians of $runs runs (ratio = ks700 time / peer time); ns a statement"
 echo "is ks700's time over its ticks, start-up included. In process, both paths:"
 echo
-(cd "$here" && "$release/ks700-bench" $(for p in $programs; do echo "$p.bas"; done)) ||
+(cd "$here" && "$release/ks700-bench" $(for p in $programs; do listing "$p"; done)) ||
   failed=1
 echo
 "$release/ks700-bench"

@@ -6,7 +6,7 @@ set -eu
 out=$1
 build=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
-for t in listing-run command-line character-sheet key-script settings-record variables-file; do
+for t in listing-run both-paths command-line character-sheet key-script settings-record variables-file; do
   mkdir -p "$out/$t"
   if [ -d "$root/fuzz/regressions/$t" ]; then cp "$root/fuzz/regressions/$t/"* "$out/$t/" 2>/dev/null || true; fi
 done
@@ -35,6 +35,8 @@ for c in "$root"/tests/e2e/cases/*.case; do
     printf '%s' "$keys" >"$out/key-script/c$n"
   fi
 done
+# The comparison of both paths takes the listing target's inputs.
+cp "$out/listing-run/"* "$out/both-paths/"
 printf '{enter}A=5{enter}PRINT A*2{enter}{enter}RUN{enter}{wait 5}{stop}{ready}' >"$out/command-line/typed"
 printf '{shift+a}{ctrl+x}{alt+{}{ctrl+shift+z}{{{pi}{ex}{copy}{paste}{wait 12}' >"$out/key-script/all"
 "$build/fuzz/fuzz-make-seeds" "$out/settings-record" "$out/variables-file"

@@ -1048,79 +1048,137 @@ struct Values {
   const Texts* texts;
 };
 
-template <bool kText>
-[[gnu::always_inline]] inline void ApplyPlan(Machine& m, const FastStatement& s, Item& item,
-                                             const Plan& p, const Values<kText>& v) {
+// An item's fields as a statement over strings leaves them, texts included.
+[[gnu::always_inline]] inline void ApplyTextPlan(Machine& m, const FastStatement& s, Item& item,
+                                                 const Plan& p, const Values<true>& v) {
   if (p.slot != Plan::kKeep) item.slot = PlanSlot(m, s, p.slot);
   if (p.type != Plan::kKeep) item.type = p.type;
   if (p.computed != Plan::kKeep) item.computed = p.computed;
-  if constexpr (kText) {
-    if (p.number == Plan::kEntry) {
-      item.number = v.entry;
-    } else if (p.number != Plan::kKeep) {
-      item.number = v.operand[p.number];
-    }
-    if (p.text != Plan::kKeep) {
-      const char16_t* text = v.texts->Of(p.text);
-      // The text with its 0, or a slot's whole buffer (ended within its 32 units): what
-      // lies after the 0 is never read.
-      if (p.text >= Plan::kResult) {
-        std::memcpy(item.text, text, sizeof(char16_t) * v.texts->units[p.text - Plan::kResult]);
-      } else if (HoldsSlotText(s.operands[p.text])) {
-        std::memcpy(item.text, text, sizeof(char16_t) * kSlotTextUnits);
-      } else {
-        std::memcpy(item.text, text, sizeof(char16_t) * (s.operands[p.text].length + 1));
-      }
-    }
+  if (p.number == Plan::kEntry) {
+    item.number = v.entry;
   } else if (p.number != Plan::kKeep) {
     item.number = v.operand[p.number];
   }
+  if (p.text != Plan::kKeep) {
+    const char16_t* text = v.texts->Of(p.text);
+    // The text with its 0, or a slot's whole buffer (ended within its 32 units): what
+    // lies after the 0 is never read.
+    if (p.text >= Plan::kResult) {
+      std::memcpy(item.text, text, sizeof(char16_t) * v.texts->units[p.text - Plan::kResult]);
+    } else if (HoldsSlotText(s.operands[p.text])) {
+      std::memcpy(item.text, text, sizeof(char16_t) * kSlotTextUnits);
+    } else {
+      std::memcpy(item.text, text, sizeof(char16_t) * (s.operands[p.text].length + 1));
+    }
+  }
 }
 
-// The end state of the statement; the ScanCursor is left to the caller for a jump.
-template <bool kText = false>
-[[gnu::always_inline]] inline void Finish(Machine& m, const FastStatement& s, const FastOutcome& o,
-                                          const double* v, const double* results,
-                                          const Texts* texts, bool jumps) {
+// The tokens, the word, the StatementContext and ValueProduced an end leaves.
+[[gnu::always_inline]] inline void ApplyTokens(Machine& m, const FastOutcome& o) {
   auto& ev = m.eval;
   const char16_t* base = m.fast.text;
-  if (!kText && o.plain) {
-    // The common end, without the tests for what is kept.
-    for (auto [item, p] : {std::pair{&ev.CurrentItem, &o.current}, {&ev.SavedItem, &o.saved}}) {
-      item->slot = PlanSlot(m, s, p->slot);
-      item->type = p->type;
-      item->computed = p->computed;
-      item->number = v[p->number];
-    }
-    ev.PreviousToken = o.previous;
-    ev.CurrentToken = o.token;
-    ev.TokenStart = base + o.start;
-    if (!jumps) ev.ScanCursor = base + o.next;
-    ev.word_source = base + (o.word - 1);
-    ev.ValueProduced = o.value_produced;
-    m.engine.StatementContext = o.context;
-    return;
-  }
-  const Values<kText> values{v, results, ev.CurrentItem.number, texts};
-  ApplyPlan(m, s, ev.CurrentItem, o.current, values);
-  ApplyPlan(m, s, ev.SavedItem, o.saved, values);
-  if constexpr (kText) {
-    if (s.reads_dollar) ev.Variables[kDollarSlot].type = slot_type::kString;
-  }
   ev.PreviousToken = o.previous == FastOutcome::kEntryToken ? ev.CurrentToken : o.previous;
   ev.CurrentToken = o.token;
   ev.TokenStart = base + o.start;
-  if (!jumps) ev.ScanCursor = base + o.next;
   if (o.word != 0) ev.word_source = base + (o.word - 1);
   if (o.value_produced >= 0) ev.ValueProduced = o.value_produced;
   m.engine.StatementContext = o.context;
 }
 
-bool RunNext(Machine& m, const FastStatement& s) {
+// What a numeric end needs of its run: each item's number and slot, taken when the
+// statement ends, so that the end can be written later whatever runs meanwhile.
+[[gnu::always_inline]] inline void Keep(Machine& m, const FastStatement& s, const FastOutcome& o,
+                                        FastPendingEnd& end) {
+  end.outcome = &o;
+  const Plan* plans[2] = {&o.current, &o.saved};
+  for (int i = 0; i < 2; ++i) {
+    const Plan& p = *plans[i];
+    if (o.plain) {
+      end.number[i] = s.values[p.number];
+      end.slot[i] = PlanSlot(m, s, p.slot);
+    } else {
+      end.number[i] = p.number >= 0 ? s.values[p.number] : 0.0;
+      end.slot[i] = p.slot == Plan::kKeep ? nullptr : PlanSlot(m, s, p.slot);
+    }
+  }
+}
+
+// The items, tokens and word a numeric end leaves, its StatementContext and ValueProduced:
+// all but the ScanCursor, which the statement sets at once.
+[[gnu::always_inline]] inline void ApplyEnd(Machine& m, const FastPendingEnd& end) {
+  auto& ev = m.eval;
+  const FastOutcome& o = *end.outcome;
+  Item* items[2] = {&ev.CurrentItem, &ev.SavedItem};
+  const Plan* plans[2] = {&o.current, &o.saved};
+  if (o.plain) {
+    // The common end, without the tests for what is kept.
+    for (int i = 0; i < 2; ++i) {
+      items[i]->slot = end.slot[i];
+      items[i]->type = plans[i]->type;
+      items[i]->computed = plans[i]->computed;
+      items[i]->number = end.number[i];
+    }
+    const char16_t* base = m.fast.text;
+    ev.PreviousToken = o.previous;
+    ev.CurrentToken = o.token;
+    ev.TokenStart = base + o.start;
+    ev.word_source = base + (o.word - 1);
+    ev.ValueProduced = o.value_produced;
+    m.engine.StatementContext = o.context;
+    return;
+  }
+  for (int i = 0; i < 2; ++i) {
+    const Plan& p = *plans[i];
+    if (p.slot != Plan::kKeep) items[i]->slot = end.slot[i];
+    if (p.type != Plan::kKeep) items[i]->type = p.type;
+    if (p.computed != Plan::kKeep) items[i]->computed = p.computed;
+    if (p.number != Plan::kKeep) items[i]->number = end.number[i];
+  }
+  ApplyTokens(m, o);
+}
+
+// The end of a numeric statement: the ScanCursor now (a jump sets its own), the rest now
+// or, in a run of compiled ticks, kept until something reads it. An end that sets every
+// field replaces the ends kept before it.
+[[gnu::always_inline]] inline void End(Machine& m, FastStatement& s, int outcome, bool jumps,
+                                       bool lazy) {
+  auto& f = m.fast;
+  const FastOutcome& o = s.outcome[outcome];
+  if (!jumps) m.eval.ScanCursor = f.text + o.next;
+  f.end_token = o.token;
+  if (!lazy) {
+    FastPendingEnd end;
+    Keep(m, s, o, end);
+    ApplyEnd(m, end);
+    return;
+  }
+  if (o.plain) {
+    f.pending_count = 0;
+  } else if (f.pending_count == FastPathState::kPendingEnds) {
+    SettleEvaluatorState(m);
+  }
+  Keep(m, s, o, f.pending[f.pending_count++]);
+}
+
+// The end of a statement over strings: its texts are the run's own, so written at once.
+[[gnu::always_inline]] inline void EndNow(Machine& m, FastStatement& s, int outcome, bool jumps,
+                                          const Texts* texts) {
+  auto& ev = m.eval;
+  const FastOutcome& o = s.outcome[outcome];
+  if (!jumps) ev.ScanCursor = m.fast.text + o.next;
+  m.fast.end_token = o.token;
+  const Values<true> values{s.values, s.values + kFastOperands, ev.CurrentItem.number, texts};
+  ApplyTextPlan(m, s, ev.CurrentItem, o.current, values);
+  ApplyTextPlan(m, s, ev.SavedItem, o.saved, values);
+  if (s.reads_dollar) ev.Variables[kDollarSlot].type = slot_type::kString;
+  ApplyTokens(m, o);
+}
+
+bool RunNext(Machine& m, FastStatement& s, bool lazy) {
   auto& e = m.engine;
   if (e.ForDepth == 0) return false;
   int entry = e.ForDepth - 1;
-  double v[1] = {0};
+  double* v = s.values;
   if (s.operand_count == 1) {
     const VariableSlot* slot = &m.eval.Variables[s.operands[0].slot];
     if (slot->type == slot_type::kString) return false;
@@ -1131,12 +1189,12 @@ bool RunNext(Machine& m, const FastStatement& s) {
   if (e.ForStack[entry].page != e.CurrentPage) return false;
   e.ForDepth = entry + 1;
   const bool goes_on = engine::StepLoop(m);
-  Finish(m, s, s.outcome[goes_on ? 0 : 1], v, nullptr, nullptr, goes_on);
+  End(m, s, goes_on ? 0 : 1, goes_on, lazy);
   return true;
 }
 
 // ForStatement's stores, once every value is known and the depth allows the loop.
-bool RunFor(Machine& m, FastStatement& s) {
+bool RunFor(Machine& m, FastStatement& s, bool lazy) {
   double* v = s.values;
   double* r = s.values + kFastOperands;
   if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
@@ -1150,7 +1208,7 @@ bool RunFor(Machine& m, FastStatement& s) {
   if (f == nullptr) return false;
   counter->number = r[0];
   counter->type = slot_type::kNumber;
-  Finish(m, s, s.outcome[0], v, r, nullptr, false);
+  End(m, s, 0, false, lazy);
   f->continue_pos = m.eval.ScanCursor;
   return true;
 }
@@ -1169,16 +1227,23 @@ bool Holds(int relation, int c) {
 // The tail of IF once the comparison is made: the outcome, or the jump after THEN.
 template <bool kText>
 [[gnu::always_inline]] inline bool IfOutcome(Machine& m, FastStatement& s, bool holds, double* v,
-                                             double* r, const Texts* t) {
+                                             double* r, const Texts* t, bool lazy) {
+  const auto end = [&](int outcome, bool jumps) {
+    if constexpr (kText) {
+      EndNow(m, s, outcome, jumps, t);
+    } else {
+      End(m, s, outcome, jumps, lazy);
+    }
+  };
   if (s.kind == fast::kIfSemicolon || !holds) {
-    Finish<kText>(m, s, s.outcome[holds ? 0 : 1], v, r, t, false);
+    end(holds ? 0 : 1, false);
     return true;
   }
   if (!Evaluate(s, 2, v, r[2])) return false;
   int index = TargetLine(m, s, r[2], true);
   if (index < 0) return false;
   m.engine.CurrentLine = index;
-  Finish<kText>(m, s, s.outcome[0], v, r, t, true);
+  end(0, true);
   m.eval.ScanCursor = store::SlotOf(m, m.engine.CurrentPage, index).text;
   return true;
 }
@@ -1193,7 +1258,7 @@ template <bool kText>
     if (!s.text[0]) {
       // A number, with a text left in the items.
       if (!Evaluate(s, 0, v, r[0])) return false;
-      Finish<true>(m, s, s.outcome[0], v, r, &t, false);
+      EndNow(m, s, 0, false, &t);
       StoreNumber(
           *PlanSlot(m, s,
                     s.operands[0].kind == operand::kElement ? Plan::kElement : s.operands[0].slot),
@@ -1201,7 +1266,7 @@ template <bool kText>
       return true;
     }
     // The items take their texts before the store changes the target's.
-    Finish<true>(m, s, s.outcome[0], v, r, &t, false);
+    EndNow(m, s, 0, false, &t);
     StoreText(m.eval.Variables[s.operands[0].slot], t.Of(s.store_text), s.store_chars);
     return true;
   }
@@ -1212,14 +1277,14 @@ template <bool kText>
     if (!Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
     c = CompareNumbers(r[0], r[1]);
   }
-  return IfOutcome<true>(m, s, Holds(s.relation, c), v, r, &t);
+  return IfOutcome<true>(m, s, Holds(s.relation, c), v, r, &t, false);
 }
 
-bool RunStatement(Machine& m, FastStatement& s) {
+// A numeric statement; `lazy` keeps its end for the rebuild instead of writing it.
+bool RunStatement(Machine& m, FastStatement& s, bool lazy) {
   double* v = s.values;
   double* r = s.values + kFastOperands;
   auto& e = m.engine;
-  if (s.text_runner) return RunTextStatement(m, s);
   switch (s.kind) {
     case fast::kAssign:
       if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0])) return false;
@@ -1227,14 +1292,15 @@ bool RunStatement(Machine& m, FastStatement& s) {
           *PlanSlot(m, s,
                     s.operands[0].kind == operand::kElement ? Plan::kElement : s.operands[0].slot),
           r[0]);
-      Finish(m, s, s.outcome[0], v, r, nullptr, false);
+      End(m, s, 0, false, lazy);
       return true;
-    case fast::kNext: return RunNext(m, s);
-    case fast::kFor: return RunFor(m, s);
+    case fast::kNext: return RunNext(m, s, lazy);
+    case fast::kFor: return RunFor(m, s, lazy);
     case fast::kIfSemicolon:
     case fast::kIfThen:
       if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
-      return IfOutcome<false>(m, s, Holds(s.relation, CompareNumbers(r[0], r[1])), v, r, nullptr);
+      return IfOutcome<false>(m, s, Holds(s.relation, CompareNumbers(r[0], r[1])), v, r, nullptr,
+                              lazy);
     case fast::kGoto:
     case fast::kGosub: {
       if (s.kind == fast::kGosub && e.GosubDepth >= kGosubDepthLimit) return false;
@@ -1244,7 +1310,7 @@ bool RunStatement(Machine& m, FastStatement& s) {
       if (s.kind == fast::kGosub)
         engine::PushGosub(m, e.CurrentPage, e.CurrentLine, m.fast.text + s.outcome[0].next);
       e.CurrentLine = index;
-      Finish(m, s, s.outcome[0], v, r, nullptr, true);
+      End(m, s, 0, true, lazy);
       m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
       return true;
     }
@@ -1252,25 +1318,65 @@ bool RunStatement(Machine& m, FastStatement& s) {
       if (e.GosubDepth == 0) return false;
       if (e.GosubStack[e.GosubDepth - 1].return_pos == nullptr) return false;
       engine::PopGosub(m);
-      Finish(m, s, s.outcome[0], nullptr, nullptr, nullptr, true);  // it leaves no number
+      End(m, s, 0, true, lazy);  // it leaves no number
       return true;
     }
-    case fast::kEmpty: Finish(m, s, s.outcome[0], nullptr, nullptr, nullptr, false); return true;
+    case fast::kEmpty: End(m, s, 0, false, lazy); return true;
     default: return false;
   }
+}
+
+// The record of the statement at the ScanCursor, compiled at its first run; nullptr when
+// it takes the normal path.
+inline FastStatement* StatementAtCursor(Machine& m) {
+  auto& f = m.fast;
+  if (f.text == nullptr && !EnsureFastTables(m)) return nullptr;
+  std::uint32_t off;
+  if (!ListingOffset(m, m.eval.ScanCursor, off)) return nullptr;
+  std::uint16_t index = f.statement_index[off];
+  if (index == kNoRecord) return nullptr;
+  return index != 0 ? &f.statements[index - 1] : Compile(m, off);
 }
 
 }  // namespace
 
 bool RunCompiledStatement(Machine& m) {
+  SettleEvaluatorState(m);
+  FastStatement* s = StatementAtCursor(m);
+  return s != nullptr && (s->text_runner ? RunTextStatement(m, *s) : RunStatement(m, *s, false));
+}
+
+int RunDeferredStatement(Machine& m) {
+  FastStatement* s = StatementAtCursor(m);
+  if (s == nullptr) return 0;
   auto& f = m.fast;
-  if (f.text == nullptr && !EnsureFastTables(m)) return false;
-  std::uint32_t off;
-  if (!ListingOffset(m, m.eval.ScanCursor, off)) return false;
-  std::uint16_t index = f.statement_index[off];
-  if (index == kNoRecord) return false;
-  FastStatement* s = index != 0 ? &f.statements[index - 1] : Compile(m, off);
-  return s != nullptr && RunStatement(m, *s);
+  if (s->text_runner) {
+    // As the statement step leaves them before a statement, and as they were if it fails.
+    SettleEvaluatorState(m);
+    auto& ev = m.eval;
+    const int context = m.engine.StatementContext;
+    const auto computed = ev.CurrentItem.computed;
+    m.engine.StatementContext = context::kNone;
+    ev.CurrentItem.computed = 0;
+    if (RunTextStatement(m, *s)) return f.end_token;
+    m.engine.StatementContext = context;
+    ev.CurrentItem.computed = computed;
+    return 0;
+  }
+  return RunStatement(m, *s, true) ? f.end_token : 0;
+}
+
+void SettleEvaluatorState(Machine& m) {
+  auto& f = m.fast;
+  const int count = f.pending_count;
+  if (count == 0) return;
+  f.pending_count = 0;
+  for (int i = 0; i < count; ++i) {
+    // What the statement step does before each statement, then the statement's end.
+    m.engine.StatementContext = context::kNone;
+    m.eval.CurrentItem.computed = 0;
+    ApplyEnd(m, f.pending[i]);
+  }
 }
 
 }  // namespace ks700::compiled

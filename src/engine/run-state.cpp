@@ -342,19 +342,26 @@ constexpr std::uint32_t kContextsWithOwnStep =
     1u << context::kInputPrompt | 1u << context::kInputError | 1u << context::kInputAgain |
     1u << context::kResultShown;
 
-// Whether the tick has anything to do beyond the running program's next statement: a
-// note, a key, a blink, an error, another run state, a wait or a context with a step of
-// its own. The fields that must all be 0 are joined into one word, so that the common
+// Whether the tick has anything to do beyond the running program's next statement and
+// the blink: a note, a key, an error, another run state, a wait or a context with a step
+// of its own. The fields that must all be 0 are joined into one word, so that the common
 // tick costs one test besides the statement.
-bool TickPending(const Machine& m) {
+bool StepPending(const Machine& m) {
   const auto& e = m.engine;
   const auto& in = m.input;
   const auto ctx = static_cast<std::uint32_t>(e.StatementContext);
-  const auto blink_due = static_cast<std::uint32_t>(in.BlinkPeriod - in.BlinkCounter) >> 31;
   return (static_cast<std::uint32_t>(m.builtins.SoundTicks | in.KeyBusy | e.ErrorCode |
                                      e.WaitCounter | in.EnterPressed |
                                      (e.RunState ^ run::kRunning)) |
-          in.HeldKey | blink_due | (ctx & ~31u) | ((kContextsWithOwnStep >> (ctx & 31)) & 1)) != 0;
+          in.HeldKey | (ctx & ~31u) | ((kContextsWithOwnStep >> (ctx & 31)) & 1)) != 0;
+}
+
+bool BlinkDue(const InputState& in) {
+  return in.BlinkCounter > in.BlinkPeriod;
+}
+
+bool TickPending(const Machine& m) {
+  return BlinkDue(m.input) || StepPending(m);
 }
 
 // ---- the tick's steps ------------------------------------------------------------------
@@ -448,31 +455,52 @@ void EngineTick(Machine& m) {
   if (StateStep(m)) ReleaseKey(m);
 }
 
+namespace {
+
+// Up to `max` ticks of compiled statements, each one more on the BlinkCounter; fewer when a
+// statement takes the normal path or the page runs out. The ticks run.
+long long RunStatementTicks(Machine& m, long long max) {
+  auto& e = m.engine;
+  long long ran = 0;
+  while (ran < max && e.StateAfterScroll != run::kHalted) {
+    const int token = compiled::RunDeferredStatement(m);
+    if (token == 0) break;
+    ++ran;
+    // A compiled statement runs from the listing, raises no error and ends no typed line.
+    if (token == token::kEndOfLine) AdvanceLine(m);
+    e.ResumePoint = m.eval.ScanCursor;
+  }
+  m.input.BlinkCounter += static_cast<std::int32_t>(ran);
+  return ran;
+}
+
+}  // namespace
+
 long long RunCompiledTicks(Machine& m, long long max) {
   auto& e = m.engine;
-  if (!m.fast_paths) return 0;
-  long long ran = 0;
+  auto& in = m.input;
   // The ticks EngineTick would run straight to the statement step, with no trace window
-  // to wait for and a statement due.
-  while (ran < max && !TickPending(m) && !e.TraceOn && e.StateAfterScroll != run::kHalted &&
-         e.ResumePoint != nullptr) {
-    const int context = e.StatementContext;
-    const auto computed = m.eval.CurrentItem.computed;
-    m.eval.ScanCursor = e.ResumePoint;
-    e.StatementContext = context::kNone;
-    m.eval.CurrentItem.computed = 0;
-    if (!compiled::RunCompiledStatement(m)) {
-      // Left as it was, for the full tick to run the statement.
-      e.StatementContext = context;
-      m.eval.CurrentItem.computed = computed;
-      break;
-    }
-    ++m.input.BlinkCounter;
+  // to wait for and a statement due. Nothing a compiled statement does changes that but
+  // the end of the page, and the blink, which flips here as the tick would flip it.
+  if (!m.fast_paths || max <= 0 || e.TraceOn || e.ResumePoint == nullptr || StepPending(m))
+    return 0;
+  const TextPos cursor = m.eval.ScanCursor;
+  m.eval.ScanCursor = e.ResumePoint;
+  long long ran = 0;
+  while (ran < max) {
+    // The ticks up to the one that flips the cursor, then that one, which adds nothing.
+    const long long before_blink =
+        BlinkDue(in) ? 0 : static_cast<long long>(in.BlinkPeriod) - in.BlinkCounter + 1;
+    const long long want = before_blink < max - ran ? before_blink : max - ran;
+    const long long k = RunStatementTicks(m, want);
+    ran += k;
+    if (k < want || ran == max || RunStatementTicks(m, 1) == 0) break;
     ++ran;
-    AfterStatement(m);
-    e.ResumePoint = m.eval.ScanCursor;       // a compiled statement raises no error
-    if (e.RunState != run::kRunning) break;  // the end of a typed line
+    in.BlinkCounter = 0;
+    in.CursorVisible = 1 - in.CursorVisible;
   }
+  compiled::SettleEvaluatorState(m);
+  if (ran == 0) m.eval.ScanCursor = cursor;  // the full tick starts from the ResumePoint
   return ran;
 }
 

@@ -2,6 +2,7 @@
 // reading, and peeking ahead for the statement compiler without changing the machine.
 #include "eval/scan-memo.hpp"
 
+#include <cstring>
 #include <new>
 
 #include "eval/scanner.hpp"
@@ -52,7 +53,8 @@ void Record(Machine& m, ScanMemo& e, std::uint8_t kind, int token) {
   e.kind = kind;
 }
 
-// Everything reading a replayable item may change.
+// Everything reading a replayable item may change, the ErrorDetail a scan error notes
+// included: a peek ahead reports nothing.
 struct ScanState {
   explicit ScanState(Machine& m)
       : m_(m),
@@ -64,6 +66,7 @@ struct ScanState {
         previous_token_(m.eval.PreviousToken),
         dollar_type_(m.eval.Variables[kDollarSlot].type) {
     for (int i = 0; i < kWordBufferUnits; ++i) word_[i] = m.eval.WordBuffer[i];
+    std::memcpy(detail_, m.engine.ErrorDetail, sizeof detail_);
   }
   ~ScanState() {
     auto& ev = m_.eval;
@@ -75,6 +78,7 @@ struct ScanState {
     ev.PreviousToken = previous_token_;
     ev.Variables[kDollarSlot].type = dollar_type_;
     for (int i = 0; i < kWordBufferUnits; ++i) ev.WordBuffer[i] = word_[i];
+    std::memcpy(m_.engine.ErrorDetail, detail_, sizeof detail_);
   }
   ScanState(const ScanState&) = delete;
   ScanState& operator=(const ScanState&) = delete;
@@ -85,6 +89,7 @@ struct ScanState {
   TextPos scan_cursor_, token_start_, word_source_;
   std::int32_t current_token_, previous_token_, dollar_type_;
   char16_t word_[kWordBufferUnits];
+  char16_t detail_[kErrorDetailUnits];
 };
 
 }  // namespace
@@ -128,6 +133,7 @@ void DropFastPaths(Machine& m) {
   f.unavailable = false;
   f.statement_capacity = 0;
   f.statement_count = 0;
+  f.pending_count = 0;  // written already: a run of compiled ticks ends with its ends written
 }
 
 int LearnItem(Machine& m, std::uint32_t pos) {

@@ -471,6 +471,14 @@ inline constexpr std::uint8_t kIfThen = 4, kIfSemicolon = 5, kGoto = 6, kGosub =
 inline constexpr std::uint8_t kReturn = 8, kEmpty = 9, kFor = 10;
 }  // namespace fast
 
+// A compiled statement's end whose items are not written yet: the end, and each item's
+// number and slot as the statement's run left them (CurrentItem, then SavedItem).
+struct FastPendingEnd {
+  const FastOutcome* outcome = nullptr;
+  double number[2] = {};
+  VariableSlot* slot[2] = {};
+};
+
 struct FastPathState {
   const char16_t* text = nullptr;    // the ListingText the tables were built for
   std::uint32_t size = 0;            // its units
@@ -480,6 +488,12 @@ struct FastPathState {
   std::unique_ptr<FastStatement[]> statements;
   std::uint32_t statement_capacity = 0;
   std::uint32_t statement_count = 0;
+  // Inside a run of compiled ticks: the ends whose items, tokens and positions are not
+  // written yet (compiled::SettleEvaluatorState), oldest first. Empty outside the run.
+  static constexpr int kPendingEnds = 8;
+  FastPendingEnd pending[kPendingEnds] = {};
+  std::uint8_t pending_count = 0;
+  std::int32_t end_token = 0;  // the CurrentToken the last compiled statement ended with
 };
 
 struct Machine {

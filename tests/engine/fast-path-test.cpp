@@ -3,6 +3,7 @@
 // tick what a user can see must be the same on both.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -10,10 +11,13 @@
 
 #include "engine/program-load.hpp"
 #include "engine/run-state.hpp"
+#include "eval/scanner.hpp"
 #include "input/line-editor.hpp"
 #include "keywords/keywords.hpp"
 #include "machine/display-line.hpp"
 #include "machine/text.hpp"
+#include "session/session.hpp"
+#include "session/trace-texts.hpp"
 #include "store/listing-loader.hpp"
 #include "support/fake-host.hpp"
 
@@ -97,6 +101,56 @@ std::string FirstDifference(const Machine& slow, const Machine& fast) {
     }
     return name + ": normal path \"" + left + "\", fast path \"" + right + "\"";
   }
+  return "";
+}
+
+std::string ItemText(const Machine& m, const Item& item) {
+  std::string slot = item.slot == nullptr ? "none" : std::to_string(item.slot - m.eval.Variables);
+  return "\"" + ToUtf8(View(item.text)) + "\" " + Number(item.number) + " slot " + slot + " type " +
+         std::to_string(item.type) + " computed " + std::to_string(item.computed);
+}
+
+// The evaluator's and the engine's own state, which the normal path leaves and the
+// compiled statements rebuild when something reads it; the word as a reader of it finds
+// it (a replayed item leaves its source until then).
+std::vector<std::pair<std::string, std::string>> InnerState(Machine& m) {
+  eval::MaterialiseWord(m);
+  const auto& ev = m.eval;
+  const auto& e = m.engine;
+  std::vector<std::pair<std::string, std::string>> s;
+  auto add = [&s](std::string name, std::string value) { s.emplace_back(name, value); };
+  add("CurrentItem", ItemText(m, ev.CurrentItem));
+  add("SavedItem", ItemText(m, ev.SavedItem));
+  add("Tokens", std::to_string(ev.PreviousToken) + " " + std::to_string(ev.CurrentToken));
+  add("TokenStart", Where(m, ev.TokenStart));
+  add("WordBuffer", ToUtf8(View(ev.WordBuffer)));
+  add("ValueProduced", std::to_string(ev.ValueProduced));
+  add("StatementContext", std::to_string(e.StatementContext));
+  add("ResumePoint", Where(m, e.ResumePoint));
+  add("Blink", std::to_string(m.input.BlinkCounter) + " " + std::to_string(m.input.CursorVisible));
+  std::string stacks;
+  for (int i = 0; i < e.ForDepth; ++i) {
+    const ForEntry& f = e.ForStack[i];
+    stacks += "for " + std::to_string(f.counter - ev.Variables) + " " + Number(f.step) + " " +
+              Number(f.limit) + " " + std::to_string(f.page) + "/" + std::to_string(f.line) + " " +
+              Where(m, f.continue_pos) + "; ";
+  }
+  for (int i = 0; i < e.GosubDepth; ++i) {
+    const GosubEntry& g = e.GosubStack[i];
+    stacks += "gosub " + std::to_string(g.page) + "/" + std::to_string(g.line) + " " +
+              Where(m, g.return_pos) + "; ";
+  }
+  add("Stacks", stacks);
+  return s;
+}
+
+// The first difference of the inner state, or "".
+std::string FirstInnerDifference(Machine& slow, Machine& fast) {
+  auto a = InnerState(slow), b = InnerState(fast);
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].second != b[i].second)
+      return a[i].first + ": normal path \"" + a[i].second + "\", fast path \"" + b[i].second +
+             "\"";
   return "";
 }
 
@@ -363,6 +417,8 @@ const Case kCases[] = {
     {"clear item after", u"[P0]\n10 A=B:B=A+1:C=B*B:D=C-A*B+C/B:E=D\n20 IF E<>D THEN 10\n"},
     {"break keyword", u"[P0]\n10 A=1:BREAK:B=2\n20 END\n"},
     {"run again", u"[P0]\n10 A=A+1:IF A<3 THEN RUN\n20 END\n"},
+    {"a string constant that cannot be read, compiled ahead",
+     u"[P0]\n10 FOR I=1 TO 3:A=I\n20 NEXT I\n30 $=\"AB\u00ff\u00ff\":B=1\n"},
     {"skipped statements passed again",
      u"[P0]\n10 A=A+1:DATA 1,XY,$,Z(1/0),&Q:CLEAR $:LIST B(A=2),\"\\Q\"\n"
      u"20 IF A<3 THEN 10\n"},
@@ -436,6 +492,104 @@ TEST(FastPathTest, CompiledTicksInRunsLeaveTheSameMachine) {
       EXPECT_EQ(d, "") << c.name << " after tick " << ticks;
       EXPECT_FALSE(ran > 0 && engine::WaitsForKey(*runs.m)) << c.name;
     }
+  }
+}
+
+// A run of compiled ticks keeps the items, tokens and positions of its statements and
+// writes them when it ends: whatever run length, the evaluator then stands as the normal
+// path leaves it, tick for tick. Runs of 1, 2, 3 ... 13 ticks end after every kind of
+// statement and at every place in a run of kept ends.
+TEST(FastPathTest, CompiledTicksRebuildTheNormalPathsState) {
+  for (const Case& c : kCases) {
+    Side slow(false), fast(true);
+    for (Side* s : {&slow, &fast}) {
+      ASSERT_EQ(store::LoadListingText(*s->m, c.listing), 1) << c.name;
+      s->m->engine.SelectedPage = c.page;
+      engine::StartRun(*s->m);
+    }
+    long long ticks = 0;
+    int run = 0;
+    std::string d;
+    while (ticks < 20000 && d.empty() && !Done(*slow.m)) {
+      const bool press = engine::WaitsForKey(*slow.m);
+      for (Side* s : {&slow, &fast}) {
+        if (press) s->m->input.EnterPressed = 1;
+        engine::EngineTick(*s->m);
+      }
+      ++ticks;
+      d = FirstInnerDifference(*slow.m, *fast.m);
+      EXPECT_EQ(d, "") << c.name << " after the full tick " << ticks;
+      if (!d.empty()) break;
+      const long long ran = engine::RunCompiledTicks(*fast.m, 1 + run++ % 13);
+      for (long long k = 0; k < ran; ++k) engine::EngineTick(*slow.m);
+      ticks += ran;
+      d = FirstDifference(*slow.m, *fast.m);
+      if (d.empty()) d = FirstInnerDifference(*slow.m, *fast.m);
+      EXPECT_EQ(d, "") << c.name << " after " << ran << " compiled ticks, at tick " << ticks;
+    }
+  }
+}
+
+// The readers outside the runs of compiled ticks, through the session as a front end
+// drives it: the trace texts, the error detail, STOP, the command line and the state.
+// Each program runs compiled through RunFor and on the normal path tick by tick to the
+// same tick, then both are read alike.
+TEST(FastPathTest, ReadersAfterCompiledRunsSeeTheNormalPathsState) {
+  struct Reading {
+    const char* name;
+    const char16_t* listing;
+    int ticks;
+  };
+  const Reading kReadings[] = {
+      {"a loop stopped",
+       u"[P0]\n10 FOR I=1 TO 5000:A=A+I:B$=\"X\":IF A>B;B=A+I*2\n20 C=FRAC(A/7):NEXT I\n", 3001},
+      {"an error after a loop", u"[P0]\n10 FOR I=1 TO 300:A=A+I:NEXT I:B=A/0\n", 2000},
+      {"a subroutine stopped", u"[P0]\n10 GOSUB 100:GOTO 10\n100 C=C+1:RETURN\n", 777},
+      {"a page run out", u"[P0]\n10 FOR I=1 TO 50:A=A+I:NEXT I\n20 B=A\n", 2000},
+  };
+  for (const Reading& r : kReadings) {
+    FakeHost normal_host, compiled_host;
+    Session normal(normal_host), compiled(compiled_host);
+    normal.SetCompiledStatements(false);
+    for (Session* s : {&normal, &compiled}) {
+      ASSERT_TRUE(s->OpenText(r.listing, u"reading.bas")) << r.name;
+      s->Run();
+    }
+    compiled.RunFor(std::chrono::seconds(60), r.ticks);
+    while (normal.TicksRun() < compiled.TicksRun()) normal.Tick();
+    ASSERT_GT(compiled.State().fast.statement_count, 0u) << r.name;
+    auto read = [&r](Session& s) {
+      TraceWindowTexts trace;
+      trace.Clear();
+      trace.Refresh(s.State());
+      std::string texts = ToUtf8(trace.next) + "|" + ToUtf8(trace.last) + "|" +
+                          ToUtf8(trace.dollar) + "|" + ToUtf8(trace.context);
+      for (const auto& v : trace.variables) texts += "|" + ToUtf8(v);
+      texts += "|" + ToUtf8(ErrorDetailText(s.State())) + "|" + std::to_string(s.ErrorCode());
+      return texts;
+    };
+    EXPECT_EQ(read(normal), read(compiled)) << r.name;
+    // The word is written as its readers write it.
+    Machine& a = const_cast<Machine&>(normal.State());
+    Machine& b = const_cast<Machine&>(compiled.State());
+    EXPECT_EQ(FirstInnerDifference(a, b), "") << r.name << ", as it stands";
+    // STOP, Home for the command line, then a typed line that reads the variables.
+    for (Session* s : {&normal, &compiled}) {
+      s->Stop();
+      s->Tick();
+      s->PressKey(engine::kVkHome, {});
+      s->Tick();
+      s->ReleaseKey(engine::kVkHome, {});
+      for (std::uint32_t key : {65u, 13u}) {  // A, Enter
+        s->PressKey(key, {});
+        s->Tick();
+        s->ReleaseKey(key, {});
+        s->Tick();
+      }
+    }
+    EXPECT_EQ(FirstDifference(a, b), "") << r.name << ", after STOP and a typed line";
+    EXPECT_EQ(FirstInnerDifference(a, b), "") << r.name << ", after STOP and a typed line";
+    EXPECT_EQ(read(normal), read(compiled)) << r.name << ", after STOP and a typed line";
   }
 }
 
