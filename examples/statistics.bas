@@ -1,0 +1,13 @@
+[P0]
+1	REM Statistics over DATA: the mean, median, spread, lowest and highest of test scores
+10	RESTORE:READ N:S=0:Q=0:PRINT "READING";N;
+20	FOR I=1 TO N:READ Z(I):S=S+Z(I):Q=Q+Z(I)^2:NEXT I
+30	PRINT:PRINT "SORTING";N;:FOR I=2 TO N:V=Z(I):J=I-1
+40	IF J<1 THEN 70
+50	IF Z(J)<=V THEN 70
+60	Z(J+1)=Z(J):J=J-1:GOTO 40
+70	Z(J+1)=V:NEXT I
+80	M=S/N:D=SQR((Q-S*S/N)/(N-1)):K=INT(N/2):E=Z(K+1):IF K*2=N;E=(Z(K)+Z(K+1))/2
+90	SET F2:PRINT:PRINT "MEAN";M,"MEDIAN";E,"STDEV";D,"MIN";Z(1),"MAX";Z(N):SET N
+100	DATA 12
+110	DATA 72,85,90,66,78,95,88,70,81,77,93,60

@@ -1,0 +1,14 @@
+[P0]
+1	REM Unit converter over five pages: run P0, whose menu calls P1 to P3 with GOSUB #; 0 ends
+10	INPUT "1\DGC 2KM 3KG",M:IF M<1 THEN 40
+20	IF M>3 THEN 10
+30	GOSUB #M:GOTO 10
+40	PRINT "BYE"
+[P1]
+10	INPUT "\DGC",C:V=C*1.8+32:U$="\DGF":GOSUB #9:RETURN
+[P2]
+10	INPUT "KM",K:V=K/1.609344:U$="MILES":GOSUB #9:RETURN
+[P3]
+10	INPUT "KG",K:V=K/.45359237:U$="LB":GOSUB #9:RETURN
+[P9]
+10	V=RND(V,-3):PRINT V;" ";U$:RETURN
