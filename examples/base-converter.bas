@@ -1,5 +1,5 @@
 [P0]
-1	REM Base converter: a whole number from any base from 2 to 16 into another
+1	REM Base converter: whole numbers between bases 2 to 16
 10	INPUT "FROM BASE",F:IF F<2 THEN 10
 20	IF F>16 THEN 10
 30	INPUT "NUMBER",$:N=0:L=LEN($):P=1

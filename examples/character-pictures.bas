@@ -1,5 +1,5 @@
 [P0]
-1	REM Pictures from the special characters: an arrow, a heart, a bar graph, the suits
+1	REM Pictures in the special characters: arrow, heart, bars, suits
 10	MODE 4:PRINT "\SP\HT SHOW \DI\CL"
 20	FOR I=0 TO 10:PRINT:PRINT CSR I;"\RA";CSR 11;"\CI";:BEEPS 1,-1,60:BEEPWAIT:NEXT I
 30	PRINT CSR 10;" \CR";:BEEP 1:BEEPS 1,-1,500:BEEPWAIT

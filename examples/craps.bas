@@ -1,5 +1,5 @@
 [P0]
-1	REM Craps with two dice: 7 or 11 wins, 2, 3 or 12 loses, any other sum is your point
+1	REM Craps: bet chips on two dice; 7 or 11 wins, 2, 3, 12 lose
 10	M=10
 20	PRINT "CHIPS";M
 30	INPUT "BET 0=QUIT",B:B=INT B:IF B=0 THEN 300

@@ -1,5 +1,5 @@
 [P0]
-1	REM The demo: numbers, strings, loops, functions, sound and an error, page by page
+1	REM The demo: numbers, strings, loops, functions and sound
 10	PRINT "KS700 DEMO"
 20	PRINT "P0:NUMBERS"
 30	A=6*7:PRINT "6*7=";A

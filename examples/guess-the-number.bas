@@ -1,5 +1,5 @@
 [P0]
-1	REM Guess the number: find the number from 1 to 99 that the machine picked
+1	REM Guess the number from 1 to 99 that the machine picked
 10	N=INT(RAN#*98.9999)+1:T=0
 20	INPUT "GUESS 1-99",G
 30	IF G<1;PRINT "ONLY 1 TO 99":GOTO 20

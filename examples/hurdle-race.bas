@@ -1,5 +1,5 @@
 [P0]
-1	REM Hurdle race: press any key to jump the hurdles that scroll towards your runner
+1	REM Hurdle race: press a key to jump the hurdles that scroll by
 10	PRINT "KEY = JUMP","10 HURDLES"
 20	$="            ":C=4:H=0:J=0:K=0:L=10
 30	J=J+2*SGN K*(1-SGN J):K=LEN(KEY$):R$="\RA":IF J>0;R$="^"

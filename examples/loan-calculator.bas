@@ -1,5 +1,5 @@
 [P0]
-1	REM Loan calculator: the monthly payment, the total paid and the interest of a loan
+1	REM Loan calculator: monthly payment, total paid and interest
 10	INPUT "LOAN",P:IF P<=0 THEN 10
 20	INPUT "RATE %/YEAR",R:IF R<0 THEN 20
 30	INPUT "YEARS",Y:IF Y<=0 THEN 30

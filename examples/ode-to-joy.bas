@@ -1,5 +1,5 @@
 [P0]
-1	REM A tune with BEEPS: Ode to Joy, each note drawn at its pitch as it sounds
+1	REM A tune with BEEPS: Ode to Joy, each note drawn at its pitch
 10	INPUT "SPEED 1-3",V:IF V<1 THEN 10
 20	IF V>3 THEN 10
 30	Q=750-150*INT V:RESTORE:PRINT "ODE TO JOY"

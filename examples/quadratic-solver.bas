@@ -1,5 +1,5 @@
 [P0]
-1	REM Quadratic solver: the roots of A*X^2+B*X+C=0, real or complex
+1	REM Quadratic solver: real or complex roots of AX^2+BX+C=0
 10	PRINT "AX^2+BX+C=0"
 20	INPUT "A",A,"B",B,"C",C
 30	IF A=0 THEN 100

@@ -1,5 +1,5 @@
 [P0]
-1	REM A quiz of eight questions from DATA: type each answer, the machine keeps the score
+1	REM A quiz of eight questions read from DATA, with a score
 10	RESTORE:S=0:N=0
 20	READ $,A$:IF $="END" THEN 100
 30	N=N+1:PRINT $

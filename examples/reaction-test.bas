@@ -1,5 +1,5 @@
 [P0]
-1	REM Reaction test: when the arrows show NOW!, press any key as fast as you can
+1	REM Reaction test: press a key as soon as NOW! shows
 10	PRINT "KEY AT NOW!":S=0
 20	FOR R=1 TO 3
 30	PRINT:PRINT "ROUND";R;" WAIT";

@@ -1,5 +1,5 @@
 [P0]
-1	REM Statistics over DATA: the mean, median, spread, lowest and highest of test scores
+1	REM Statistics over DATA: mean, median, spread, min and max
 10	RESTORE:READ N:S=0:Q=0:PRINT "READING";N;
 20	FOR I=1 TO N:READ Z(I):S=S+Z(I):Q=Q+Z(I)^2:NEXT I
 30	PRINT:PRINT "SORTING";N;:FOR I=2 TO N:V=Z(I):J=I-1

@@ -1,5 +1,5 @@
 [P0]
-1	REM Unit converter over five pages: run P0, whose menu calls P1 to P3 with GOSUB #; 0 ends
+1	REM Unit converter: run P0; its menu calls P1-P3 with GOSUB #
 10	INPUT "1\DGC 2KM 3KG",M:IF M<1 THEN 40
 20	IF M>3 THEN 10
 30	GOSUB #M:GOTO 10

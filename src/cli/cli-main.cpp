@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "cli/examples-command.hpp"
 #include "cli/gif-recorder.hpp"
 #include "cli/play/player.hpp"
 #include "cli/runner.hpp"
@@ -187,5 +188,6 @@ int main(int argc, char** argv) {
   if (command == "check") return CheckCommand(argc, argv);
   if (command == "play") return cli::play::PlayCommand(argc, argv);
   if (command == "sheet") return cli::SheetCommand(argc, argv);
+  if (command == "examples") return cli::ExamplesCommand(argc, argv);
   return Usage("unknown command " + command);
 }

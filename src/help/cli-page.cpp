@@ -20,7 +20,7 @@ constexpr Entry kCommands[] = {
      "run --glyphs shows them, for small terminals), starting as the desktop program "
      "does, at the page line (READY with StartMode 1). A note rings the terminal bell "
      "when it starts; RAN# is seeded from the clock. The keys are listed under Keys of "
-     "play."},
+     "play. --example NAME opens one of the example programs instead of a LISTING."},
     {"check",
      "loads LISTING and reports its pages, lines and DATA items; it reads every "
      "statement as the interpreter does, without running it, and lists by page and "
@@ -32,6 +32,11 @@ constexpr Entry kCommands[] = {
      "names), RND( ) with one argument, an item after a whole assignment (C=A MOD B "
      "sets C to A), FOR and NEXT without each other in a page, and lines after GOTO, "
      "END or RETURN that no jump names; each with what to write instead."},
+    {"examples",
+     "lists the example programs that come with ks700, each by its name and the "
+     "description on its first line (a REM), and the folder they are in: the installed "
+     "share/ks700/examples beside the program's bin folder, or the source tree's "
+     "examples/ when it runs from a build."},
     {"sheet",
      "writes the built-in character sheet (512 x 480, 256 colours) as a BMP FILE, to "
      "repaint and load with GLOAD."},
@@ -104,6 +109,9 @@ constexpr Entry kRunOptions[] = {
 };
 
 constexpr Entry kPlayOptions[] = {
+    {"--example NAME",
+     "open the example program NAME (see examples) instead of a LISTING; an unknown name "
+     "is refused with the list of names (exit status 1)"},
     {"--page N", "the page selected at the page line, 0 to 9"},
     {"--key-mode M", "device or ascii (default ascii); see Key modes"},
     {"--settings FILE",
@@ -207,6 +215,9 @@ constexpr Entry kFiles[] = {
     {"kssnap_NNN.bmp",
      "the LCD captures of play's F5, numbered 000 to 255, in the working "
      "folder; never overwritten"},
+    {"/usr/share/ks700/examples/*.bas",
+     "the example programs that examples lists and play --example opens (make install puts "
+     "them in share/ks700/examples under its prefix)"},
     {"/usr/share/doc/ks700-cli/examples/demo.bas",
      "the demo listing as the package installs it (make install puts it in "
      "share/doc/ks700/examples under its prefix)"},
@@ -231,6 +242,7 @@ constexpr Entry kExamples[] = {
     {"ks700-cli run demo.bas --auto-enter --gif demo.gif --gif-scale 2",
      "the demo as an animated picture at twice the LCD's size"},
     {"ks700-cli play demo.bas", "the demo, live in the terminal"},
+    {"ks700-cli play --example hurdle-race", "one of the example programs, live"},
     {"ks700-cli check demo.bas", "the words of the listing that this BASIC does not know"},
 };
 
@@ -260,16 +272,18 @@ constexpr Page kPage = {
     "device|ascii] "
     "[--clipboard TEXT] [--snap FILE] [--wav FILE] [--gif FILE] [--gif-scale N] "
     "[--no-compile] [--seed N] [--glyphs] [--settings FILE] [--var-file FILE] [--trace]\n"
-    "ks700-cli play [LISTING] [--page N] [--key-mode device|ascii] [--settings FILE] [--text]\n"
+    "ks700-cli play [LISTING | --example NAME] [--page N] [--key-mode device|ascii] "
+    "[--settings FILE] [--text]\n"
     "ks700-cli check LISTING\n"
+    "ks700-cli examples\n"
     "ks700-cli sheet FILE\n"
     "ks700-cli --help | --version",
     "ks700-cli runs a BASIC listing of the pocket computer without a window: run prints what "
     "the LCD shows, frame by frame, and can write the last picture, the sound and the LCD as "
     "an animated picture; play is the "
     "device live in the terminal; check reads a listing for "
-    "words this BASIC does not know and statements that run otherwise than they read; sheet writes "
-    "the built-in character sheet.",
+    "words this BASIC does not know and statements that run otherwise than they read; "
+    "examples lists the example programs; sheet writes the built-in character sheet.",
     kSections,
 };
 

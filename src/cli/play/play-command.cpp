@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cli/examples-command.hpp"
 #include "cli/play/player.hpp"
 #include "machine/text.hpp"
 
@@ -16,8 +17,8 @@ namespace {
 int Usage(const std::string& problem) {
   std::fprintf(stderr,
                "ks700-cli: %s\n"
-               "usage: ks700-cli play [LISTING] [--page N] [--key-mode device|ascii]\n"
-               "                      [--settings FILE] [--text]\n",
+               "usage: ks700-cli play [LISTING | --example NAME] [--page N]\n"
+               "                      [--key-mode device|ascii] [--settings FILE] [--text]\n",
                problem.c_str());
   return 2;
 }
@@ -26,6 +27,7 @@ int Usage(const std::string& problem) {
 
 int PlayCommand(int argc, char** argv) {
   PlayOptions o;
+  std::string example;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -45,6 +47,11 @@ int PlayCommand(int argc, char** argv) {
       if (v == nullptr || *v == 0) return Usage("--settings needs a FILE");
       o.settings_path = v;
       ++i;
+    } else if (a == "--example") {
+      if (v == nullptr || *v == 0)
+        return Usage("--example needs a NAME (ks700-cli examples lists them)");
+      example = v;
+      ++i;
     } else if (a == "--text") {
       o.text_view = true;
     } else if (!a.empty() && a[0] == '-') {
@@ -55,6 +62,17 @@ int PlayCommand(int argc, char** argv) {
     } else {
       return Usage("more than one listing given");
     }
+  }
+  if (!example.empty()) {
+    if (o.has_listing) return Usage("give a LISTING or --example NAME, not both");
+    std::filesystem::path listing;
+    std::string error;
+    if (!FindExample(example, listing, error)) {
+      std::fprintf(stderr, "ks700-cli: %s\n", error.c_str());
+      return 1;
+    }
+    o.listing = FromUtf8(listing.string());
+    o.has_listing = true;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr,
