@@ -13,6 +13,9 @@
 //   --- stderr             (optional)
 //   --- hex TMP/NAME       (optional, any number) a binary file in the case's folder:
 //   00*520 2c010000        hexadecimal bytes; HH*N repeats a byte N times
+//
+// An argument EXAMPLES/NAME.bas names a bundled example (the folder given as the
+// driver's third argument), so that a case runs the example file itself.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -221,11 +224,12 @@ bool RunAndCompare(const std::string& program, const std::vector<std::string>& a
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: e2e-driver KS700-CLI CASE-FILE\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: e2e-driver KS700-CLI CASE-FILE [EXAMPLES-FOLDER]\n";
     return 2;
   }
   std::string program = argv[1], case_path = argv[2];
+  std::string examples = argc == 4 ? argv[3] : "";
   Case c;
   std::string error;
   if (!ReadCase(case_path, c, error)) {
@@ -252,6 +256,13 @@ int main(int argc, char** argv) {
   for (auto& a : args) {
     if (a == "LISTING") a = listing_path;
     if (a.rfind("TMP/", 0) == 0) a = base + a.substr(3);
+    if (a.rfind("EXAMPLES/", 0) == 0) {
+      if (examples.empty()) {
+        std::cerr << "the case runs an example, but no examples folder was given\n";
+        return 2;
+      }
+      a = examples + a.substr(8);
+    }
   }
   // A run is checked twice: as it stands and with every statement on the normal path.
   bool ok = RunAndCompare(program, args, c, base, "");
