@@ -146,6 +146,18 @@ case "$case_name" in
     keys F10
     expect_restored 0
     ;;
+  example)  # --example opens a bundled program by its name
+    examples=$("$cli" examples | sed -n 's/^[0-9]* examples in \(.*\); open one.*/\1/p')
+    [ -d "$examples" ] || fail "examples names no folder"
+    start 80 24 --example guess-the-number --text
+    pane | grep -q '\[guess-the-number.bas\]' || fail "the title does not name the example"
+    keys F8
+    expect_frame "$examples/guess-the-number.bas"
+    keys 0 Enter  # out of range: the same answer whatever number was picked
+    expect_frame "$examples/guess-the-number.bas" --keys "0{enter}"
+    keys C-q
+    expect_restored 0
+    ;;
   key-game)  # KEY$ sees a key typed while the program runs
     start 80 24 game.bas --text
     keys F8
