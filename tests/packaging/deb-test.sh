@@ -51,6 +51,11 @@ ASAN_OPTIONS=detect_leaks=0 "$build_cli" run "$demo" --auto-enter >"$work/built.
 cmp -s "$work/packaged.txt" "$work/built.txt" ||
   say "the packaged run differs from the build's: $(diff "$work/packaged.txt" "$work/built.txt" | head -5)"
 
+# The runner finds the example programs the package put beside it.
+listed=$("$cli" examples 2>&1)
+grep -q "in $root/usr/share/ks700/examples;" <<<"$listed" || say "ks700-cli examples: $listed"
+grep -q '^guess-the-number ' <<<"$listed" || say "the packaged examples lack guess-the-number"
+
 for page in "$root"/usr/share/man/man1/*.1.gz; do
   if command -v man >/dev/null 2>&1; then
     warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
