@@ -72,6 +72,7 @@ class Session::Bridge : public Host {
   void PlaySound(std::span<const std::uint8_t> wav) override {
     s_.note_on_ = true;
     s_.note_ = wav;
+    s_.note_tick_ = s_.ticks_run_;
     if (s_.muted_) return;
     s_.pending_.sound_started = true;
     s_.pending_any_ = true;
@@ -141,6 +142,10 @@ Session::Session(Host& host)
 }
 
 Session::~Session() = default;
+
+Host& Session::EngineHost() {
+  return *bridge_;
+}
 
 // ---- listing ---------------------------------------------------------------------------
 
@@ -393,6 +398,7 @@ Changes Session::PressKey(std::uint32_t vk, Modifiers held, bool auto_repeat) {
   in.CtrlDown = held.ctrl;
   in.AltDown = held.alt;
   if (vk < down_.size()) {
+    if (!down_[vk]) down_since_[vk] = ticks_run_;
     down_[vk] = true;
     pressed_since_[vk] = true;
   }

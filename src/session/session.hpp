@@ -227,6 +227,23 @@ class Session {
   // program goes on. A sheet from GLOAD keeps its own colours until the built-in one
   // comes back with these. ApplySettingsRecord shows the stored colours the same way.
   void SetLcdColours(std::uint32_t text, std::uint32_t shadow, std::uint32_t background);
+  // ---- save states -----------------------------------------------------------------
+  // The machine at this tick and what the session keeps between ticks, as bytes of the
+  // save-state format (docs/save-state.md). False with a message when it cannot be made.
+  bool SaveState(std::vector<std::uint8_t>& bytes, std::u16string& message);
+  bool SaveStateFile(std::u16string_view path, std::u16string& message);
+  // Goes on from a saved state: with the listing loaded now when the state was saved
+  // against its text, else with the listing the state names. A state that does not fit,
+  // of a newer version, truncated or damaged changes nothing and says why. The changes
+  // (the LCD, the listing, the sound, the trace window) are told through the host as
+  // usual and TakeChanges().
+  bool LoadState(std::span<const std::uint8_t> bytes, std::u16string& message);
+  bool LoadStateFile(std::u16string_view path, std::u16string& message);
+  // A host key held now, and the tick count when it went down.
+  bool KeyDown(std::uint32_t virtual_key) const;
+  std::uint64_t KeyDownSince(std::uint32_t virtual_key) const;
+  // The tick count when the note that sounds now started.
+  std::uint64_t NoteStartTick() const { return note_tick_; }
 
  private:
   class Bridge;  // the Host the engine sees: records changes, forwards to the front end
@@ -284,6 +301,12 @@ class Session {
   std::span<const std::uint8_t> note_;  // what it played, for the end of a mute
   bool pending_any_ = false;  // the engine asked something of the host since the last call
   friend class Bridge;
+
+  // ---- save states ---------------------------------------------------------------------
+  std::uint64_t down_since_[256] = {};
+  std::uint64_t note_tick_ = 0;
+  bool TakeState(std::span<const std::uint8_t> bytes, std::u16string& message);
+  Host& EngineHost();  // the Bridge, as the Host a new Machine is given
 };
 
 }  // namespace ks700
