@@ -98,6 +98,10 @@ int RunCommand(int argc, char** argv) {
       const char* v = value(a.c_str());
       if (!v || !*v) return Usage(a + " needs a FILE");
       (a == "--settings" ? o.settings_path : o.var_file) = FromUtf8(v);
+    } else if (a == "--state-in" || a == "--state-out") {
+      const char* v = value(a.c_str());
+      if (!v || !*v) return Usage(a + " needs a FILE");
+      (a == "--state-in" ? o.state_in : o.state_out) = FromUtf8(v);
     } else if (a == "--trace") {
       o.trace = true;
     } else if (a == "--clipboard") {
@@ -131,8 +135,8 @@ int RunCommand(int argc, char** argv) {
       return Usage("more than one listing given");
     }
   }
-  if (!o.has_listing && !o.command_line && o.settings_path.empty())
-    return Usage("run needs a LISTING, --settings or --command");
+  if (!o.has_listing && !o.command_line && o.settings_path.empty() && o.state_in.empty())
+    return Usage("run needs a LISTING, --settings, --command or --state-in");
   return cli::RunListing(o, std::cout, std::cerr);
 }
 

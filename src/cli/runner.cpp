@@ -161,37 +161,77 @@ class Run {
       err << LoadMessageLines(session_);
       return 1;
     }
-    if (listing.empty() && !o_.command_line) {
+    const bool resumed = !o_.state_in.empty();
+    if (listing.empty() && !o_.command_line && !resumed) {
       err << "ks700-cli: the settings name no listing; give a LISTING or --command\n";
       return 1;
     }
+    if (resumed && !Resume(err)) return 1;
     if (!o_.wav_path.empty()) {
-      if (!recorder_.Open(o_.wav_path, session_.TickInterval())) {
+      if (!recorder_.Open(o_.wav_path, session_.TickInterval(), first_tick_)) {
         err << "ks700-cli: cannot write " << o_.wav_path << "\n";
         return 6;
       }
       host_.recorder = &recorder_;
+      // A note that sounds across the cut goes on in phase with its start.
+      if (resumed && session_.Sounding())
+        recorder_.Play(static_cast<long long>(session_.NoteStartTick()), session_.SoundImage());
+    }
+    if (!resumed) {
+      bool from_settings = !o_.settings_path.empty();
+      if (o_.page_given || !from_settings) session_.SelectPage(o_.page);
+      if (o_.key_mode_given || !from_settings) session_.SetAsciiMode(o_.ascii_mode);
     }
     if (!o_.gif_path.empty() && !gif_.Open(o_.gif_path, o_.gif_scale)) {
       err << "ks700-cli: cannot write " << o_.gif_path << "\n";
       return 7;
     }
-    bool from_settings = !o_.settings_path.empty();
-    if (o_.page_given || !from_settings) session_.SelectPage(o_.page);
-    if (o_.key_mode_given || !from_settings) session_.SetAsciiMode(o_.ascii_mode);
     host_.clipboard = o_.clipboard;
-    if (o_.trace) tracer_.Toggle();
-    if (o_.command_line)
+    if (o_.trace && !tracer_.Open()) tracer_.Toggle();
+    if (resumed)
+      session_.TakeChanges();
+    else if (o_.command_line)
       session_.CommandLine();
     else
       session_.Run();
-    if (!o_.command_line) ReportEmptyPage(err);
+    if (!o_.command_line && !resumed) ReportEmptyPage(err);
     int status = Loop(err);
+    if (!o_.state_out.empty()) {
+      std::u16string message;
+      if (!session_.SaveStateFile(o_.state_out, message)) {
+        err << "ks700-cli: " << ToUtf8(message) << "\n";
+        return 9;
+      }
+    }
     if (!o_.snap_path.empty() && !WriteSnap(err)) return 5;
     return status;
   }
 
  private:
+  // The run goes on from the saved state: its tick count, the LCD it showed and the key
+  // it held (released on time, as the run that saved it would have).
+  bool Resume(std::ostream& err) {
+    std::u16string message;
+    if (!session_.LoadStateFile(o_.state_in, message, session_.HasListing())) {
+      err << "ks700-cli: " << ToUtf8(message) << "\n";
+      return false;
+    }
+    first_tick_ = static_cast<long long>(session_.TicksRun()) + 1;
+    session_.VisibleCells(last_);
+    AdoptHeldKey();
+    return true;
+  }
+
+  void AdoptHeldKey() {
+    down_key_ = 0;
+    release_tick_ = 0;
+    for (std::uint32_t key = 1; key < 256; ++key) {
+      if (!session_.KeyDown(key)) continue;
+      down_key_ = key;
+      release_tick_ = static_cast<long long>(session_.KeyDownSince(key)) + 1 + kHoldTicks;
+    }
+  }
+
   bool NextIsWait() const {
     return next_ < o_.keys.size() && o_.keys[next_].kind == KeyToken::Kind::kWait;
   }
@@ -356,8 +396,9 @@ class Run {
 
   int Loop(std::ostream& err) {
     bool limit_hit = false;
-    for (tick_ = 1;; ++tick_) {
-      if (tick_ > o_.max_ticks) {
+    const long long last_tick = first_tick_ - 1 + o_.max_ticks;
+    for (tick_ = first_tick_;; ++tick_) {
+      if (tick_ > last_tick) {
         limit_hit = true;
         break;
       }
@@ -376,7 +417,7 @@ class Run {
       if (Idle()) {
         // Ticks that only run compiled statements need nothing of the key schedule.
         long long ran = 0;
-        const Changes c = session_.TickCompiled(o_.max_ticks - tick_, ran);
+        const Changes c = session_.TickCompiled(last_tick - tick_, ran);
         if (ran > 0) {
           tick_ += ran;
           if (c.cells) changes_.cells = true;
@@ -416,6 +457,7 @@ class Run {
   long long tick_ = 0;
   long long clock_ms_ = 0;      // when the next tick starts, from the start of the run
   bool gif_pending_ = false;    // a key changed the LCD since the last recorded picture
+  long long first_tick_ = 1;    // a run from a saved state goes on with the tick after it
   long long release_tick_ = 0;  // the first tick at which the key is up again
   long long forced_tick_ = 0;   // after {wait N}: the tick before which the next goes
   std::size_t next_ = 0;

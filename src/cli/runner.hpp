@@ -43,6 +43,8 @@ struct RunOptions {
   bool trace = false;            // --trace: the trace window open from the start
   std::string gif_path;          // --gif: where to record the LCD as it changed; empty when not
   int gif_scale = 1;             // --gif-scale: GIF pixels for an LCD pixel, each way
+  std::u16string state_in;       // --state-in: go on from this saved state
+  std::u16string state_out;      // --state-out: the state at the end goes here
 };
 
 // The runner's host: sound into the --wav recording (or nowhere), messages and files on
@@ -72,9 +74,10 @@ std::string MessageLines(std::u16string_view text);
 // A failed load's message and its English, which also names the file's line and page.
 std::string LoadMessageLines(const Session& session);
 
-// Runs to the end; returns the exit status (0, 3 error pending, 4 tick limit, 1 load,
-// 5 snapshot not written, 6 the --wav file could not be written, 7 nor the --gif file,
-// 8 the keys ran out while the program waits for one).
+// Runs to the end; returns the exit status (0, 3 error pending, 4 tick limit, 1 load or
+// a state that does not fit, 5 snapshot not written, 6 the --wav file could not be
+// written, 7 nor the --gif file, 8 the keys ran out while the program waits for one,
+// 9 the --state-out file could not be written).
 int RunListing(const RunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace ks700::cli

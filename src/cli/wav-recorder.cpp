@@ -25,10 +25,11 @@ WavRecorder::~WavRecorder() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-bool WavRecorder::Open(const std::string& path, int tick_interval_ms) {
+bool WavRecorder::Open(const std::string& path, int tick_interval_ms, long long first_tick) {
   file_ = std::fopen(path.c_str(), "wb");
   if (file_ == nullptr) return false;
   interval_ms_ = tick_interval_ms < 1 ? 1 : tick_interval_ms > 10000 ? 10000 : tick_interval_ms;
+  origin_ = written_ = TickStart(first_tick < 1 ? 1 : first_tick);
   std::uint8_t header[kWavHeaderBytes];
   builtins::WriteWavHeader(header, 0);
   failed_ = std::fwrite(header, 1, sizeof header, file_) != sizeof header;
@@ -44,8 +45,8 @@ long long WavRecorder::TickStart(long long tick) const {
 
 void WavRecorder::RenderUntil(long long sample) {
   if (file_ == nullptr) return;
-  if (sample > kMaxDataBytes) {
-    sample = kMaxDataBytes;
+  if (sample - origin_ > kMaxDataBytes) {
+    sample = origin_ + kMaxDataBytes;
     cut_ = true;
   }
   std::uint8_t block[4096];
@@ -84,7 +85,7 @@ bool WavRecorder::Finish(long long last_tick) {
   RenderUntil(TickStart(last_tick + 1));
   note_.clear();
   std::uint8_t header[kWavHeaderBytes];
-  builtins::WriteWavHeader(header, static_cast<std::uint32_t>(written_));
+  builtins::WriteWavHeader(header, static_cast<std::uint32_t>(written_ - origin_));
   if (std::fseek(file_, 0, SEEK_SET) != 0 ||
       std::fwrite(header, 1, sizeof header, file_) != sizeof header)
     failed_ = true;

@@ -18,8 +18,11 @@ class WavRecorder {
   WavRecorder& operator=(const WavRecorder&) = delete;
   ~WavRecorder();
 
-  // Starts the file; every tick lasts tick_interval_ms. False when it cannot be written.
-  bool Open(const std::string& path, int tick_interval_ms);
+  // Starts the file; every tick lasts tick_interval_ms. The file begins with tick
+  // `first_tick` (a run that goes on from a saved state starts later than tick 1), so
+  // that the recordings of a run cut in two join into the one of the whole run. False
+  // when it cannot be written.
+  bool Open(const std::string& path, int tick_interval_ms, long long first_tick = 1);
   bool IsOpen() const { return file_ != nullptr; }
 
   // The host's PlaySound and StopSound, during tick `tick` (the first tick is 1).
@@ -38,7 +41,8 @@ class WavRecorder {
   long long interval_ms_ = 30;
   std::vector<std::uint8_t> note_;  // the looping samples; empty while silent
   long long note_start_ = 0;        // sample at which the loop began
-  long long written_ = 0;           // samples in the file so far
+  long long origin_ = 0;            // the timeline's sample at which the file begins
+  long long written_ = 0;           // the timeline's samples rendered so far
   bool cut_ = false;
   bool failed_ = false;
 };

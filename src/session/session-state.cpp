@@ -52,23 +52,25 @@ bool Session::SaveStateFile(std::u16string_view path, std::u16string& message) {
   return true;
 }
 
-bool Session::LoadStateFile(std::u16string_view path, std::u16string& message) {
+bool Session::LoadStateFile(std::u16string_view path, std::u16string& message, bool keep_listing) {
   std::vector<std::uint8_t> bytes;
   if (!host_.ReadFile(path, bytes)) {
     message = u"The save state " + std::u16string(path) + u" cannot be read.";
     return false;
   }
-  return LoadState(bytes, message);
+  return LoadState(bytes, message, keep_listing);
 }
 
-bool Session::LoadState(std::span<const std::uint8_t> bytes, std::u16string& message) {
-  return TakeState(bytes, message);
+bool Session::LoadState(std::span<const std::uint8_t> bytes, std::u16string& message,
+                        bool keep_listing) {
+  return TakeState(bytes, message, keep_listing);
 }
 
 // The listing comes first: the one loaded now when its text is the state's, else the
 // file the state names when its text is. The records are read into a new machine over
 // that listing, and the session's own fields follow only once they all read.
-bool Session::TakeState(std::span<const std::uint8_t> bytes, std::u16string& message) {
+bool Session::TakeState(std::span<const std::uint8_t> bytes, std::u16string& message,
+                        bool keep_listing) {
   state::Header header;
   if (!state::ReadHeader(bytes, header, message)) return false;
   auto fresh = std::make_unique<Machine>(EngineHost());
@@ -83,6 +85,10 @@ bool Session::TakeState(std::span<const std::uint8_t> bytes, std::u16string& mes
     same_listing = HasListing() && state::ListingHash(*machine_) == header.listing_hash;
     if (same_listing) {
       text.assign(state::ListingUnits(*machine_));
+    } else if (keep_listing && HasListing()) {
+      message = u"The save state belongs to another listing text than " + listing_path_ +
+                u" (it was saved with " + header.listing_path + u").";
+      return false;
     } else {
       std::vector<std::uint8_t> file;
       if (header.listing_path.empty() || !host_.ReadFile(header.listing_path, file)) {

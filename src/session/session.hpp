@@ -233,12 +233,13 @@ class Session {
   bool SaveState(std::vector<std::uint8_t>& bytes, std::u16string& message);
   bool SaveStateFile(std::u16string_view path, std::u16string& message);
   // Goes on from a saved state: with the listing loaded now when the state was saved
-  // against its text, else with the listing the state names. A state that does not fit,
-  // of a newer version, truncated or damaged changes nothing and says why. The changes
-  // (the LCD, the listing, the sound, the trace window) are told through the host as
-  // usual and TakeChanges().
-  bool LoadState(std::span<const std::uint8_t> bytes, std::u16string& message);
-  bool LoadStateFile(std::u16string_view path, std::u16string& message);
+  // against its text, else (unless `keep_listing`) with the listing the state names. A
+  // state that does not fit, of a newer version, truncated or damaged changes nothing
+  // and says why. The changes (the LCD, the listing, the sound, the trace window) are
+  // told through the host as usual and TakeChanges().
+  bool LoadState(std::span<const std::uint8_t> bytes, std::u16string& message,
+                 bool keep_listing = false);
+  bool LoadStateFile(std::u16string_view path, std::u16string& message, bool keep_listing = false);
   // A host key held now, and the tick count when it went down.
   bool KeyDown(std::uint32_t virtual_key) const;
   std::uint64_t KeyDownSince(std::uint32_t virtual_key) const;
@@ -305,7 +306,7 @@ class Session {
   // ---- save states ---------------------------------------------------------------------
   std::uint64_t down_since_[256] = {};
   std::uint64_t note_tick_ = 0;
-  bool TakeState(std::span<const std::uint8_t> bytes, std::u16string& message);
+  bool TakeState(std::span<const std::uint8_t> bytes, std::u16string& message, bool keep_listing);
   Host& EngineHost();  // the Bridge, as the Host a new Machine is given
 };
 

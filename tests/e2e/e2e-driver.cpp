@@ -16,6 +16,13 @@
 //
 // An argument EXAMPLES/NAME.bas names a bundled example (the folder given as the
 // driver's third argument), so that a case runs the example file itself.
+//
+// A case may also name runs that must print, joined, the same standard output (a run
+// cut in two by a save state), their exit statuses, and WAV files whose samples must
+// join into those of another:
+//   also: run LISTING --max-ticks 40 --state-out TMP/s | run --state-in TMP/s
+//   also-exit: 4 0
+//   same-wav: TMP/whole.wav = TMP/first.wav TMP/second.wav
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +46,19 @@ struct Case {
   std::string stderr_text;
   bool has_stderr = false;
   std::vector<std::pair<std::string, std::string>> files;  // name under TMP/, bytes
+  std::vector<std::string> also;                           // runs joined, split at " | "
+  std::vector<int> also_exit;
+  std::vector<std::string> same_wav;
 };
+
+std::vector<std::string> SplitAt(const std::string& s, const std::string& cut) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (std::size_t at; (at = s.find(cut, from)) != std::string::npos; from = at + cut.size())
+    parts.push_back(s.substr(from, at - from));
+  parts.push_back(s.substr(from));
+  return parts;
+}
 
 // Hexadecimal bytes separated by blanks; "HH*N" repeats a byte N times.
 bool AppendHex(const std::string& line, std::string& bytes) {
@@ -93,6 +112,13 @@ bool ReadCase(const std::string& path, Case& c, std::string& error) {
         c.args = line.substr(5);
       else if (line.rfind("exit:", 0) == 0)
         c.exit_status = std::atoi(line.c_str() + 5);
+      else if (line.rfind("also:", 0) == 0)
+        c.also = SplitAt(line.substr(5), " | ");
+      else if (line.rfind("also-exit:", 0) == 0) {
+        std::istringstream statuses(line.substr(10));
+        for (int v; statuses >> v;) c.also_exit.push_back(v);
+      } else if (line.rfind("same-wav:", 0) == 0)
+        c.same_wav.push_back(line.substr(9));
       else {
         error = "unknown header line: " + line;
         return false;
@@ -221,6 +247,54 @@ bool RunAndCompare(const std::string& program, const std::vector<std::string>& a
   return ok;
 }
 
+// The runs one after the other, their standard output joined, against the case's.
+bool RunJoined(const std::string& program, const std::vector<std::vector<std::string>>& runs,
+               const Case& c, const std::string& base, const char* label) {
+  std::string joined, errors;
+  bool ok = true;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    std::string out_path = base + "/stdout", err_path = base + "/stderr";
+    int status = Run(program, runs[i], out_path, err_path);
+    joined += ReadFile(out_path);
+    errors += ReadFile(err_path);
+    int expected = i < c.also_exit.size() ? c.also_exit[i] : 0;
+    if (status != expected) {
+      std::cerr << "joined run " << i + 1 << ": exit status " << status << ", expected " << expected
+                << label << "\n";
+      ok = false;
+    }
+  }
+  for (std::size_t at = joined.find(base); at != std::string::npos; at = joined.find(base, at))
+    joined.replace(at, base.size(), "TMP");
+  if (joined != c.stdout_text) {
+    ShowDifference(("joined stdout" + std::string(label)).c_str(), c.stdout_text, joined);
+    ok = false;
+  }
+  if (!ok && !errors.empty()) std::cerr << "stderr was:\n" << errors;
+  return ok;
+}
+
+// "WHOLE = PART PART...": the samples after each 44-byte header, joined, are the whole's.
+bool SameWav(const std::vector<std::string>& words, const char* label) {
+  if (words.size() < 3 || words[1] != "=") {
+    std::cerr << "same-wav needs WHOLE = PART...\n";
+    return false;
+  }
+  auto samples = [](const std::string& path) {
+    std::string bytes = ReadFile(path);
+    return bytes.size() < 44 ? std::string() : bytes.substr(44);
+  };
+  std::string whole = samples(words[0]), joined;
+  for (std::size_t i = 2; i < words.size(); ++i) joined += samples(words[i]);
+  if (whole.empty() || whole != joined) {
+    std::cerr << "same-wav" << label << ": " << whole.size() << " samples in the whole, "
+              << joined.size() << " joined" << (whole.size() == joined.size() ? ", differing" : "")
+              << "\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,23 +326,36 @@ int main(int argc, char** argv) {
     std::ofstream out(base + "/" + name, std::ios::binary);
     out << bytes;
   }
-  std::vector<std::string> args = SplitArgs(c.args);
-  for (auto& a : args) {
-    if (a == "LISTING") a = listing_path;
-    if (a.rfind("TMP/", 0) == 0) a = base + a.substr(3);
-    if (a.rfind("EXAMPLES/", 0) == 0) {
-      if (examples.empty()) {
-        std::cerr << "the case runs an example, but no examples folder was given\n";
-        return 2;
-      }
-      a = examples + a.substr(8);
-    }
+  if (examples.empty() && (c.args + " ").find("EXAMPLES/") != std::string::npos) {
+    std::cerr << "the case runs an example, but no examples folder was given\n";
+    return 2;
   }
+  auto arguments = [&](const std::string& line) {
+    std::vector<std::string> args = SplitArgs(line);
+    for (auto& a : args) {
+      if (a == "LISTING") a = listing_path;
+      if (a.rfind("TMP/", 0) == 0) a = base + a.substr(3);
+      if (a.rfind("EXAMPLES/", 0) == 0) a = examples + a.substr(8);
+    }
+    return args;
+  };
   // A run is checked twice: as it stands and with every statement on the normal path.
-  bool ok = RunAndCompare(program, args, c, base, "");
-  if (!args.empty() && args[0] == "run") {
-    args.push_back("--no-compile");
-    ok = RunAndCompare(program, args, c, base, " (with --no-compile)") && ok;
+  bool ok = true;
+  for (bool plain : {false, true}) {
+    std::vector<std::string> args = arguments(c.args);
+    if (plain && (args.empty() || args[0] != "run")) break;
+    if (plain) args.push_back("--no-compile");
+    const char* label = plain ? " (with --no-compile)" : "";
+    ok = RunAndCompare(program, args, c, base, label) && ok;
+    if (!c.also.empty()) {
+      std::vector<std::vector<std::string>> runs;
+      for (const auto& line : c.also) {
+        runs.push_back(arguments(line));
+        if (plain) runs.back().push_back("--no-compile");
+      }
+      ok = RunJoined(program, runs, c, base, label) && ok;
+    }
+    for (const auto& line : c.same_wav) ok = SameWav(arguments(line), label) && ok;
   }
   std::string cleanup = "rm -rf '" + base + "'";
   if (std::system(cleanup.c_str()) != 0) std::cerr << "could not remove " << base << "\n";
