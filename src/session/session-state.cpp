@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/program-load.hpp"
+#include "eval/scanner.hpp"
 #include "machine/text.hpp"
 #include "screen/sheet-loader.hpp"
 #include "session/session.hpp"
@@ -20,6 +21,9 @@ std::uint64_t Session::KeyDownSince(std::uint32_t vk) const {
 }
 
 bool Session::SaveState(std::vector<std::uint8_t>& bytes, std::u16string& message) {
+  // A compiled statement leaves its last word to be read from the listing when wanted;
+  // the state holds it written out, as the plain path leaves it.
+  eval::MaterialiseWord(*machine_);
   state::SessionRecord r;
   r.ticks = ticks_run_;
   r.shift = held_.shift;
@@ -70,7 +74,7 @@ bool Session::LoadState(std::span<const std::uint8_t> bytes, std::u16string& mes
 // file the state names when its text is. The records are read into a new machine over
 // that listing, and the session's own fields follow only once they all read.
 bool Session::TakeState(std::span<const std::uint8_t> bytes, std::u16string& message,
-                        bool keep_listing) {
+                        bool keep_listing, bool quiet) {
   state::Header header;
   if (!state::ReadHeader(bytes, header, message)) return false;
   auto fresh = std::make_unique<Machine>(EngineHost());
@@ -113,8 +117,10 @@ bool Session::TakeState(std::span<const std::uint8_t> bytes, std::u16string& mes
   state::SessionRecord r;
   if (!state::ReadState(bytes, *fresh, r, message)) return false;
 
-  // Everything read: the new machine takes over.
-  if (note_on_ && !muted_) {
+  // Everything read: the new machine takes over. A quiet load (a step back's snapshot)
+  // leaves the host to the caller.
+  if (!quiet) DropHistory();
+  if (note_on_ && !muted_ && !quiet) {
     host_.StopSound();
     pending_.sound_stopped = true;
   }
@@ -143,7 +149,7 @@ bool Session::TakeState(std::span<const std::uint8_t> bytes, std::u16string& mes
   note_ = note_on_ ? std::span<const std::uint8_t>(machine_->builtins.SoundImage)
                    : std::span<const std::uint8_t>();
   note_tick_ = r.note_tick;
-  if (note_on_ && !muted_ && Sounding()) {
+  if (note_on_ && !muted_ && Sounding() && !quiet) {
     host_.PlaySound(note_);
     pending_.sound_started = true;
   }
@@ -154,12 +160,14 @@ bool Session::TakeState(std::span<const std::uint8_t> bytes, std::u16string& mes
                           r.sheet_name);
   // The front end keeps its trace window in step through the host, as after BREAK; what
   // the window's answer writes back is the state's.
-  if (machine_->engine.TraceOn != trace_was_on) {
+  if (machine_->engine.TraceOn != trace_was_on && !quiet) {
     const bool on = machine_->engine.TraceOn;
     const std::int32_t refresh = machine_->engine.TraceRefreshPending;
     machine_->engine.TraceOn = trace_was_on;
     pending_.trace_toggle = true;
+    in_toggle_ = true;
     host_.ToggleTrace();
+    in_toggle_ = false;
     machine_->engine.TraceOn = on;
     machine_->engine.TraceRefreshPending = refresh;
   }

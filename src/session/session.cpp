@@ -73,7 +73,7 @@ class Session::Bridge : public Host {
     s_.note_on_ = true;
     s_.note_ = wav;
     s_.note_tick_ = s_.ticks_run_;
-    if (s_.muted_) return;
+    if (s_.muted_ || s_.replaying_) return;
     s_.pending_.sound_started = true;
     s_.pending_any_ = true;
     s_.host_.PlaySound(wav);
@@ -81,17 +81,31 @@ class Session::Bridge : public Host {
   void StopSound() override {
     s_.note_on_ = false;
     s_.note_ = {};
-    if (s_.muted_) return;
+    if (s_.muted_ || s_.replaying_) return;
     s_.pending_.sound_stopped = true;
     s_.pending_any_ = true;
     s_.host_.StopSound();
   }
+  // The front end keeps the trace window's state in step; a replay gives its answer again.
   void ToggleTrace() override {
+    auto& e = s_.machine_->engine;
+    if (s_.replaying_) {
+      if (s_.answer_cursor_ < s_.answers_.size()) {
+        const Answer& a = s_.answers_[s_.answer_cursor_++];
+        e.TraceOn = a.flag;
+        e.TraceRefreshPending = a.refresh;
+      }
+      return;
+    }
     s_.pending_.trace_toggle = true;
     s_.pending_any_ = true;
+    s_.in_toggle_ = true;
     s_.host_.ToggleTrace();
+    s_.in_toggle_ = false;
+    if (s_.rewind_) s_.answers_.push_back({s_.ticks_run_, e.TraceOn, e.TraceRefreshPending, {}});
   }
   void NotifyTrace(TraceNotice notice) override {
+    if (s_.replaying_) return;
     if (notice == TraceNotice::kReload) {
       s_.trace_texts_.Clear();
       s_.trace2_text_.clear();
@@ -103,11 +117,22 @@ class Session::Bridge : public Host {
     s_.pending_any_ = true;
     s_.host_.NotifyTrace(notice);
   }
-  int CopyToClipboard(std::u16string_view text) override { return s_.host_.CopyToClipboard(text); }
+  int CopyToClipboard(std::u16string_view text) override {
+    return s_.replaying_ ? 1 : s_.host_.CopyToClipboard(text);
+  }
   bool PasteFromClipboard(std::u16string& text) override {
-    return s_.host_.PasteFromClipboard(text);
+    if (s_.replaying_) {
+      if (s_.answer_cursor_ >= s_.answers_.size()) return false;
+      const Answer& a = s_.answers_[s_.answer_cursor_++];
+      text = a.text;
+      return a.flag;
+    }
+    bool has = s_.host_.PasteFromClipboard(text);
+    if (s_.rewind_) s_.answers_.push_back({s_.ticks_run_, has, 0, has ? text : std::u16string()});
+    return has;
   }
   void ShowMessage(std::u16string_view text) override {
+    if (s_.replaying_) return;
     s_.pending_.message = true;
     s_.pending_any_ = true;
     s_.host_.ShowMessage(text);
@@ -167,6 +192,7 @@ void Session::SilenceNote() {
 // A listing that fails keeps its path: the user mends the file and reloads it (or opens
 // it in the editor) without choosing it again.
 bool Session::FinishLoad(bool loaded) {
+  DropHistory();
   load_failed_ = !loaded;
   NoteShownEnglish(LoadMessage(), LoadMessageEnglish());
   ResetSheet();
@@ -225,22 +251,26 @@ void Session::Start() {
 }
 
 Changes Session::Run() {
+  Give({Given::Kind::kRun, ticks_run_, 0, {}});
   engine::StartRun(*machine_);
   return FinishCall();
 }
 
 Changes Session::Stop() {
+  Give({Given::Kind::kStop, ticks_run_, 0, {}});
   engine::StopCommand(*machine_);
   return FinishCall();
 }
 
 Changes Session::CommandLine() {
+  Give({Given::Kind::kCommandLine, ticks_run_, 0, {}});
   ResetSheet();
   engine::EnterReady(*machine_);
   return FinishCall();
 }
 
 void Session::SelectPage(int page) {
+  Give({Given::Kind::kPage, ticks_run_, 0, {}, page});
   machine_->engine.SelectedPage = std::clamp(page, 0, kPageCount - 1);
 }
 
@@ -249,10 +279,12 @@ int Session::SelectedPage() const {
 }
 
 void Session::SetAngleMode(int mode) {
+  Give({Given::Kind::kAngle, ticks_run_, 0, {}, mode});
   machine_->settings.AngleMode = std::clamp(mode, 0, 2);
 }
 
 void Session::SetAsciiMode(bool on) {
+  Give({Given::Kind::kAscii, ticks_run_, 0, {}, 0, 0, on});
   machine_->input.AsciiMode = on ? 1 : 0;
 }
 
@@ -261,6 +293,7 @@ bool Session::AsciiMode() const {
 }
 
 Changes Session::ToggleOverdrive() {
+  DropHistory();
   auto& s = machine_->settings;
   if (!overdrive_) {
     saved_interval_ = s.TickInterval;
@@ -290,6 +323,8 @@ int Session::Zoom() const {
 }
 
 void Session::SetTraceOpen(bool open) {
+  // The answer to BREAK's toggle is kept as such, for a replay to give back.
+  if (!in_toggle_) Give({Given::Kind::kTraceOpen, ticks_run_, 0, {}, 0, 0, open});
   machine_->engine.TraceOn = open;
   // Reopened later, the window is refreshed before the next traced statement.
   if (!open) machine_->engine.TraceRefreshPending = 1;
@@ -307,6 +342,7 @@ void Session::RefreshTraceTexts() {
 }
 
 void Session::SetRandomSeed(std::uint32_t seed) {
+  DropHistory();
   clock_seeded_ = false;
   machine_->builtins.random_seed = seed;
   machine_->builtins.random_state = seed;
@@ -343,6 +379,7 @@ int Session::Capture() {
 }
 
 Changes Session::Click(int x, int y, bool double_click) {
+  Give({Given::Kind::kClick, ticks_run_, 0, {}, x, y, double_click});
   auto& m = *machine_;
   if (m.engine.RunState != run::kPageSelect) {
     m.input.EnterPressed = 1;
@@ -383,7 +420,9 @@ Changes Session::CarryOut(std::int32_t command) {
       break;
     case input::KeyCommand::kOverdrive: return ToggleOverdrive();
     case input::KeyCommand::kResizeWindow: pending_.zoom = true; break;
-    case input::KeyCommand::kCapture: pending_.capture = Capture(); break;
+    case input::KeyCommand::kCapture:
+      if (!replaying_) pending_.capture = Capture();  // a replay writes no file
+      break;
     case input::KeyCommand::kNone: break;
   }
   return FinishCall();
@@ -392,6 +431,7 @@ Changes Session::CarryOut(std::int32_t command) {
 // ---- keys ------------------------------------------------------------------------------
 
 Changes Session::PressKey(std::uint32_t vk, Modifiers held, bool auto_repeat) {
+  Give({Given::Kind::kPress, ticks_run_, vk, held, 0, 0, auto_repeat});
   held_ = held;
   auto& in = machine_->input;
   in.ShiftDown = held.shift;
@@ -405,7 +445,13 @@ Changes Session::PressKey(std::uint32_t vk, Modifiers held, bool auto_repeat) {
   return CarryOut(static_cast<std::int32_t>(input::PressKey(*machine_, vk, auto_repeat)));
 }
 
+void Session::SetModifiers(Modifiers held) {
+  Give({Given::Kind::kModifiers, ticks_run_, 0, held});
+  held_ = held;
+}
+
 void Session::ReleaseKey(std::uint32_t vk, Modifiers held) {
+  Give({Given::Kind::kRelease, ticks_run_, vk, held});
   held_ = held;
   if (vk < down_.size()) down_[vk] = false;
 }
@@ -480,6 +526,7 @@ Changes Session::Tick() {
   ++ticks_run_;
   SampleModifiers();
   engine::EngineTick(*machine_);
+  if (rewind_) AfterTicks();
   // Most ticks change nothing a front end shows: answer that with one test.
   if (!pending_any_ && !QuickLookMoved()) return {};
   return FinishCall();
@@ -489,6 +536,7 @@ Changes Session::TickCompiled(long long max, long long& ran) {
   SampleModifiers();
   ran = engine::RunCompiledTicks(*machine_, max);
   ticks_run_ += static_cast<std::uint64_t>(ran);
+  if (rewind_ && ran > 0) AfterTicks();
   if (ran == 0 || (!pending_any_ && !QuickLookMoved())) return {};
   return FinishCall();
 }
@@ -685,11 +733,13 @@ const Settings& Session::CurrentSettings() const {
 }
 
 Settings& Session::EditSettings() {
+  DropHistory();
   lcd_stale_ = true;
   return machine_->settings;
 }
 
 std::span<VariableSlot> Session::EditVariables() {
+  DropHistory();
   return machine_->eval.Variables;
 }
 
@@ -747,6 +797,7 @@ SettingsRecord Session::SettingsRecordForExit() const {
 }
 
 void Session::SetTickInterval(int ms) {
+  DropHistory();
   ms = std::clamp(ms, kMinTickInterval, kMaxTickInterval);
   if (overdrive_)
     saved_interval_ = ms;
@@ -756,6 +807,7 @@ void Session::SetTickInterval(int ms) {
 }
 
 void Session::RequestStep() {
+  Give({Given::Kind::kStep, ticks_run_, 0, {}});
   if (machine_->engine.TraceOn) machine_->input.StepRequest = 1;
 }
 

@@ -140,7 +140,7 @@ class Session {
   Changes PressKey(std::uint32_t virtual_key, Modifiers held, bool auto_repeat = false);
   void ReleaseKey(std::uint32_t virtual_key, Modifiers held);
   // The modifier keys as the front end samples them before a tick.
-  void SetModifiers(Modifiers held) { held_ = held; }
+  void SetModifiers(Modifiers held);
 
   // A typed character, for front ends that get characters rather than the keys of a
   // known layout: the key that types it and the modifiers that key needs (the SHIFT of
@@ -246,6 +246,24 @@ class Session {
   // The tick count when the note that sounds now started.
   std::uint64_t NoteStartTick() const { return note_tick_; }
 
+  // ---- stepping back -----------------------------------------------------------------
+  // Keeps a snapshot every `every_ticks` ticks in a ring of at most `max_bytes`, and the
+  // keys and commands given since each; off (the default) keeps nothing. A snapshot is
+  // taken at once. Loading a listing or a state, or editing the settings or the
+  // variables directly, starts the history again from the next tick.
+  void SetRewind(std::size_t max_bytes = kDefaultRewindBytes, int every_ticks = 1000);
+  void StopRewind();
+  // Goes back `ticks` ticks (no further than the oldest snapshot): the nearest snapshot
+  // before is restored and the ticks after it are run again with the keys and commands
+  // they had, the host hearing nothing of them. What was given after the tick gone back
+  // to is forgotten. Returns the ticks gone back; 0 when there is no history.
+  std::uint64_t StepBack(std::uint64_t ticks);
+  // The ring's size in bytes, its snapshots and the oldest tick it reaches.
+  std::size_t RewindBytes() const;
+  std::size_t RewindSnapshots() const { return snapshots_.size(); }
+  std::uint64_t RewindOldestTick() const;
+  static constexpr std::size_t kDefaultRewindBytes = 64u << 20;
+
  private:
   class Bridge;  // the Host the engine sees: records changes, forwards to the front end
   Changes CarryOut(std::int32_t command);
@@ -306,8 +324,63 @@ class Session {
   // ---- save states ---------------------------------------------------------------------
   std::uint64_t down_since_[256] = {};
   std::uint64_t note_tick_ = 0;
-  bool TakeState(std::span<const std::uint8_t> bytes, std::u16string& message, bool keep_listing);
-  Host& EngineHost();  // the Bridge, as the Host a new Machine is given
+  bool TakeState(std::span<const std::uint8_t> bytes, std::u16string& message, bool keep_listing,
+                 bool quiet = false);
+
+  // ---- stepping back ---------------------------------------------------------------------
+  // What was given between ticks, to be given again when the ticks after a snapshot run
+  // again; and what the front end answered during a tick (the trace window's open state
+  // after BREAK's toggle, the clipboard's text), to be answered the same way.
+  struct Given {
+    enum class Kind {
+      kPress,
+      kRelease,
+      kModifiers,
+      kRun,
+      kStop,
+      kCommandLine,
+      kPage,
+      kAngle,
+      kAscii,
+      kTraceOpen,
+      kClick,
+      kStep
+    };
+    Kind kind;
+    std::uint64_t tick;
+    std::uint32_t key = 0;
+    Modifiers held;
+    int a = 0, b = 0;
+    bool flag = false;
+  };
+  struct Answer {
+    std::uint64_t tick;
+    bool flag = false;  // the trace window open / the clipboard held text
+    std::int32_t refresh = 0;
+    std::u16string text;
+  };
+  struct Snapshot {
+    std::uint64_t tick;
+    std::vector<std::uint8_t> bytes;
+    std::size_t given, answers;  // the logs' lengths when it was taken
+  };
+  void Give(const Given& g);
+  void Replay(const Given& g);
+  void AfterTicks();
+  void TakeSnapshot();
+  void DropHistory();
+  bool rewind_ = false;
+  bool replaying_ = false;
+  bool in_toggle_ = false;
+  bool history_dropped_ = false;
+  std::size_t rewind_budget_ = kDefaultRewindBytes;
+  int rewind_every_ = 1000;
+  std::uint64_t next_snapshot_ = 0;
+  std::vector<Snapshot> snapshots_;  // oldest first
+  std::vector<Given> given_;
+  std::vector<Answer> answers_;
+  std::size_t answer_cursor_ = 0;  // the next answer a replay gives
+  Host& EngineHost();              // the Bridge, as the Host a new Machine is given
 };
 
 }  // namespace ks700

@@ -395,7 +395,11 @@ void WriteEval(Writer& w, PositionWriter& pw, const EvalState& ev) {
   w.I32(ev.CurrentToken);
   w.I32(ev.PreviousToken);
   pw.Position(ev.TokenStart);
-  w.Units(ev.WordBuffer, kWordBufferUnits);
+  // The word as its text alone: what lies past its end differs with the path that read
+  // it, and nothing reads it.
+  const std::size_t word = TextLength(ev.WordBuffer, kWordBufferUnits);
+  w.Units(ev.WordBuffer, word);
+  for (std::size_t i = word; i < kWordBufferUnits; ++i) w.U16(0);
   pw.Position(ev.word_source);
   w.I32(ev.ValueProduced);
   w.Units(ev.DisplayBuffer, kDisplayUnits);

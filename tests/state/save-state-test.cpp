@@ -46,15 +46,24 @@ struct Rig {
     session.SetAsciiMode(true);
   }
 
+  // Whether the script goes on: nothing more is given once the ticks reach the limit.
+  bool Live() {
+    stopped = stopped || session.TicksRun() >= limit;
+    return !stopped;
+  }
   void Tick() {
+    if (!Live()) return;
     session.Tick();
     char16_t cells[kLcdColumns];
     session.VisibleCells(cells);
     frames.emplace_back(cells, cells + kLcdColumns);
+    if (keep_states) states.push_back(State());
   }
   void Type(std::uint32_t key, bool shift = false) {
+    if (!Live()) return;
     session.PressKey(key, {.shift = shift});
     Tick();
+    if (!Live()) return;
     session.ReleaseKey(key, {});
     Tick();
     Tick();
@@ -62,7 +71,7 @@ struct Rig {
   void Do(std::string_view script) {
     std::istringstream in{std::string(script)};
     std::string word;
-    while (in >> word) {
+    while (Live() && in >> word) {
       if (word == "run") {
         session.Run();
       } else if (word == "cmd") {
@@ -73,7 +82,7 @@ struct Rig {
         session.SetTraceOpen(true);
       } else if (word == "step") {
         session.RequestStep();
-        Tick();
+        Tick();  // the next word's check comes after it
       } else if (word == "enter") {
         Type(vk::kReturn);
       } else if (word[0] == 't') {
@@ -103,6 +112,11 @@ struct Rig {
   FakeHost host;
   Session session;
   std::vector<std::u16string> frames;
+  // Ticks stop at `limit`, and nothing of the script after it is given.
+  std::uint64_t limit = ~std::uint64_t{0};
+  bool stopped = false;
+  bool keep_states = false;
+  std::vector<std::vector<std::uint8_t>> states;  // after each tick, with keep_states
 };
 
 struct Moment {
@@ -186,6 +200,87 @@ INSTANTIATE_TEST_SUITE_P(Moments, SaveStateRoundTrip,
                              if (c == ' ') c = '_';
                            return name + (std::get<1>(info.param) ? "_compiled" : "_plain");
                          });
+
+// ---- stepping back --------------------------------------------------------------------
+
+class StepBack : public ::testing::TestWithParam<std::tuple<Moment, bool>> {};
+
+// Back N ticks is the machine as it stood N ticks earlier, to the byte; going on from
+// there with other keys is the run that had those keys from that tick on.
+TEST_P(StepBack, IsTheEarlierTickAndGoesOnFromIt) {
+  const auto& [moment, compiled] = GetParam();
+  for (std::uint64_t back : {1u, 6u, 25u}) {
+    Rig straight(compiled), rewinder(compiled);
+    for (Rig* r : {&straight, &rewinder}) {
+      r->host.files[u"S.BMP"] = BuiltinSheetFile();
+      r->host.files[u"L.BAS"] = Bytes(moment.listing);
+      ASSERT_TRUE(r->session.Open(u"L.BAS"));
+    }
+    straight.keep_states = true;
+    straight.states.push_back(straight.State());
+    straight.Do(moment.before);
+    straight.Do(moment.after);
+    rewinder.session.SetRewind(Session::kDefaultRewindBytes, 7);
+    rewinder.Do(moment.before);
+    rewinder.Do(moment.after);
+    const std::uint64_t now = rewinder.session.TicksRun();
+    ASSERT_EQ(rewinder.session.StepBack(back), std::min(back, now));
+    const std::uint64_t then = rewinder.session.TicksRun();
+    EXPECT_EQ(rewinder.State(), straight.states[then]) << "back " << back << " to " << then;
+    if (then > 0) {
+      char16_t cells[kLcdColumns];
+      rewinder.session.VisibleCells(cells);
+      EXPECT_EQ(std::u16string(cells, kLcdColumns), straight.frames[then - 1]);
+    }
+
+    // From there on with other keys: as a run that had them from that tick on.
+    Rig other(compiled);
+    other.host.files[u"S.BMP"] = BuiltinSheetFile();
+    other.host.files[u"L.BAS"] = Bytes(moment.listing);
+    ASSERT_TRUE(other.session.Open(u"L.BAS"));
+    other.limit = then;
+    other.Do(moment.before);
+    other.Do(moment.after);
+    other.limit = ~std::uint64_t{0};
+    other.stopped = false;
+    const char* more = "enter t3 'X' t9 enter t20";
+    other.frames.clear();
+    rewinder.frames.clear();
+    other.Do(more);
+    rewinder.Do(more);
+    EXPECT_EQ(rewinder.frames, other.frames);
+    EXPECT_EQ(rewinder.State(), other.State());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, StepBack,
+                         ::testing::Combine(::testing::ValuesIn(kMoments), ::testing::Bool()),
+                         [](const auto& info) {
+                           std::string name = std::get<0>(info.param).name;
+                           for (char& c : name)
+                             if (c == ' ') c = '_';
+                           return name + (std::get<1>(info.param) ? "_compiled" : "_plain");
+                         });
+
+// The ring keeps within its budget by dropping its oldest snapshots, and a step further
+// back than it reaches stops at the oldest.
+TEST(StepBackRing, KeepsWithinItsBudget) {
+  Rig rig(true);
+  rig.host.files[u"L.BAS"] = Bytes(u"[P0]\n10 A=A+1:GOTO 10");
+  ASSERT_TRUE(rig.session.Open(u"L.BAS"));
+  const std::size_t budget = 400u << 10;
+  rig.session.SetRewind(budget, 10);
+  rig.Do("run t3000");
+  EXPECT_LE(rig.session.RewindBytes(), budget);
+  EXPECT_GT(rig.session.RewindSnapshots(), 1u);
+  const std::uint64_t oldest = rig.session.RewindOldestTick();
+  EXPECT_GT(oldest, 0u);
+  EXPECT_EQ(rig.session.StepBack(1000000), 3000 - oldest);
+  EXPECT_EQ(rig.session.TicksRun(), oldest);
+  // Without a history nothing moves.
+  Rig plain(true);
+  EXPECT_EQ(plain.session.StepBack(5), 0u);
+}
 
 // ---- states that do not fit --------------------------------------------------------------
 

@@ -1,0 +1,154 @@
+// Stepping back: a ring of save states taken every so many ticks, the keys and commands
+// given since the oldest, and the replay from a snapshot up to the tick wanted.
+#include <algorithm>
+
+#include "session/session.hpp"
+
+namespace ks700 {
+
+void Session::SetRewind(std::size_t max_bytes, int every_ticks) {
+  rewind_budget_ = max_bytes;
+  rewind_every_ = std::max(1, every_ticks);
+  rewind_ = true;
+  DropHistory();
+  TakeSnapshot();
+}
+
+void Session::StopRewind() {
+  DropHistory();
+  rewind_ = false;
+}
+
+std::size_t Session::RewindBytes() const {
+  std::size_t n = given_.capacity() * sizeof(Given) + answers_.capacity() * sizeof(Answer);
+  for (const Snapshot& s : snapshots_) n += s.bytes.capacity() + sizeof(Snapshot);
+  return n;
+}
+
+std::uint64_t Session::RewindOldestTick() const {
+  return snapshots_.empty() ? ticks_run_ : snapshots_.front().tick;
+}
+
+// Anything that changes the machine other than through the logged calls: the history
+// no longer leads to the machine as it is, and starts again at the next tick.
+void Session::DropHistory() {
+  if (replaying_) return;
+  snapshots_.clear();
+  given_.clear();
+  answers_.clear();
+  next_snapshot_ = 0;
+  history_dropped_ = true;
+}
+
+void Session::Give(const Given& g) {
+  if (rewind_ && !replaying_) given_.push_back(g);
+}
+
+void Session::AfterTicks() {
+  if (replaying_ || ticks_run_ < next_snapshot_) return;
+  TakeSnapshot();
+}
+
+void Session::TakeSnapshot() {
+  Snapshot s{ticks_run_, {}, given_.size(), answers_.size()};
+  std::u16string message;
+  if (!SaveState(s.bytes, message)) return;
+  s.bytes.shrink_to_fit();
+  snapshots_.push_back(std::move(s));
+  history_dropped_ = false;
+  next_snapshot_ = ticks_run_ + static_cast<std::uint64_t>(rewind_every_);
+  // The oldest go first, but one is always kept.
+  while (snapshots_.size() > 1 && RewindBytes() > rewind_budget_) {
+    snapshots_.erase(snapshots_.begin());
+    const std::size_t given = snapshots_.front().given, answers = snapshots_.front().answers;
+    given_.erase(given_.begin(), given_.begin() + static_cast<std::ptrdiff_t>(given));
+    answers_.erase(answers_.begin(), answers_.begin() + static_cast<std::ptrdiff_t>(answers));
+    for (Snapshot& kept : snapshots_) {
+      kept.given -= given;
+      kept.answers -= answers;
+    }
+  }
+}
+
+void Session::Replay(const Given& g) {
+  switch (g.kind) {
+    case Given::Kind::kPress: PressKey(g.key, g.held, g.flag); break;
+    case Given::Kind::kRelease: ReleaseKey(g.key, g.held); break;
+    case Given::Kind::kModifiers: SetModifiers(g.held); break;
+    case Given::Kind::kRun: Run(); break;
+    case Given::Kind::kStop: Stop(); break;
+    case Given::Kind::kCommandLine: CommandLine(); break;
+    case Given::Kind::kPage: SelectPage(g.a); break;
+    case Given::Kind::kAngle: SetAngleMode(g.a); break;
+    case Given::Kind::kAscii: SetAsciiMode(g.flag); break;
+    case Given::Kind::kTraceOpen: SetTraceOpen(g.flag); break;
+    case Given::Kind::kClick: Click(g.a, g.b, g.flag); break;
+    case Given::Kind::kStep: RequestStep(); break;
+  }
+}
+
+std::uint64_t Session::StepBack(std::uint64_t ticks) {
+  if (!rewind_ || snapshots_.empty()) return 0;
+  const std::uint64_t now = ticks_run_;
+  const std::uint64_t target = now - std::min(ticks, now - snapshots_.front().tick);
+  std::size_t at = snapshots_.size() - 1;
+  while (at > 0 && snapshots_[at].tick > target) --at;
+  const Snapshot& from = snapshots_[at];
+  const bool note_was_on = note_on_ && !muted_;
+  const bool trace_was_on = machine_->engine.TraceOn;
+  std::u16string message;
+  std::vector<std::uint8_t> bytes = from.bytes;
+  replaying_ = true;
+  if (!TakeState(bytes, message, true, true)) {
+    replaying_ = false;
+    return 0;
+  }
+  std::size_t next = from.given;
+  answer_cursor_ = from.answers;
+  // The ticks run again with what was given between them, in the order it came.
+  while (true) {
+    while (next < given_.size() && given_[next].tick == ticks_run_ && ticks_run_ < target)
+      Replay(given_[next++]);
+    if (ticks_run_ >= target) break;
+    std::uint64_t until = target;
+    if (next < given_.size()) until = std::min(until, given_[next].tick);
+    long long ran = 0;
+    if (until > ticks_run_) TickCompiled(static_cast<long long>(until - ticks_run_), ran);
+    if (ticks_run_ < until) Tick();
+  }
+  replaying_ = false;
+  // The future after the target is forgotten: what comes now replaces it.
+  given_.resize(next);
+  answers_.resize(answer_cursor_);
+  while (snapshots_.size() > 1 && snapshots_.back().tick > target) snapshots_.pop_back();
+  next_snapshot_ = snapshots_.back().tick + static_cast<std::uint64_t>(rewind_every_);
+
+  // The host hears the outcome only: the note sounding now and the trace window's state.
+  if (note_was_on) {
+    host_.StopSound();
+    pending_.sound_stopped = true;
+  }
+  if (note_on_ && !muted_ && Sounding()) {
+    host_.PlaySound(note_);
+    pending_.sound_started = true;
+  }
+  auto& e = machine_->engine;
+  if (e.TraceOn != trace_was_on) {
+    const bool on = e.TraceOn;
+    const std::int32_t refresh = e.TraceRefreshPending;
+    e.TraceOn = trace_was_on;
+    pending_.trace_toggle = true;
+    in_toggle_ = true;
+    host_.ToggleTrace();
+    in_toggle_ = false;
+    e.TraceOn = on;
+    e.TraceRefreshPending = refresh;
+  }
+  first_check_ = true;
+  lcd_stale_ = true;
+  pending_.lcd = true;
+  pending_any_ = true;
+  return now - ticks_run_;
+}
+
+}  // namespace ks700
