@@ -98,6 +98,14 @@ int RunCommand(int argc, char** argv) {
       const char* v = value(a.c_str());
       if (!v || !*v) return Usage(a + " needs a FILE");
       (a == "--settings" ? o.settings_path : o.var_file) = FromUtf8(v);
+    } else if (a == "--break") {
+      const char* v = value("--break");
+      if (!v || !*v) return Usage("--break needs a line such as P0-30");
+      o.breaks.push_back(FromUtf8(v));
+    } else if (a == "--record") {
+      const char* v = value("--record");
+      if (!v || !*v) return Usage("--record needs a FILE");
+      o.record_path = v;
     } else if (a == "--state-in" || a == "--state-out") {
       const char* v = value(a.c_str());
       if (!v || !*v) return Usage(a + " needs a FILE");

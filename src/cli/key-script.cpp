@@ -31,13 +31,15 @@ constexpr NamedKey kNamedKeys[] = {
     {"kp/", vk::kDivide, false},   {"kp.", vk::kDecimal, false},
 };
 
-bool ParseWait(const std::string& body, KeyToken& t) {
-  if (body.rfind("wait ", 0) != 0) return false;
-  std::string digits = body.substr(5);
+// {wait N} and {back N}.
+bool ParseCount(const std::string& body, const std::string& word, KeyToken::Kind kind,
+                KeyToken& t) {
+  if (body.rfind(word + " ", 0) != 0) return false;
+  std::string digits = body.substr(word.size() + 1);
   if (digits.empty() || digits.size() > 9) return false;
   for (char c : digits)
     if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  t.kind = KeyToken::Kind::kWait;
+  t.kind = kind;
   t.wait_ticks = std::stoi(digits);
   return true;
 }
@@ -69,10 +71,17 @@ bool ParseBody(const std::string& body, KeyToken& t, std::string& error) {
       return true;
     }
   }
-  if (ParseWait(body, t)) return true;
-  if (body == "wait" || body.rfind("wait ", 0) == 0) {
-    error = "{" + body + "}: {wait N} takes a tick count N from 0 to 999999999";
-    return false;
+  if (ParseCount(body, "wait", KeyToken::Kind::kWait, t)) return true;
+  if (ParseCount(body, "back", KeyToken::Kind::kBack, t)) return true;
+  for (const char* word : {"wait", "back"}) {
+    if (body == word || body.rfind(std::string(word) + " ", 0) == 0) {
+      error = "{" + body + "}: {" + word + " N} takes a tick count N from 0 to 999999999";
+      return false;
+    }
+  }
+  if (body == "continue") {
+    t.kind = KeyToken::Kind::kContinue;
+    return true;
   }
   if (body.find('+') != std::string::npos && body.size() > 1) return ParseModified(body, t, error);
   error = "unknown key {" + body + "}";

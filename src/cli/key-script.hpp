@@ -8,12 +8,13 @@
 
 namespace ks700::cli {
 
-// One press of a host key (virtual-key code, modifiers held with it), or a pause.
+// One press of a host key (virtual-key code, modifiers held with it), a pause, a step
+// back in time or the end of a stop at a breakpoint.
 struct KeyToken {
-  enum class Kind { kKey, kWait };
+  enum class Kind { kKey, kWait, kBack, kContinue };
   Kind kind = Kind::kKey;
   std::uint32_t virtual_key = 0;  // kKey
-  int wait_ticks = 0;             // kWait
+  int wait_ticks = 0;             // kWait; kBack: the ticks to go back
   bool shift = false, ctrl = false, alt = false;
 };
 

@@ -167,6 +167,18 @@ class Run {
       return 1;
     }
     if (resumed && !Resume(err)) return 1;
+    for (const auto& spec : o_.breaks) {
+      std::u16string message;
+      if (!session_.SetBreakpoint(spec, message)) {
+        err << "ks700-cli: " << ToUtf8(message) << "\n";
+        return 1;
+      }
+    }
+    for (const KeyToken& t : o_.keys)
+      if (t.kind == KeyToken::Kind::kBack) {
+        session_.SetRewind();
+        break;
+      }
     if (!o_.wav_path.empty()) {
       if (!recorder_.Open(o_.wav_path, session_.TickInterval(), first_tick_)) {
         err << "ks700-cli: cannot write " << o_.wav_path << "\n";
@@ -257,14 +269,14 @@ class Run {
         return true;
       }
       if (next_ < o_.keys.size()) {
-        Press(o_.keys[next_++], k);
+        Take(o_.keys[next_++], k);
         return true;
       }
     }
     long long earliest = release_tick_ > 0 ? release_tick_ + 1 : 2;
     if (k < earliest || !session_.WaitsForKey()) return true;
     if (next_ < o_.keys.size()) {
-      Press(o_.keys[next_++], k);
+      Take(o_.keys[next_++], k);
       return true;
     }
     if (AutoEnterWanted()) {
@@ -276,6 +288,35 @@ class Run {
     // A recorded run lets a note that still sounds play out before it ends.
     if (host_.recorder != nullptr && session_.Sounding()) return true;
     return false;  // nothing left to press and the machine waits
+  }
+
+  // A key goes down; {back N} steps the machine back; {continue} leaves a breakpoint.
+  void Take(const KeyToken& t, long long k) {
+    if (t.kind == KeyToken::Kind::kBack) {
+      Back(static_cast<std::uint64_t>(t.wait_ticks), k);
+    } else if (t.kind == KeyToken::Kind::kContinue) {
+      changes_ |= session_.Continue();
+    } else {
+      Press(t, k);
+    }
+  }
+
+  // The machine as it was N ticks before tick k; the ticks go on from there, the
+  // recording's clock does not go back. The frame it shows is printed with its tick.
+  void Back(std::uint64_t ticks, long long k) {
+    Release();
+    session_.StepBack(ticks);
+    tick_ = static_cast<long long>(session_.TicksRun()) + 1;
+    wall_offset_ += k - tick_;
+    host_.tick = tick_ + wall_offset_;
+    forced_tick_ = 0;
+    AdoptHeldKey();
+    changes_ = {};
+    char16_t cells[kLcdColumns];
+    session_.VisibleCells(cells);
+    std::memcpy(last_, cells, sizeof cells);
+    if (o_.show_ticks) out_ << "T" << tick_ - 1 << " S" << session_.RunState() << " ";
+    out_ << FrameLine(cells, o_.glyphs) << "\n";
   }
 
   // The key goes down with its modifiers; the modifiers stay down with it, as the shell
@@ -307,6 +348,14 @@ class Run {
     return rs == run::kOutputWait || rs == run::kStopped || rs == run::kBreakDisplay ||
            (rs == run::kRunning &&
             session_.State().engine.StatementContext == context::kResultShown);
+  }
+
+  // Where a breakpoint stopped the run: its page and line.
+  void PrintBreak() {
+    const Machine& m = session_.State();
+    const int page = m.engine.CurrentPage;
+    out_ << "BREAK：P" << page << "-"
+         << ToUtf8(View(m.store.Program.pages[page].slots[m.engine.CurrentLine].label)) << "\n";
   }
 
   void PrintFrame() {
@@ -402,7 +451,7 @@ class Run {
         limit_hit = true;
         break;
       }
-      host_.tick = tick_;
+      host_.tick = tick_ + wall_offset_;
       if (tick_ > 1 && !BeforeTick(tick_)) {
         keys_ran_out_ = true;
         break;
@@ -414,6 +463,10 @@ class Run {
       if (ticked.cells) changes_.cells = true;
       RecordGif(ticked.lcd || tick_ == 1, tick_ms);
       PrintFrame();
+      if (session_.AtBreakpoint() != at_break_) {
+        at_break_ = !at_break_;
+        if (at_break_) PrintBreak();
+      }
       if (Idle()) {
         // Ticks that only run compiled statements need nothing of the key schedule.
         long long ran = 0;
@@ -435,7 +488,7 @@ class Run {
     if (o_.vars) out_ << VariablesReport(m);
     if (o_.show_time) PrintTime();
     out_.flush();
-    if (host_.recorder != nullptr && !recorder_.Finish(tick_ - 1)) {
+    if (host_.recorder != nullptr && !recorder_.Finish(tick_ - 1 + wall_offset_)) {
       std::fprintf(stderr, "ks700-cli: the recording in %s is incomplete\n", o_.wav_path.c_str());
       return 6;
     }
@@ -458,6 +511,8 @@ class Run {
   long long clock_ms_ = 0;      // when the next tick starts, from the start of the run
   bool gif_pending_ = false;    // a key changed the LCD since the last recorded picture
   long long first_tick_ = 1;    // a run from a saved state goes on with the tick after it
+  long long wall_offset_ = 0;   // ticks gone back so far: the recording's clock runs on
+  bool at_break_ = false;
   long long release_tick_ = 0;  // the first tick at which the key is up again
   long long forced_tick_ = 0;   // after {wait N}: the tick before which the next goes
   std::size_t next_ = 0;

@@ -45,6 +45,8 @@ struct RunOptions {
   int gif_scale = 1;             // --gif-scale: GIF pixels for an LCD pixel, each way
   std::u16string state_in;       // --state-in: go on from this saved state
   std::u16string state_out;      // --state-out: the state at the end goes here
+  std::vector<std::u16string> breaks;  // --break: "P0-30" or "P0-30 if A>5"
+  std::string record_path;             // --record: the keys of the run, as a script
 };
 
 // The runner's host: sound into the --wav recording (or nowhere), messages and files on

@@ -39,6 +39,10 @@ bool Session::SaveState(std::vector<std::uint8_t>& bytes, std::u16string& messag
   r.note_on = note_on_;
   r.note_tick = note_tick_;
   r.sheet_name.assign(View(screen_->SkinName));
+  const auto& text = machine_->store.ListingText;
+  if (passed_break_ != nullptr && !text.empty() && passed_break_ >= text.data() &&
+      passed_break_ < text.data() + text.size())
+    r.passed_break = static_cast<std::uint32_t>(passed_break_ - text.data()) + 1;
   return state::WriteState(*machine_, r, listing_path_, bytes, message);
 }
 
@@ -135,6 +139,8 @@ bool Session::TakeState(std::span<const std::uint8_t> bytes, std::u16string& mes
     pending_.listing = true;
   }
   ticks_run_ = r.ticks;
+  passed_break_ =
+      r.passed_break == 0 ? nullptr : machine_->store.ListingText.data() + (r.passed_break - 1);
   held_ = {r.shift, r.ctrl, r.alt};
   for (std::size_t vk = 0; vk < down_.size(); ++vk) {
     down_[vk] = (r.down[vk / 8] >> (vk % 8)) & 1;

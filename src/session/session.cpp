@@ -64,6 +64,7 @@ class Session::Bridge : public Host {
 
   bool KeyStillDown(std::uint32_t vk) override {
     if (vk >= s_.down_.size()) return false;
+    if (s_.evaluating_) return s_.down_[vk];
     bool pressed = s_.pressed_since_[vk];
     s_.pressed_since_[vk] = false;
     return s_.down_[vk] || pressed;
@@ -523,6 +524,7 @@ void Session::SampleModifiers() {
 }
 
 Changes Session::Tick() {
+  if ((!breakpoints_.empty() || step_break_) && BreakBeforeTick()) pending_any_ = true;
   ++ticks_run_;
   SampleModifiers();
   engine::EngineTick(*machine_);
@@ -533,6 +535,11 @@ Changes Session::Tick() {
 }
 
 Changes Session::TickCompiled(long long max, long long& ran) {
+  // Each statement start is looked at for a breakpoint: one tick at a time.
+  if (!breakpoints_.empty() || step_break_) {
+    ran = 0;
+    return {};
+  }
   SampleModifiers();
   ran = engine::RunCompiledTicks(*machine_, max);
   ticks_run_ += static_cast<std::uint64_t>(ran);

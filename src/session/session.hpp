@@ -264,6 +264,27 @@ class Session {
   std::uint64_t RewindOldestTick() const;
   static constexpr std::size_t kDefaultRewindBytes = 64u << 20;
 
+  // ---- breakpoints and watches -------------------------------------------------------
+  // A breakpoint before the first statement of a line (page, label as written): the run
+  // stops there as the STOP command stops it. With a condition (an expression of this
+  // BASIC) only when it is true, evaluated without effect on the machine. Setting one
+  // on a line again replaces it. False with a message when the line does not exist.
+  bool SetBreakpoint(int page, std::u16string_view label, std::u16string_view condition,
+                     std::u16string& message);
+  // "P0-30" or "P0-30 if A>5", as the runner's --break takes it.
+  bool SetBreakpoint(std::u16string_view spec, std::u16string& message);
+  bool ClearBreakpoint(int page, std::u16string_view label);
+  void ClearBreakpoints();
+  std::size_t BreakpointCount() const { return breakpoints_.size(); }
+  // Stopped at a breakpoint (or after a step): Continue goes on as RUN does from a stop;
+  // Step goes on and stops again before the next statement.
+  bool AtBreakpoint() const;
+  Changes Continue();
+  Changes Step();
+  // An expression evaluated as the trace view's watch: its value as PRINT shows it, or
+  // the error's message. Nothing of the machine changes.
+  bool Watch(std::u16string_view expression, std::u16string& value);
+
  private:
   class Bridge;  // the Host the engine sees: records changes, forwards to the front end
   Changes CarryOut(std::int32_t command);
@@ -380,7 +401,22 @@ class Session {
   std::vector<Given> given_;
   std::vector<Answer> answers_;
   std::size_t answer_cursor_ = 0;  // the next answer a replay gives
-  Host& EngineHost();              // the Bridge, as the Host a new Machine is given
+
+  // ---- breakpoints and watches -----------------------------------------------------------
+  struct Breakpoint {
+    int page;
+    int line;    // the slot
+    TextPos at;  // the line's start in the listing, where the ResumePoint stands
+    std::u16string condition;
+  };
+  bool BreakBeforeTick();
+  bool Evaluate(std::u16string_view expression, double& value, std::u16string* text);
+  std::vector<Breakpoint> breakpoints_;
+  TextPos passed_break_ = nullptr;  // stopped here already: the next tick may run it
+  bool step_break_ = false;         // stop before the next statement, wherever it is
+  bool stopped_at_break_ = false;
+  bool evaluating_ = false;  // a watch or a condition: the keys are not asked for
+  Host& EngineHost();        // the Bridge, as the Host a new Machine is given
 };
 
 }  // namespace ks700
