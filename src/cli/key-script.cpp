@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "input/key-handler.hpp"
+#include "input/key-names.hpp"
 #include "machine/text.hpp"
 
 namespace ks700::cli {
@@ -13,23 +14,6 @@ namespace ks700::cli {
 namespace {
 
 namespace vk = input::vk;
-
-struct NamedKey {
-  const char* name;
-  std::uint32_t virtual_key;
-  bool ctrl;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"enter", vk::kReturn, false}, {"home", vk::kHome, false},    {"end", vk::kEnd, false},
-    {"up", vk::kUp, false},        {"down", vk::kDown, false},    {"left", vk::kLeft, false},
-    {"right", vk::kRight, false},  {"del", vk::kDelete, false},   {"bs", vk::kBack, false},
-    {"ins", vk::kInsert, false},   {"tab", vk::kTab, false},      {"stop", vk::kEscape, false},
-    {"run", vk::kF8, false},       {"ready", vk::kF9, false},     {"pi", vk::kF4, false},
-    {"ex", vk::kF3, false},        {"copy", 'C', true},           {"paste", 'V', true},
-    {"kp+", vk::kAdd, false},      {"kp-", vk::kSubtract, false}, {"kp*", vk::kMultiply, false},
-    {"kp/", vk::kDivide, false},   {"kp.", vk::kDecimal, false},
-};
 
 // {wait N} and {back N}.
 bool ParseCount(const std::string& body, const std::string& word, KeyToken::Kind kind,
@@ -63,7 +47,7 @@ bool CharacterKey(char16_t c, KeyToken& t, std::string& error) {
 bool ParseModified(std::string body, KeyToken& t, std::string& error);
 
 bool ParseBody(const std::string& body, KeyToken& t, std::string& error) {
-  for (const auto& k : kNamedKeys) {
+  for (const auto& k : input::kNamedKeys) {
     if (body == k.name) {
       t.kind = KeyToken::Kind::kKey;
       t.virtual_key = k.virtual_key;

@@ -207,7 +207,18 @@ class Run {
     else
       session_.Run();
     if (!o_.command_line && !resumed) ReportEmptyPage(err);
+    if (!o_.record_path.empty()) session_.StartRecording();
     int status = Loop(err);
+    if (!o_.record_path.empty()) {
+      std::ofstream file(o_.record_path, std::ios::binary | std::ios::trunc);
+      file << ToUtf8(session_.RecordedScript());
+      file.close();
+      if (file.fail()) {
+        err << "ks700-cli: cannot write " << o_.record_path << "
+";
+        return 9;
+      }
+    }
     if (!o_.state_out.empty()) {
       std::u16string message;
       if (!session_.SaveStateFile(o_.state_out, message)) {

@@ -433,6 +433,7 @@ Changes Session::CarryOut(std::int32_t command) {
 
 Changes Session::PressKey(std::uint32_t vk, Modifiers held, bool auto_repeat) {
   Give({Given::Kind::kPress, ticks_run_, vk, held, 0, 0, auto_repeat});
+  if (recording_ && !replaying_) recorded_.push_back({ticks_run_ + 1, vk, held});
   held_ = held;
   auto& in = machine_->input;
   in.ShiftDown = held.shift;

@@ -285,6 +285,15 @@ class Session {
   // the error's message. Nothing of the machine changes.
   bool Watch(std::u16string_view expression, std::u16string& value);
 
+  // ---- recorded keys -----------------------------------------------------------------
+  // Every key pressed from now on, with the tick it goes down at, for a script.
+  void StartRecording();
+  void StopRecording() { recording_ = false; }
+  bool Recording() const { return recording_; }
+  // The keys as a --keys script of the runner, {wait N} before each for the ticks
+  // between: the runner holds a key three ticks, and the script gives it the same tick.
+  std::u16string RecordedScript() const;
+
  private:
   class Bridge;  // the Host the engine sees: records changes, forwards to the front end
   Changes CarryOut(std::int32_t command);
@@ -416,7 +425,16 @@ class Session {
   bool step_break_ = false;         // stop before the next statement, wherever it is
   bool stopped_at_break_ = false;
   bool evaluating_ = false;  // a watch or a condition: the keys are not asked for
-  Host& EngineHost();        // the Bridge, as the Host a new Machine is given
+
+  // ---- recorded keys ---------------------------------------------------------------------
+  struct RecordedKey {
+    std::uint64_t tick;  // the tick it goes down before (ticks run + 1)
+    std::uint32_t key;
+    Modifiers held;
+  };
+  bool recording_ = false;
+  std::vector<RecordedKey> recorded_;
+  Host& EngineHost();  // the Bridge, as the Host a new Machine is given
 };
 
 }  // namespace ks700

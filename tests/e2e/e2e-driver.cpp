@@ -23,6 +23,7 @@
 //   also: run LISTING --max-ticks 40 --state-out TMP/s | run --state-in TMP/s
 //   also-exit: 4 0
 //   same-wav: TMP/whole.wav = TMP/first.wav TMP/second.wav
+// An argument FILE:TMP/NAME is the text of that file, as a shell's "$(cat FILE)".
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -336,6 +337,11 @@ int main(int argc, char** argv) {
       if (a == "LISTING") a = listing_path;
       if (a.rfind("TMP/", 0) == 0) a = base + a.substr(3);
       if (a.rfind("EXAMPLES/", 0) == 0) a = examples + a.substr(8);
+      // FILE:TMP/NAME: the text a run before it wrote there, as "$(cat FILE)" gives it.
+      if (a.rfind("FILE:", 0) == 0) {
+        a = ReadFile(base + a.substr(8));
+        while (!a.empty() && a.back() == '\n') a.pop_back();
+      }
     }
     return args;
   };
