@@ -9,7 +9,7 @@ set -eu
 mode=${1:-check}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/fuzz
-targets="listing-run both-paths command-line character-sheet key-script settings-record variables-file"
+targets="listing-run both-paths command-line character-sheet key-script settings-record variables-file save-state"
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: clang++ is not installed; the fuzz targets are skipped"
   [ "$mode" = check ] && exit 0

@@ -6,7 +6,7 @@ set -eu
 out=$1
 build=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
-for t in listing-run both-paths command-line character-sheet key-script settings-record variables-file; do
+for t in listing-run both-paths command-line character-sheet key-script settings-record variables-file save-state; do
   mkdir -p "$out/$t"
   if [ -d "$root/fuzz/regressions/$t" ]; then cp "$root/fuzz/regressions/$t/"* "$out/$t/" 2>/dev/null || true; fi
 done
@@ -41,3 +41,11 @@ printf '{enter}A=5{enter}PRINT A*2{enter}{enter}RUN{enter}{wait 5}{stop}{ready}'
 printf '{shift+a}{ctrl+x}{alt+{}{ctrl+shift+z}{{{pi}{ex}{copy}{paste}{wait 12}' >"$out/key-script/all"
 "$build/fuzz/fuzz-make-seeds" "$out/settings-record" "$out/variables-file"
 "$build/ks700-cli" sheet "$out/character-sheet/builtin.bmp" >/dev/null
+# States saved by the runner over the listing the save-state target loads, at moments
+# of a run: running, in the output wait, with a key held.
+printf '[P0]\n10 A=A+1:PRINT A;$\n20 GOTO 10\n' >"$out/save-state/F.BAS"
+for ticks in 1 3 9 40; do
+  "$build/ks700-cli" run "$out/save-state/F.BAS" --max-ticks $ticks --keys "{enter}{enter}" \
+    --state-out "$out/save-state/s$ticks" >/dev/null 2>&1 || true
+done
+rm -f "$out/save-state/F.BAS"
