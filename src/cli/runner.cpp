@@ -214,8 +214,7 @@ class Run {
       file << ToUtf8(session_.RecordedScript());
       file.close();
       if (file.fail()) {
-        err << "ks700-cli: cannot write " << o_.record_path << "
-";
+        err << "ks700-cli: cannot write " << o_.record_path << "\n";
         return 9;
       }
     }
