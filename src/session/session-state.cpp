@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 
+#include "compiled/compiled-statement.hpp"
 #include "engine/program-load.hpp"
 #include "eval/scanner.hpp"
 #include "machine/text.hpp"
@@ -21,8 +22,9 @@ std::uint64_t Session::KeyDownSince(std::uint32_t vk) const {
 }
 
 bool Session::SaveState(std::vector<std::uint8_t>& bytes, std::u16string& message) {
-  // A compiled statement leaves its last word to be read from the listing when wanted;
-  // the state holds it written out, as the plain path leaves it.
+  // What compiled statements keep to be written later is written first: the ends of a
+  // run of compiled ticks, and the last word, which the plain path leaves written out.
+  compiled::SettleEvaluatorState(*machine_);
   eval::MaterialiseWord(*machine_);
   state::SessionRecord r;
   r.ticks = ticks_run_;
