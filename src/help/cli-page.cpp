@@ -102,6 +102,24 @@ constexpr Entry kRunOptions[] = {
      "indented, the fields of $ and A to Z that changed; at the end, under LAST： with "
      "the statement that ran last, what it changed; BREAK in a program opens and "
      "closes it too"},
+    {"--state-out FILE",
+     "at the end of the run (also at the tick limit) write the whole machine as a save "
+     "state (docs/save-state.md): variables, stacks, display, editor, keys held, sound, "
+     "RAN#, the tick count"},
+    {"--state-in FILE",
+     "go on from a saved state instead of RUN or the command line, with LISTING when "
+     "given (it must be the text the state was saved with: exit status 1 when not) or "
+     "the listing the state names; ticks, frames, held keys and a sounding note go on "
+     "where they were, so that a run cut in two by --max-ticks N --state-out and "
+     "--state-in prints, joined, what the whole run prints; --max-ticks counts the "
+     "ticks of this run"},
+    {"--break P0-30",
+     "stop before the first statement of line 30 of page 0 as the STOP command does, "
+     "printing BREAK：P0-30; \"P0-30 if A>5\" stops only when the expression is true, "
+     "evaluated without effect on the run; repeatable; Enter or {continue} goes on"},
+    {"--record FILE",
+     "write the keys of the run as a key script, {wait N} keeping each on its tick: "
+     "run LISTING --keys \"$(cat FILE)\" replays the run"},
     {"--no-compile",
      "a diagnostic switch: every statement is read and run by the plain "
      "interpreter, without the memoised scanner and the compiled statements; "
@@ -171,6 +189,10 @@ constexpr Entry kKeyTokens[] = {
     {"{wait N}",
      "lets N ticks pass; the key after it goes down then, whatever the machine "
      "does, so that a program reading KEY$ gets it: {wait 10}X"},
+    {"{back N}",
+     "steps the machine back N ticks (the frame of that tick is printed) and the keys "
+     "after it go on from there"},
+    {"{continue}", "goes on from a breakpoint of --break"},
 };
 
 constexpr Entry kKeyModes[] = {
@@ -205,6 +227,7 @@ constexpr Entry kExitStatus[] = {
      "the keys ran out while the program waits for one: for INPUT, the Enter after a "
      "PRINT wait or a STOP, the Enter of a line typed on the command line, or (at the "
      "tick limit) KEY$ in a loop; standard error says which and where"},
+    {"9", "the --state-out or --record file could not be written"},
 };
 
 constexpr Entry kFiles[] = {
@@ -271,7 +294,8 @@ constexpr Page kPage = {
     "[--show-ticks] [--show-time] [--detail[=line]] [--vars] [--auto-enter] [--key-mode "
     "device|ascii] "
     "[--clipboard TEXT] [--snap FILE] [--wav FILE] [--gif FILE] [--gif-scale N] "
-    "[--no-compile] [--seed N] [--glyphs] [--settings FILE] [--var-file FILE] [--trace]\n"
+    "[--no-compile] [--seed N] [--glyphs] [--settings FILE] [--var-file FILE] [--trace] "
+    "[--state-in FILE] [--state-out FILE] [--break P0-30[ if EXPR]]... [--record FILE]\n"
     "ks700-cli play [LISTING | --example NAME] [--page N] [--key-mode device|ascii] "
     "[--settings FILE] [--text]\n"
     "ks700-cli check LISTING\n"
