@@ -518,10 +518,10 @@ class Run {
   TracePrinter tracer_;
   Changes changes_;  // what changed since the last frame check
   long long tick_ = 0;
-  long long clock_ms_ = 0;      // when the next tick starts, from the start of the run
-  bool gif_pending_ = false;    // a key changed the LCD since the last recorded picture
-  long long first_tick_ = 1;    // a run from a saved state goes on with the tick after it
-  long long wall_offset_ = 0;   // ticks gone back so far: the recording's clock runs on
+  long long clock_ms_ = 0;     // when the next tick starts, from the start of the run
+  bool gif_pending_ = false;   // a key changed the LCD since the last recorded picture
+  long long first_tick_ = 1;   // a run from a saved state goes on with the tick after it
+  long long wall_offset_ = 0;  // ticks gone back so far: the recording's clock runs on
   bool at_break_ = false;
   long long release_tick_ = 0;  // the first tick at which the key is up again
   long long forced_tick_ = 0;   // after {wait N}: the tick before which the next goes
