@@ -16,6 +16,12 @@ if [ ! -f "$cli_deb" ]; then
   echo "no $cli_deb (make deb builds it): skipped"
   exit 77
 fi
+# Packages built before the sources last changed test an older program.
+source_root=$(cd "$(dirname "$0")/../.." && pwd)
+if [ -n "$(cd "$source_root" && find src examples debian CMakeLists.txt -newer "$cli_deb" -print -quit 2>/dev/null)" ]; then
+  echo "$cli_deb is older than the sources (make deb builds it again): skipped"
+  exit 77
+fi
 work=$(mktemp -d)
 window_pid=""
 trap '[ -n "$window_pid" ] && kill $window_pid 2>/dev/null; rm -rf "$work"' EXIT
