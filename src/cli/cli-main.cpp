@@ -7,10 +7,10 @@
 #include <string>
 
 #include "cli/examples-command.hpp"
-#include "cli/gif-recorder.hpp"
 #include "cli/play/player.hpp"
 #include "cli/runner.hpp"
 #include "cli/sheet-command.hpp"
+#include "gif/frame-timeline.hpp"
 #include "help/program-pages.hpp"
 #include "machine/text.hpp"
 #include "session/session.hpp"
@@ -131,8 +131,8 @@ int RunCommand(int argc, char** argv) {
     } else if (a == "--gif-scale") {
       const char* v = value("--gif-scale");
       long long n;
-      if (!v || !ParseNumber(v, 1, cli::kGifMaxScale, n))
-        return Usage("--gif-scale needs a scale from 1 to " + std::to_string(cli::kGifMaxScale));
+      if (!v || !ParseNumber(v, 1, gif::kGifMaxScale, n))
+        return Usage("--gif-scale needs a scale from 1 to " + std::to_string(gif::kGifMaxScale));
       o.gif_scale = static_cast<int>(n);
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option " + a);

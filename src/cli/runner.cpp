@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/frames.hpp"
-#include "cli/gif-recorder.hpp"
 #include "cli/trace-fields.hpp"
+#include "gif/gif-recording.hpp"
 #include "input/key-handler.hpp"
 #include "machine/text.hpp"
 #include "screen/capture.hpp"
@@ -334,7 +334,7 @@ class Run {
   void Press(const KeyToken& k, long long t) {
     const Changes pressed = session_.PressKey(k.virtual_key, {k.shift, k.ctrl, k.alt});
     changes_ |= pressed;
-    gif_pending_ |= pressed.lcd;
+    gif_.Changed(pressed);
     down_key_ = k.virtual_key;
     release_tick_ = t + kHoldTicks;
   }
@@ -389,13 +389,6 @@ class Run {
     if (!file.fail()) return true;
     err << "ks700-cli: cannot write " << o_.snap_path << "\n";
     return false;
-  }
-
-  // The --gif recording: the LCD from `at_ms` on, when a tick or a key changed it.
-  void RecordGif(bool lcd_changed, long long at_ms) {
-    if (!gif_.IsOpen() || !(lcd_changed || gif_pending_)) return;
-    gif_.Show(at_ms, session_.Lcd());
-    gif_pending_ = false;
   }
 
   // RUN on a page without lines opens the command line without a word: say so.
@@ -466,12 +459,12 @@ class Run {
         keys_ran_out_ = true;
         break;
       }
-      // Each tick lasts the interval in force as it starts: the timeline of --gif.
-      const long long tick_ms = clock_ms_;
+      // Each tick lasts the interval in force as it starts.
       clock_ms_ += session_.TickInterval();
+      gif_.BeforeTicks(session_);
       const Changes ticked = session_.Tick();
+      gif_.AfterTicks(session_, ticked);
       if (ticked.cells) changes_.cells = true;
-      RecordGif(ticked.lcd || tick_ == 1, tick_ms);
       PrintFrame();
       if (session_.AtBreakpoint() != at_break_) {
         at_break_ = !at_break_;
@@ -480,14 +473,13 @@ class Run {
       if (Idle()) {
         // Ticks that only run compiled statements need nothing of the key schedule.
         long long ran = 0;
+        gif_.BeforeTicks(session_);
         const Changes c = session_.TickCompiled(last_tick - tick_, ran);
+        gif_.AfterTicks(session_, c);
         if (ran > 0) {
           tick_ += ran;
           if (c.cells) changes_.cells = true;
-          // Only the last of these ticks can have changed the LCD.
-          const long long interval = session_.TickInterval();
-          RecordGif(c.lcd, clock_ms_ + (ran - 1) * interval);
-          clock_ms_ += ran * interval;
+          clock_ms_ += ran * session_.TickInterval();
           PrintFrame();
         }
       }
@@ -502,7 +494,7 @@ class Run {
       std::fprintf(stderr, "ks700-cli: the recording in %s is incomplete\n", o_.wav_path.c_str());
       return 6;
     }
-    if (gif_.IsOpen() && !gif_.Finish(clock_ms_)) {
+    if (gif_.IsOpen() && !gif_.Finish()) {
       std::fprintf(stderr, "ks700-cli: cannot write %s\n", o_.gif_path.c_str());
       return 7;
     }
@@ -512,14 +504,13 @@ class Run {
   const RunOptions& o_;
   std::ostream& out_;
   WavRecorder recorder_;  // before the host, which points at it
-  GifRecorder gif_;
+  gif::GifRecording gif_;
   RunnerHost host_;
   Session session_;
   TracePrinter tracer_;
   Changes changes_;  // what changed since the last frame check
   long long tick_ = 0;
   long long clock_ms_ = 0;     // when the next tick starts, from the start of the run
-  bool gif_pending_ = false;   // a key changed the LCD since the last recorded picture
   long long first_tick_ = 1;   // a run from a saved state goes on with the tick after it
   long long wall_offset_ = 0;  // ticks gone back so far: the recording's clock runs on
   bool at_break_ = false;

@@ -1,6 +1,6 @@
-// The --gif recording: giflib writes the frames, one colour table for the file from the
-// first picture and one of its own for a frame whose colours it lacks.
-#include "cli/gif-recorder.hpp"
+// The GIF file: giflib writes the frames, one colour table for the file from the first
+// picture and one of its own for a frame whose colours it lacks.
+#include "gif/gif-writer.hpp"
 
 #include <fcntl.h>
 #include <gif_lib.h>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-namespace ks700::cli {
+namespace ks700::gif {
 
 namespace {
 
@@ -17,12 +17,6 @@ using screen::BackBuffer;
 
 constexpr int kLongestDelay = 65535;  // the frame's 16-bit delay field
 constexpr int kPaletteMax = 256;
-
-// Hundredths of a second, rounded, from the start: frames take the difference of two,
-// so that rounding never adds up over a long run.
-long long Hundredths(long long ms) {
-  return (ms + 5) / 10;
-}
 
 std::uint32_t PixelAt(const std::vector<std::uint8_t>& p, int x, int y) {
   const std::uint8_t* at = p.data() + y * BackBuffer::kStride + x * 3;
@@ -69,11 +63,11 @@ ColorMapObject* MakeMap(const std::vector<std::uint32_t>& colours) {
 
 }  // namespace
 
-GifRecorder::~GifRecorder() {
+GifWriter::~GifWriter() {
   if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
 }
 
-bool GifRecorder::Open(const std::string& path, int scale) {
+bool GifWriter::Open(const std::string& path, int scale) {
   // Opened here rather than by giflib, which would make the file readable by its owner only.
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return false;
@@ -88,29 +82,12 @@ bool GifRecorder::Open(const std::string& path, int scale) {
   return true;
 }
 
-void GifRecorder::Put(bool ok) {
+void GifWriter::Put(bool ok) {
   if (!ok) failed_ = true;
 }
 
-void GifRecorder::Show(long long at_ms, const BackBuffer& lcd) {
-  if (gif_ == nullptr || failed_) return;
-  if (shown_ms_ >= 0) {
-    if (lcd.pixels == shown_) return;
-    long long delay = Hundredths(at_ms) - Hundredths(shown_ms_);
-    if (delay < kGifShortestDelay) {
-      shown_ = lcd.pixels;  // the newer picture from the shorter one's start
-      return;
-    }
-    WriteFrame(shown_, delay);
-  }
-  shown_ = lcd.pixels;
-  shown_ms_ = at_ms;
-}
-
-bool GifRecorder::Finish(long long end_ms) {
+bool GifWriter::Close() {
   if (gif_ == nullptr) return false;
-  if (shown_ms_ >= 0 && !failed_)
-    WriteFrame(shown_, std::max<long long>(1, Hundredths(end_ms) - Hundredths(shown_ms_)));
   int error = 0;
   bool closed = EGifCloseFile(gif_, &error) == GIF_OK;
   gif_ = nullptr;
@@ -119,7 +96,8 @@ bool GifRecorder::Finish(long long end_ms) {
 
 // The rectangle that changed since the frames before (all of the first picture), for as
 // long as the delay; past the longest delay a frame a pixel in size carries the rest.
-void GifRecorder::WriteFrame(const std::vector<std::uint8_t>& picture, long long delay) {
+void GifWriter::Frame(const std::vector<std::uint8_t>& picture, long long delay) {
+  if (gif_ == nullptr || failed_) return;
   int left = 0, top = 0, right = BackBuffer::kWidth - 1, bottom = BackBuffer::kHeight - 1;
   if (!written_.empty()) {
     left = BackBuffer::kWidth;
@@ -144,8 +122,8 @@ void GifRecorder::WriteFrame(const std::vector<std::uint8_t>& picture, long long
   }
 }
 
-void GifRecorder::WriteImage(const std::vector<std::uint8_t>& picture, int left, int top, int width,
-                             int height, int delay) {
+void GifWriter::WriteImage(const std::vector<std::uint8_t>& picture, int left, int top, int width,
+                           int height, int delay) {
   // The rectangle's colours, in the order met.
   std::vector<std::uint32_t> colours;
   std::unordered_map<std::uint32_t, int> index;
@@ -200,4 +178,4 @@ void GifRecorder::WriteImage(const std::vector<std::uint8_t>& picture, int left,
   }
 }
 
-}  // namespace ks700::cli
+}  // namespace ks700::gif
