@@ -194,7 +194,7 @@ class Run {
       if (o_.page_given || !from_settings) session_.SelectPage(o_.page);
       if (o_.key_mode_given || !from_settings) session_.SetAsciiMode(o_.ascii_mode);
     }
-    if (!o_.gif_path.empty() && !gif_.Open(o_.gif_path, o_.gif_scale)) {
+    if (!o_.gif_path.empty() && !gif_.Open(o_.gif_path, o_.gif_scale, session_)) {
       err << "ks700-cli: cannot write " << o_.gif_path << "\n";
       return 7;
     }

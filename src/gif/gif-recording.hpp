@@ -11,9 +11,13 @@ namespace ks700::gif {
 
 class GifRecording {
  public:
-  // Every LCD pixel becomes scale x scale pixels (1 to kGifMaxScale). False when the
-  // file cannot be written.
-  bool Open(const std::string& path, int scale) { return writer_.Open(path, scale); }
+  // Every LCD pixel becomes scale x scale pixels (1 to kGifMaxScale); the recording
+  // starts with the session's next ticks. False when the file cannot be written.
+  bool Open(const std::string& path, int scale, const Session& session) {
+    if (!writer_.Open(path, scale)) return false;
+    timeline_.BeforeTicks(session);
+    return true;
+  }
   bool IsOpen() const { return writer_.IsOpen(); }
 
   // As FrameTimeline's; nothing while no file is open.

@@ -26,6 +26,7 @@
 #include "shell/AppIcon.hpp"
 #include "shell/Commands.hpp"
 #include "shell/ErrorDetailDialog.hpp"
+#include "shell/GifRecorder.hpp"
 #include "shell/KeyMap.hpp"
 #include "shell/LcdView.hpp"
 #include "shell/QtText.hpp"
@@ -169,6 +170,7 @@ void MainWindow::Shutdown() {
   if (m_shutDown) return;
   m_shutDown = true;
   m_timer.stop();
+  if (m_gif) m_gif->Stop();
   if (m_trace) m_trace->close();
   if (!m_session.SoundImage().empty()) m_sound.Stop();
   WriteSettings(m_session, m_host, ToU16(m_options.settings_file));
@@ -252,6 +254,9 @@ void MainWindow::BuildMenus() {
       view, Q(u"早送り(&W) ...Tabを押している間も", u"Fast-forward(&W) ...also while Tab is held"),
       command::kFastForward);
   m_fastAction->setCheckable(true);
+  m_gif = new GifRecorder(
+      m_session, this, [this](const QString& text) { Warn(text); }, m_options.no_modal_dialogs);
+  view->addAction(m_gif->Action());
 
   QMenu* help = menuBar()->addMenu(Q(u"ﾍﾙﾌﾟ(&H)", u"Help(&H)"));
   item(help, Q(u"エラー詳細情報(&E)", u"Error details(&E)"), command::kErrorDetail);
@@ -327,6 +332,7 @@ void MainWindow::Command(int number) {
 
 // What a session call changed, shown: the LCD, the title, the timer, the trace window.
 void MainWindow::Apply(const Changes& c) {
+  if (m_gif) m_gif->Apply(c);
   if (c.lcd) m_lcd->ShowChanges();
   if (c.listing) UpdateTitle();
   if (c.zoom) SizeForZoom();
@@ -413,6 +419,7 @@ void MainWindow::Tick() {
   if (m_tickBusy) return;  // a message box inside a tick runs the event loop
   m_tickBusy = true;
   m_inputSinceTick = false;
+  if (m_gif) m_gif->BeforeTicks();
   if (FastForward() && !m_session.WaitsForKey() && !m_session.WaitsForStep())
     Apply(m_session.RunFor(kBatchBudget, kBatchTicks));
   else if (m_idlePace)
