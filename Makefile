@@ -86,14 +86,19 @@ fuzz: deps
 # nothing is fetched or built at build time); its tools take acorn from /usr/share/nodejs.
 WEB_BUILD_DIR := build/web-build
 WEB_DIR := build/web
-WEB_FILES := web/index.html web/style.css web/page.js examples/demo.bas
+WEB_FILES := web/index.html web/style.css web/page.js web/gif-record.js examples/demo.bas
+# The page's libraries from npm (web/package.json, pinned by web/package-lock.json),
+# installed only when missing: gifenc encodes the page's GIF recordings.
+WEB_LIBRARIES := web/node_modules/gifenc/dist/gifenc.esm.js
 web: export EM_FROZEN_CACHE := 1
 web: export NODE_PATH := /usr/share/nodejs
 web: deps
 	emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKS700_TESTS=OFF >/dev/null
 	cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+	@[ -f $(WEB_LIBRARIES) ] || command -v npm >/dev/null || scripts/install-deps scripts/web-packages.txt
+	@[ -f $(WEB_LIBRARIES) ] || (cd web && npm ci --no-audit --no-fund)
 	mkdir -p $(WEB_DIR)
-	cp $(WEB_BUILD_DIR)/ks700.js $(WEB_BUILD_DIR)/ks700.wasm $(WEB_FILES) $(WEB_DIR)/
+	cp $(WEB_BUILD_DIR)/ks700.js $(WEB_BUILD_DIR)/ks700.wasm $(WEB_FILES) $(WEB_LIBRARIES) $(WEB_DIR)/
 
 # The peers, the timer and valgrind are not needed to build or test: a list of their own.
 # The wall times, the instruction counts under callgrind, then the idle window's share of

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gif/frame-timeline.hpp"
 #include "machine/text.hpp"
 #include "screen/capture.hpp"
 #include "session/session.hpp"
@@ -95,6 +97,21 @@ class DownloadFolder : public ks700::screen::CaptureFolder {
   std::set<std::u16string> taken_;
 };
 
+// The page's GIF recording: the frames the shared timeline makes wait here until the
+// script takes them and encodes them.
+struct GifFrames : ks700::gif::FrameSink {
+  struct Picture {
+    std::vector<std::uint8_t> pixels;
+    long long delay;
+  };
+  void Frame(const std::vector<std::uint8_t>& picture, long long delay) override {
+    waiting.push_back({picture, delay});
+  }
+  std::deque<Picture> waiting;
+  ks700::gif::FrameTimeline timeline{*this};
+  bool recording = true;
+};
+
 struct Page {
   WebHost host;
   DownloadFolder folder;
@@ -104,12 +121,15 @@ struct Page {
   std::u16string text;                // the text ks_text last made
   std::vector<std::uint8_t> capture;  // the picture ks_capture_image last made
   std::uint32_t typed_key = 0;        // the key ks_type last pressed
+  std::unique_ptr<GifFrames> gif;     // since ks_gif_start, until the next one
 };
 
 std::unique_ptr<Page> page;
 
-// Changes as one number for the script; the bit order is the script's too.
+// Changes as one number for the script; the bit order is the script's too. Every call's
+// changes pass here: the recording sees them too.
 int Bits(const Changes& c) {
+  if (page && page->gif && page->gif->recording) page->gif->timeline.AfterTicks(page->session, c);
   int bits = 0;
   bool flags[] = {c.cells,        c.lcd,           c.sound_started, c.sound_stopped,
                   c.trace_toggle, c.trace_refresh, c.trace_reload,  c.zoom,
@@ -237,7 +257,33 @@ EMSCRIPTEN_KEEPALIVE void ks_set_modifiers(int modifiers) {
   page->session.SetModifiers(Held(modifiers));
 }
 EMSCRIPTEN_KEEPALIVE int ks_tick() {
+  if (page->gif && page->gif->recording) page->gif->timeline.BeforeTicks(page->session);
   return Bits(page->session.Tick());
+}
+
+// ---- the GIF recording ---------------------------------------------------------------
+// From the next tick on; frames come out as their time is known, the last at ks_gif_stop.
+EMSCRIPTEN_KEEPALIVE void ks_gif_start() {
+  page->gif = std::make_unique<GifFrames>();
+  page->gif->timeline.BeforeTicks(page->session);
+}
+EMSCRIPTEN_KEEPALIVE void ks_gif_stop() {
+  if (!page->gif || !page->gif->recording) return;
+  page->gif->timeline.Finish();
+  page->gif->recording = false;
+}
+EMSCRIPTEN_KEEPALIVE int ks_gif_waiting() {
+  return page->gif ? static_cast<int>(page->gif->waiting.size()) : 0;
+}
+// The oldest waiting frame, as ks_lcd lays out its pixels, and its hundredths.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* ks_gif_pixels() {
+  return ks_gif_waiting() > 0 ? page->gif->waiting.front().pixels.data() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE int ks_gif_delay() {
+  return ks_gif_waiting() > 0 ? static_cast<int>(page->gif->waiting.front().delay) : 0;
+}
+EMSCRIPTEN_KEEPALIVE void ks_gif_next() {
+  if (ks_gif_waiting() > 0) page->gif->waiting.pop_front();
 }
 
 // ---- settings ----------------------------------------------------------------------

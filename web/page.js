@@ -52,6 +52,7 @@
   let nextTick = 0;
   let traceOpen = false;
   let lcdDirty = true;
+  let gifRecorder = null;  // the Record GIF toggle (gif-record.js)
   let audio = null;        // the AudioContext, made on the first gesture
   let source = null;       // the looping note
   let noteNumber = 0;      // tells a decode that finished too late from the current note
@@ -228,6 +229,7 @@
   }
 
   function refresh() {
+    if (gifRecorder) gifRecorder.pull();
     if (lcdDirty) paint();
   }
 
@@ -606,9 +608,9 @@
   }
 
   // ---- downloads -------------------------------------------------------------------------
-  function download(name, bytes) {
+  function download(name, bytes, type = 'image/bmp') {
     debug.downloads.push({ name, size: bytes.length });
-    const url = URL.createObjectURL(new Blob([bytes], { type: 'image/bmp' }));
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
     const a = document.createElement('a');
     a.href = url;
     a.download = name;
@@ -843,6 +845,7 @@
     loadSettings();
     wireControls();
     buildTracePanel();
+    gifRecorder = window.ksGifRecorder(M, download, $('gif'), debug);
     showSettings();
     applyZoom();
     const opened = openFromAddress() ? Promise.resolve() : openDemo();
