@@ -47,6 +47,9 @@ constexpr Entry kFiles[] = {
     {"kssnap_NNN.bmp",
      "the LCD captures of F5, numbered 000 to 255, in the working folder; "
      "never overwritten"},
+    {"ks700-NNN.gif",
+     "the name View > Record GIF... suggests, the first free number in the working "
+     "folder: the LCD as it changed, as an animated GIF"},
     {"$XDG_RUNTIME_DIR/ks700.lock", "the lock that keeps one window a user"},
     {"/usr/share/doc/ks700/examples/demo.bas",
      "the demo listing as the package installs it (make install puts it there under its "
