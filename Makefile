@@ -86,10 +86,17 @@ fuzz: deps
 # nothing is fetched or built at build time); its tools take acorn from /usr/share/nodejs.
 WEB_BUILD_DIR := build/web-build
 WEB_DIR := build/web
-WEB_FILES := web/index.html web/style.css web/page.js web/gif-record.js examples/demo.bas
+WEB_FILES := web/index.html web/style.css web/page.js web/gif-record.js web/keyboard.js \
+  web/manifest.webmanifest examples/demo.bas
 # The page's libraries from npm (web/package.json, pinned by web/package-lock.json),
 # installed only when missing: gifenc encodes the page's GIF recordings.
 WEB_LIBRARIES := web/node_modules/gifenc/dist/gifenc.esm.js
+# The service worker's cache is named by the project's version, so a new version's page
+# replaces the kept one on the next visit. The accessibility audit of the page tests uses
+# axe-core from npm (tests/web/package.json, pinned by its lock file), installed here only
+# when missing; without a network the audit is skipped and says so.
+WEB_EXAMPLES := $(filter-out examples/demo.bas,$(wildcard examples/*.bas))
+VERSION := $(shell sed -n 's/^project.ks700 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 web: export EM_FROZEN_CACHE := 1
 web: export NODE_PATH := /usr/share/nodejs
 web: deps
@@ -97,8 +104,16 @@ web: deps
 	cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
 	@[ -f $(WEB_LIBRARIES) ] || command -v npm >/dev/null || scripts/install-deps scripts/web-packages.txt
 	@[ -f $(WEB_LIBRARIES) ] || (cd web && npm ci --no-audit --no-fund)
-	mkdir -p $(WEB_DIR)
+	mkdir -p $(WEB_DIR)/examples
 	cp $(WEB_BUILD_DIR)/ks700.js $(WEB_BUILD_DIR)/ks700.wasm $(WEB_FILES) $(WEB_LIBRARIES) $(WEB_DIR)/
+	cp resources/desktop/ks700.svg $(WEB_DIR)/icon.svg
+	$(if $(WEB_EXAMPLES),cp $(WEB_EXAMPLES) $(WEB_DIR)/examples/)
+	sed -e 's|@VERSION@|$(VERSION)|' \
+	  -e "s|/\* @EXAMPLES@ \*/|$(foreach e,$(WEB_EXAMPLES),'$(e)',)|" web/sw.js > $(WEB_DIR)/sw.js
+	@if [ ! -f tests/web/node_modules/axe-core/axe.min.js ]; then \
+	  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null 2>&1) || \
+	  echo "make web: npm could not install axe-core; the page's accessibility audit is skipped"; \
+	fi
 
 # The peers, the timer and valgrind are not needed to build or test: a list of their own.
 # The wall times, the instruction counts under callgrind, then the idle window's share of

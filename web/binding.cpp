@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "gif/frame-timeline.hpp"
+#include "input/key-handler.hpp"
 #include "machine/text.hpp"
 #include "screen/capture.hpp"
 #include "session/session.hpp"
@@ -373,7 +375,8 @@ EMSCRIPTEN_KEEPALIVE int ks_waits_for_key() {
   return page->session.WaitsForKey();
 }
 
-// Texts: 0 error detail, 1 load message, 2 listing name, 4 the loaded listing's text, 5
+// Texts: 0 error detail, 1 load message, 2 listing name, 3 the LCD's 12 cells with the
+// special characters as their escapes, 4 the loaded listing's text, 5
 // and 6 the English of 0 and 1; the trace panel's fields 10 LAST, 11 NEXT, 12 $, 13 the
 // context, 14 TRACE2's table, 20 to 45 A to Z; its labels 50 caption, 51 and 52 the
 // headings, 53 LAST, 54 NEXT, 55 $, 56 the context, 57 the extended-variable button,
@@ -387,6 +390,12 @@ EMSCRIPTEN_KEEPALIVE const char16_t* ks_text(int which) {
     case 0: out = s.ErrorDetail(); break;
     case 1: out = s.LoadMessage(); break;
     case 2: out = s.ListingName(); break;
+    case 3: {
+      char16_t cells[ks700::kLcdColumns];
+      s.VisibleCells(cells);
+      out = ks700::EscapeForDisplay({cells, std::size(cells)});
+      break;
+    }
     case 4: {
       // The loader keeps the text behind a byte-order mark of its own; the text handed
       // out (for a link) is the listing's alone.
@@ -424,6 +433,34 @@ EMSCRIPTEN_KEEPALIVE const char16_t* ks_text(int which) {
 }
 EMSCRIPTEN_KEEPALIVE int ks_text_length() {
   return static_cast<int>(page->text.size());
+}
+
+// ---- fast-forward and the on-screen keyboard ---------------------------------------
+// Ticks back to back for up to budget_ms, as the window's fast-forward runs them.
+EMSCRIPTEN_KEEPALIVE int ks_run_for(int budget_ms, int max_ticks) {
+  return Bits(page->session.RunFor(std::chrono::milliseconds(budget_ms), max_ticks));
+}
+// Every tick run so far, for the speed shown (a double holds the count exactly).
+EMSCRIPTEN_KEEPALIVE double ks_ticks_run() {
+  return static_cast<double>(page->session.TicksRun());
+}
+EMSCRIPTEN_KEEPALIVE int ks_waits_for_step() {
+  return page->session.WaitsForStep();
+}
+EMSCRIPTEN_KEEPALIVE void ks_set_muted(int muted) {
+  page->session.SetMuted(muted != 0);
+}
+// A device key's legend: what it types in device mode with 0 SHIFT, 1 CTRL, 2 CTRL+SHIFT
+// or 3 ALT, escaped; read with ks_text_length. Empty for a key the table does not hold.
+EMSCRIPTEN_KEEPALIVE const char16_t* ks_key_text(int unit, int column) {
+  page->text.clear();
+  if (column < 0 || column >= ks700::input::kColumnCount) return page->text.c_str();
+  for (const ks700::input::KeyRecord& r : ks700::input::DeviceKeyTable) {
+    if (r.key != unit) continue;
+    page->text = ks700::EscapeForDisplay(r.text[column]);
+    break;
+  }
+  return page->text.c_str();
 }
 
 }  // extern "C"

@@ -59,9 +59,15 @@
   let pendingSound = null; // a note that began before the first gesture
   let settings = {};
   let chosen = null;       // the file the listing came from, for Reload-LIST
+  let keyboard = null;     // the keys drawn on the page
+  let latched = 0;         // modifier bits latched on the page's keys
+  let fastHeld = false;    // the fast-forward button held down
+  let raceTimer = null;    // the next fast-forward batch
+  let meter = { start: 0, ticks: 0, speed: 0 };
+  let shownCells = null;   // the LCD's text as the live region last had it
 
   // What the tests read.
-  const debug = window.ksDebug = { ready: false, ticks: 0, traceNext: [], soundsStarted: 0, soundsDecoded: 0,
+  const debug = window.ksDebug = { ready: false, ticks: 0, speed: 0, traceNext: [], soundsStarted: 0, soundsDecoded: 0,
     soundsStopped: 0, downloads: [], messages: [] };
 
   // ---- texts between the page and the module ----------------------------------------
@@ -196,6 +202,29 @@
     canvas.height = M._ks_lcd_height() * zoom;
     $('zoom').value = String(zoom);
     lcdDirty = true;
+    fitLcd();
+  }
+
+  // The LCD as large as its room allows, the zoom setting at most: a whole number of
+  // screen pixels for each LCD pixel where it fits, nearest neighbour below that, so the
+  // 12 cells always show whole.
+  function fitLcd() {
+    if (!M) return;
+    const width = M._ks_lcd_width(), height = M._ks_lcd_height();
+    const room = $('lcd-frame').clientWidth - 4;  // the border
+    let scale = Math.min(M._ks_zoom(), room / width);
+    if (scale >= 1) scale = Math.floor(scale);
+    canvas.style.width = Math.floor(width * scale) + 'px';
+    canvas.style.height = Math.floor(height * scale) + 'px';
+  }
+
+  // A point on the LCD as the session counts it: pixels of the canvas at its zoom.
+  function lcdPoint(event) {
+    const box = canvas.getBoundingClientRect();
+    const inner = canvas.clientWidth || 1;
+    const x = (event.clientX - box.left - canvas.clientLeft) * canvas.width / inner;
+    const y = (event.clientY - box.top - canvas.clientTop) * canvas.height / (canvas.clientHeight || 1);
+    return [Math.floor(x), Math.floor(y)];
   }
 
   // ---- what a call changed -------------------------------------------------------------
@@ -231,6 +260,17 @@
   function refresh() {
     if (gifRecorder) gifRecorder.pull();
     if (lcdDirty) paint();
+    showCells();
+  }
+
+  // The 12 cells as text for a screen reader, the special characters by their escapes
+  // (\pi); a polite live region, so a running program's output does not drown it.
+  function showCells() {
+    const cells = text(3).replace(/\s+$/, '');
+    if (cells === shownCells) return;
+    shownCells = cells;
+    $('lcd-text').textContent = cells || ' ';
+    debug.cells = cells;
   }
 
   function showTitle() {
@@ -244,6 +284,7 @@
     const state = M._ks_run_state();
     let line = 'P' + M._ks_page() + '  ' + (RUN_STATES[state] || String(state));
     if (M._ks_overdrive()) line += '  overdrive';
+    if (fastOn()) line += '  fast-forward' + (meter.speed ? ' \u00D7' + meter.speed : '');
     $('status').textContent = line;
     showError();
   }
@@ -348,8 +389,13 @@
     timer = setInterval(() => {
       const now = performance.now();
       let ticks = 0;
+      if (racing()) {
+        nextTick = now;
+        race();
+        return;
+      }
       while (now >= nextTick && ticks < 50) {
-        M._ks_set_modifiers(held);
+        M._ks_set_modifiers(held | latched);
         take(M._ks_tick());
         ++debug.ticks;
         nextTick += interval;
@@ -358,6 +404,107 @@
       if (now - nextTick > 500) nextTick = now;
       refresh();
     }, interval);
+  }
+
+  // ---- fast-forward -------------------------------------------------------------------------
+  // While the button is held or Keep fast is checked, ticks run back to back in batches
+  // (as in the window), each batch short enough that the LCD and keys keep up. A
+  // machine that waits for a key has nothing to run ahead: the timer ticks it as usual.
+  const BATCH_MS = 15;
+  const BATCH_TICKS = 1 << 30;
+
+  function fastOn() {
+    return fastHeld || $('fast-latch').checked;
+  }
+
+  function racing() {
+    return fastOn() && !M._ks_waits_for_key() && !M._ks_waits_for_step();
+  }
+
+  function race() {
+    if (raceTimer !== null) return;
+    raceTimer = setTimeout(() => {
+      raceTimer = null;
+      if (!racing()) return;
+      M._ks_set_modifiers(held | latched);
+      take(M._ks_run_for(BATCH_MS, BATCH_TICKS));
+      measureSpeed();
+      refresh();
+      race();
+    }, 0);
+  }
+
+  function fastChanged() {
+    const on = fastOn();
+    M._ks_set_muted(on ? 1 : 0);
+    $('fast-hold').setAttribute('aria-pressed', on ? 'true' : 'false');
+    meter = { start: performance.now(), ticks: M._ks_ticks_run(), speed: 0 };
+    debug.speed = 0;
+    showStatus();
+    if (on) race();
+  }
+
+  // The speed against the device's own pace, shown as xN every half second.
+  function measureSpeed() {
+    const now = performance.now();
+    if (now - meter.start < 500) return;
+    const ticks = M._ks_ticks_run() - meter.ticks;
+    const speed = Math.max(1, Math.round(ticks / (now - meter.start) * M._ks_interval()));
+    meter = { start: now, ticks: M._ks_ticks_run(), speed };
+    debug.speed = speed;
+    showStatus();
+  }
+
+  function setFastHeld(on) {
+    if (fastHeld === on) return;
+    fastHeld = on;
+    fastChanged();
+  }
+
+  // ---- the keys on the page -------------------------------------------------------------------
+  // A key of the page's keyboard goes to the session as a key of the physical keyboard
+  // does: pressed with the modifiers held (here also those latched), released later.
+  function pressPageKey(key, latchedBits) {
+    startAudio();
+    const modifiers = held | latchedBits;
+    let vk = 0;
+    if (key.unit !== undefined && (!latchedBits || M._ks_ascii_mode())) {
+      take(M._ks_type(key.unit.charCodeAt(0), 0));
+      vk = M._ks_typed_key();
+    } else {
+      vk = key.unit !== undefined ? key.deviceVk : key.vk;
+      take(M._ks_press(vk, modifiers, 0));
+    }
+    refresh();
+    return { vk };
+  }
+
+  function releasePageKey(token, latchedBits) {
+    if (token.vk) M._ks_release(token.vk, held | latchedBits);
+  }
+
+  function keyLegend(unit, column) {
+    const p = M._ks_key_text(unit, column);
+    return unitsAt(p, M._ks_text_length());
+  }
+
+  function buildKeyboard() {
+    keyboard = window.KsKeyboard.build($('keyboard'), {
+      press: pressPageKey, release: releasePageKey, legend: keyLegend,
+      latched: (bits) => {
+        latched = bits;
+        M._ks_set_modifiers(held | latched);
+      },
+    });
+    // Shown at first on a touch screen, where no keyboard may come up; elsewhere on request.
+    const shown = typeof settings.keyboard === 'boolean' ? settings.keyboard
+      : window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    showKeyboard(shown);
+  }
+
+  function showKeyboard(shown) {
+    $('keyboard').hidden = !shown;
+    $('keyboard-toggle').setAttribute('aria-expanded', shown ? 'true' : 'false');
   }
 
   // ---- keys ------------------------------------------------------------------------------
@@ -652,6 +799,7 @@
       angle: M._ks_angle(), ascii: M._ks_ascii_mode() !== 0,
       startMode: Number($('start-mode').value),
       colours: [0, 1, 2].map((i) => M._ks_colour(i)),
+      keyboard: !$('keyboard').hidden,
     };
     try {
       localStorage.setItem(SETTINGS_KEY, JSON.stringify(settings));
@@ -742,6 +890,31 @@
     });
     $('overdrive').addEventListener('change', command(() => M._ks_toggle_overdrive()));
     $('message-close').addEventListener('click', closeBox);
+    const hold = $('fast-hold');
+    hold.addEventListener('pointerdown', (e) => {
+      if (e.button !== 0) return;
+      hold.setPointerCapture(e.pointerId);
+      setFastHeld(true);
+    });
+    for (const ends of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+      hold.addEventListener(ends, () => setFastHeld(false));
+    }
+    hold.addEventListener('keydown', (e) => {
+      if (e.key !== ' ' && e.key !== 'Enter') return;
+      e.preventDefault();
+      setFastHeld(true);
+    });
+    hold.addEventListener('keyup', (e) => {
+      if (e.key === ' ' || e.key === 'Enter') setFastHeld(false);
+    });
+    hold.addEventListener('blur', () => setFastHeld(false));
+    $('fast-latch').addEventListener('change', fastChanged);
+    $('keyboard-toggle').addEventListener('click', () => {
+      showKeyboard($('keyboard').hidden);
+      saveSettings();
+    });
+    window.addEventListener('resize', fitLcd);
+    if (window.ResizeObserver) new ResizeObserver(fitLcd).observe($('lcd-frame'));
     $('message').addEventListener('keydown', (e) => {
       if (e.key !== 'Escape') return;
       e.preventDefault();
@@ -794,12 +967,14 @@
 
     canvas.addEventListener('click', (e) => {
       startAudio();
-      take(M._ks_click(e.offsetX, e.offsetY, 0));
+      const [x, y] = lcdPoint(e);
+      take(M._ks_click(x, y, 0));
       refresh();
       focusLcd();
     });
     canvas.addEventListener('dblclick', (e) => {
-      take(M._ks_click(e.offsetX, e.offsetY, 1));
+      const [x, y] = lcdPoint(e);
+      take(M._ks_click(x, y, 1));
       refresh();
     });
 
@@ -839,6 +1014,7 @@
     debug.waitsForKey = () => M._ks_waits_for_key() !== 0;
     debug.runState = () => M._ks_run_state();
     debug.interval = () => M._ks_interval();
+    debug.ticksRun = () => M._ks_ticks_run();
     frame.width = M._ks_lcd_width();
     frame.height = M._ks_lcd_height();
     image = frameContext.createImageData(frame.width, frame.height);
@@ -846,6 +1022,7 @@
     wireControls();
     buildTracePanel();
     gifRecorder = window.ksGifRecorder(M, download, $('gif'), debug);
+    buildKeyboard();
     showSettings();
     applyZoom();
     const opened = openFromAddress() ? Promise.resolve() : openDemo();
@@ -901,6 +1078,12 @@
     canvas.removeAttribute('tabindex');
     canvas.setAttribute('aria-label', 'The LCD (the simulator could not start)');
     debug.failed = true;
+  }
+
+  // Once opened over HTTP the page keeps itself, the core and the programs for use
+  // without a network, and installs as an app.
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
   if (typeof window.createKs700 !== 'function') {

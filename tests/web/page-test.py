@@ -766,9 +766,117 @@ def test_reload(browser, server, args, folder):
 
 
 
+# ---- the page on every device ------------------------------------------------------------
+SIZES = [(360, 740, 3, True), (390, 844, 3, True), (768, 1024, 2, True), (1920, 1080, 1, False)]
+
+# Every visible text on the page as boxes, one per line of text, with what it says.
+TEXT_BOXES = """(() => {
+  const out = [];
+  let n = 0;
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    if (!node.textContent.trim()) continue;
+    const parent = node.parentElement;
+    if (parent.closest('select, script, .visually-hidden')) continue;
+    const style = getComputedStyle(parent);
+    if (style.visibility !== 'visible' || Number(style.opacity) === 0) continue;
+    const range = document.createRange();
+    range.selectNodeContents(node);
+    ++n;
+    for (const r of range.getClientRects()) {
+      if (r.width < 1 || r.height < 1) continue;
+      out.push({ node: n, text: node.textContent.trim().slice(0, 30), left: r.left, top: r.top,
+                 right: r.right, bottom: r.bottom,
+                 id: parent.id || parent.className || parent.tagName });
+    }
+  }
+  return out;
+})()"""
+
+LAYOUT = """(() => {
+  const box = (id) => { const r = document.getElementById(id).getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width }; };
+  const probe = document.createElement('pre');
+  probe.style.cssText = 'position:absolute;visibility:hidden;margin:0;padding:0;border:0';
+  const field = document.getElementById('trace-var-0');
+  probe.style.font = getComputedStyle(field).font;
+  probe.textContent = '0123456789';
+  document.body.append(probe);
+  const ten = probe.getBoundingClientRect().width;
+  probe.remove();
+  const fields = [...document.querySelectorAll('#trace-variables pre, #trace-last, #trace-next')];
+  return { lcd: box('lcd'), panels: box('panels'), device: box('lcd-frame'),
+           width: innerWidth, height: innerHeight,
+           scrollWidth: document.documentElement.scrollWidth,
+           canvasWidth: document.getElementById('lcd').width,
+           narrowest: Math.min(...fields.map((f) => f.clientWidth)) / (ten / 10) };
+})()"""
+
+
+def set_device(browser, width, height, scale, mobile):
+    browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                 deviceScaleFactor=scale, mobile=mobile)
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=mobile, maxTouchPoints=5)
+
+
+def overlaps(boxes):
+    found = []
+    for i, a in enumerate(boxes):
+        for b in boxes[i + 1:]:
+            if a["node"] == b["node"]:
+                continue
+            # A pixel of slack: neighbouring lines of one paragraph touch.
+            if (min(a["right"], b["right"]) - max(a["left"], b["left"]) > 1 and
+                    min(a["bottom"], b["bottom"]) - max(a["top"], b["top"]) > 1):
+                found.append((a, b))
+    return found
+
+
+def test_layout(browser, server, args, folder):
+    for width, height, scale, mobile in SIZES:
+        set_device(browser, width, height, scale, mobile)
+        # A first visit each time: whether the page's keys show is the device's choice.
+        browser.call("Storage.clearDataForOrigin", origin=server.url().rstrip("/"),
+                     storageTypes="local_storage")
+        open_page(browser, server)
+        # The panels as a user opens them: TRACE and its table, the Keys help.
+        browser.evaluate("document.getElementById('trace').click()")
+        browser.evaluate("document.getElementById('trace-extended').click()")
+        browser.evaluate("document.getElementById('help').open = true")
+        time.sleep(0.3)
+        shot = os.path.join(args.out, f"page-layout-{width}x{height}.png")
+        browser.screenshot(shot)
+        where = f"{width} x {height}"
+        layout = browser.evaluate(LAYOUT)
+        lcd = layout["lcd"]
+        if lcd["left"] < 0 or lcd["top"] < 0 or lcd["right"] > width or lcd["bottom"] > height:
+            raise AssertionError(f"{where}: the LCD {lcd} is not inside the viewport ({shot})")
+        if layout["scrollWidth"] > width:
+            raise AssertionError(f"{where}: the page is {layout['scrollWidth']} wide ({shot})")
+        # Whole pixels where the LCD fits at its zoom or more, all of the room where not.
+        shown = lcd["width"] - 4
+        if shown < 392 and layout["device"]["width"] - 4 > 392:
+            raise AssertionError(f"{where}: the LCD is {shown} wide with room for 392")
+        if mobile == (layout["panels"]["top"] < lcd["bottom"]):
+            raise AssertionError(f"{where}: the panels are {layout['panels']}, the LCD {lcd}")
+        if layout["narrowest"] < 12:
+            raise AssertionError(f"{where}: a trace field holds only "
+                                 f"{layout['narrowest']:.1f} characters ({shot})")
+        shown_keys = not browser.evaluate("document.getElementById('keyboard').hidden")
+        if shown_keys != mobile:
+            raise AssertionError(f"{where}: the page's keys are shown: {shown_keys}")
+        clash = overlaps(browser.evaluate(TEXT_BOXES))
+        if clash:
+            a, b = clash[0]
+            raise AssertionError(f"{where}: {a['text']!r} ({a['id']}) overlaps {b['text']!r} "
+                                 f"({b['id']}), {len(clash)} overlaps in all ({shot}): {a} {b}")
+        print(f"ok: {where}: the LCD whole at {shown:.0f} px, panels "
+              f"{'under' if mobile else 'beside'} it, no text over another")
+
+
 TESTS = {"lcd": test_lcd, "error": test_error, "trace": test_trace, "controls": test_controls,
          "keys": test_keys, "focus": test_focus, "share": test_share, "colours": test_colours,
-         "start": test_start, "reload": test_reload}
+         "start": test_start, "reload": test_reload, "layout": test_layout}
 
 def main():
     parser = argparse.ArgumentParser()
