@@ -874,9 +874,87 @@ def test_layout(browser, server, args, folder):
               f"{'under' if mobile else 'beside'} it, no text over another")
 
 
+# The centre of an element: a key of the page's keyboard by its label, or a selector.
+CENTRE = """((label, selector) => {
+  const target = selector ? document.querySelector(selector) :
+    [...document.querySelectorAll('#keyboard .key')].find(
+      (k) => k.querySelector('.key-main').textContent === label);
+  if (!target) return null;
+  target.scrollIntoView({ block: 'nearest' });
+  const r = target.getBoundingClientRect();
+  return [r.left + r.width / 2, r.top + r.height / 2];
+})"""
+
+
+def tap(browser, label=None, selector=None):
+    """A finger on the key (or element) and off again, as a touch screen sends it."""
+    point = browser.evaluate(f"{CENTRE}({json.dumps(label)}, {json.dumps(selector)})")
+    if point is None:
+        raise AssertionError(f"no key {label or selector} on the page")
+    x, y = point
+    browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    time.sleep(0.05)
+    browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def tap_keys(browser, labels):
+    """Each key when the machine waits for one, a few ticks between keys."""
+    for label in labels:
+        browser.wait_for("ksDebug.waitsForKey()", what=f"the machine to wait before {label!r}")
+        ticks = browser.evaluate("ksDebug.ticks")
+        tap(browser, label)
+        browser.wait_for(f"ksDebug.ticks >= {ticks + 3}", what="ticks after a key")
+    browser.wait_for("ksDebug.waitsForKey()", what="the machine to wait after the keys")
+    time.sleep(0.3)
+
+
+INPUT_LISTING = "[P0]\n10\tINPUT A\n20\tPRINT A*2;\"\\PI\"\n"
+
+
+def test_keyboard(browser, server, args, folder):
+    set_device(browser, 390, 844, 3, True)
+    fragment = "#listing=" + urllib.parse.quote(INPUT_LISTING, safe="")
+    open_page(browser, server, fragment)
+    if browser.evaluate("document.getElementById('keyboard').hidden"):
+        raise AssertionError("a touch screen does not show the page's keys")
+    path = os.path.join(folder, "input.bas")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(INPUT_LISTING)
+    # RUN, an answer typed on the page's keys with an edit in it, Enter.
+    tap(browser, selector="#run")
+    labels = ["1", "2", "7", "BS", "*", "3", "ENTER"]
+    tap_keys(browser, labels)
+    expected = runner_snap(args.cli, path, ["--keys", "127{bs}*3{enter}"], folder)
+    compare(browser, expected, "an INPUT answered on the page's keys")
+    lcd = browser.evaluate(LAYOUT)["lcd"]
+    if lcd["left"] < 0 or lcd["right"] > 390:
+        raise AssertionError(f"the LCD {lcd} is not whole on the phone")
+    shown = browser.evaluate("ksDebug.cells")
+    print(f"ok: the LCD says {shown!r} to a screen reader")
+    browser.screenshot(os.path.join(args.out, "page-keyboard-input.png"))
+
+    # Device mode on the command line: SHIFT latches for one key (. types ^), ALT types
+    # a function, EX and pi their characters.
+    tap(browser, "STOP")
+    tap(browser, selector="#ascii-mode")
+    tap(browser, "CMD")
+    labels = ["2", "SHIFT", ".", "3", "EX", "1", "ALT", "S", "0", "\u03C0", "ENTER"]
+    tap_keys(browser, labels)
+    latched = browser.evaluate(
+        "[...document.querySelectorAll('#keyboard [aria-pressed=\"true\"]')].length")
+    if latched:
+        raise AssertionError("a latched modifier stayed down after its key")
+    expected = runner_snap(args.cli, path, ["--command", "--key-mode", "device", "--keys",
+                                            "2{shift+kp.}3{ex}1{alt+s}0{pi}{enter}"], folder)
+    compare(browser, expected, "device mode on the page's keys")
+    print("ok: on a phone the page's keys run a program, answer its INPUT and type on the "
+          "command line as the runner's keys do")
+
+
 TESTS = {"lcd": test_lcd, "error": test_error, "trace": test_trace, "controls": test_controls,
          "keys": test_keys, "focus": test_focus, "share": test_share, "colours": test_colours,
-         "start": test_start, "reload": test_reload, "layout": test_layout}
+         "start": test_start, "reload": test_reload, "layout": test_layout,
+         "keyboard": test_keyboard}
 
 def main():
     parser = argparse.ArgumentParser()
