@@ -428,7 +428,8 @@
       if (!racing()) return;
       M._ks_set_modifiers(held | latched);
       take(M._ks_run_for(BATCH_MS, BATCH_TICKS));
-      measureSpeed();
+      // A run that ends sooner than a meter period shows its speed when it ends.
+      measureSpeed(!racing());
       refresh();
       race();
     }, 0);
@@ -445,10 +446,10 @@
   }
 
   // The speed against the device's own pace, shown as xN every half second.
-  function measureSpeed() {
+  function measureSpeed(atOnce) {
     const now = performance.now();
-    if (now - meter.start < 500) return;
     const ticks = M._ks_ticks_run() - meter.ticks;
+    if (now - meter.start < (atOnce ? 1 : 500) || ticks <= 0) return;
     const speed = Math.max(1, Math.round(ticks / (now - meter.start) * M._ks_interval()));
     meter = { start: now, ticks: M._ks_ticks_run(), speed };
     debug.speed = speed;

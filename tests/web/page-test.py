@@ -951,10 +951,55 @@ def test_keyboard(browser, server, args, folder):
           "command line as the runner's keys do")
 
 
+# Some 200000 ticks: over an hour and a half at the device's pace of 30 ms.
+FAST_LISTING = "[P0]\n10\tFOR I=1 TO 100000\n20\tNEXT I\n30\tPRINT I\n"
+
+
+def test_fast(browser, server, args, folder):
+    fragment = "#listing=" + urllib.parse.quote(FAST_LISTING, safe="")
+    open_page(browser, server, fragment)
+    path = os.path.join(folder, "loop.bas")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(FAST_LISTING)
+    # Latched: the loop ends long before its pace would let it, with the speed shown.
+    browser.evaluate("document.getElementById('fast-latch').click()")
+    browser.key(*key_event("run"))
+    speed = browser.wait_for("ksDebug.speed > 1 && ksDebug.speed", timeout=30,
+                             what="the speed of fast-forward")
+    status = browser.evaluate("document.getElementById('status').textContent")
+    if f"\u00D7{speed}" not in status:
+        raise AssertionError(f"the status says {status!r} at speed {speed}")
+    browser.wait_for("ksDebug.waitsForKey() && ksDebug.ticksRun() > 200000", timeout=60,
+                     what="the loop to end in fast-forward")
+    compare(browser, runner_snap(args.cli, path, [], folder), "the loop run in fast-forward")
+    print(f"ok: Keep fast runs the loop at {status.split()[-1]}")
+    browser.evaluate("document.getElementById('fast-latch').click()")
+
+    # Held: fast while the pointer holds the button, the device's pace again after.
+    browser.key(*key_event("stop"))
+    browser.key(*key_event("run"))
+    box = browser.evaluate("(() => { const r = document.getElementById('fast-hold')"
+                           ".getBoundingClientRect(); return [r.left + 5, r.top + 5]; })()")
+    mouse = dict(x=box[0], y=box[1], button="left", clickCount=1)
+    browser.call("Input.dispatchMouseEvent", type="mousePressed", **mouse)
+    browser.wait_for("ksDebug.speed > 1", timeout=30, what="fast-forward while held")
+    browser.call("Input.dispatchMouseEvent", type="mouseReleased", **mouse)
+    browser.wait_for("!document.getElementById('status').textContent.includes('fast')",
+                     what="the pace to return")
+    before = browser.evaluate("ksDebug.ticksRun()")
+    time.sleep(1)
+    # At 30 ms a second holds some 33 ticks (and a late timer's catching up); far fewer
+    # than a fast-forward batch.
+    ran = browser.evaluate("ksDebug.ticksRun()") - before
+    if ran > 100:
+        raise AssertionError(f"after the button let go {ran} ticks ran in a second")
+    print(f"ok: fast-forward while the button is held, {ran} ticks a second after it")
+
+
 TESTS = {"lcd": test_lcd, "error": test_error, "trace": test_trace, "controls": test_controls,
          "keys": test_keys, "focus": test_focus, "share": test_share, "colours": test_colours,
          "start": test_start, "reload": test_reload, "layout": test_layout,
-         "keyboard": test_keyboard}
+         "keyboard": test_keyboard, "fast": test_fast}
 
 def main():
     parser = argparse.ArgumentParser()
