@@ -31,6 +31,7 @@ import argparse
 import base64
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -996,10 +997,75 @@ def test_fast(browser, server, args, folder):
     print(f"ok: fast-forward while the button is held, {ran} ticks a second after it")
 
 
+KEPT = """(async () => {
+  const names = await caches.keys();
+  const counts = [];
+  for (const name of names) counts.push((await (await caches.open(name)).keys()).length);
+  return { names, counts, controlled: !!navigator.serviceWorker.controller };
+})()"""
+
+
+def test_offline(browser, server, args, folder):
+    # A copy of the page, so that a new version of it can be served from the same place.
+    site = os.path.join(folder, "site")
+    shutil.copytree(args.web, site)
+    server.stop()
+    server = cdp.StaticServer(site)
+    port = server.port
+    try:
+        open_page(browser, server)
+        with open(os.path.join(site, "sw.js"), encoding="utf-8") as f:
+            worker = f.read()
+        files = worker.split("const FILES = [", 1)[1].split("];", 1)[0].count("'")
+        kept = browser.wait_for(f"(async () => {{ const k = await ({KEPT}); "
+                                f"return k.counts[0] >= {files // 2} && k; }})()",
+                                what="the page, the core and the demo to be kept")
+        errors = browser.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
+        if errors:
+            raise AssertionError(f"the page cannot be installed: {errors}")
+        print(f"ok: the first visit keeps {kept['counts'][0]} files in {kept['names'][0]}; "
+              "the page can be installed")
+
+        # The network gone: the page starts from what it kept and runs.
+        server.stop()
+        reload_page(browser)
+        title = browser.evaluate("document.title")
+        if "[demo.bas]" not in title or not browser.evaluate(f"({KEPT})")["controlled"]:
+            raise AssertionError(f"offline the page shows {title!r}")
+        tokens = ["6", "kp*", "7", "enter"]
+        browser.key(*key_event("ready"))
+        type_keys(browser, tokens)
+        compare(browser, runner_snap(args.cli, args.listing,
+                                     ["--command", "--keys", key_script(tokens)], folder),
+                "offline, a calculation on the command line")
+
+        # A new version on the server is what the next visit shows and keeps; the old
+        # version's files go.
+        with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
+            f.write(re.sub(r"const CACHE = '[^']*'", "const CACHE = 'ks700-99.0.0'", worker))
+        with open(os.path.join(site, "index.html"), encoding="utf-8") as f:
+            page = f.read()
+        with open(os.path.join(site, "index.html"), "w", encoding="utf-8") as f:
+            f.write(page.replace("<head>", '<head>\n<meta name="ks-version" content="99">'))
+        server = cdp.StaticServer(site, port)
+        reload_page(browser)
+        browser.wait_for(f"(async () => (await ({KEPT})).names.join() === 'ks700-99.0.0')()",
+                         what="the new version's cache alone")
+        server.stop()
+        reload_page(browser)
+        if not browser.evaluate("!!document.querySelector('meta[name=ks-version]')"):
+            raise AssertionError("offline after the update the page is the old one")
+        print("ok: offline the page runs from what it kept; a new version replaces it on the "
+              "next visit")
+    finally:
+        server.stop()
+
+
 TESTS = {"lcd": test_lcd, "error": test_error, "trace": test_trace, "controls": test_controls,
          "keys": test_keys, "focus": test_focus, "share": test_share, "colours": test_colours,
          "start": test_start, "reload": test_reload, "layout": test_layout,
-         "keyboard": test_keyboard, "fast": test_fast}
+         "keyboard": test_keyboard, "fast": test_fast,
+         "offline": test_offline}
 
 def main():
     parser = argparse.ArgumentParser()
