@@ -108,8 +108,10 @@ web: deps
 	cp $(WEB_BUILD_DIR)/ks700.js $(WEB_BUILD_DIR)/ks700.wasm $(WEB_FILES) $(WEB_LIBRARIES) $(WEB_DIR)/
 	cp resources/desktop/ks700.svg $(WEB_DIR)/icon.svg
 	$(if $(WEB_EXAMPLES),cp $(WEB_EXAMPLES) $(WEB_DIR)/examples/)
+	printf '%s\n' $(notdir $(WEB_EXAMPLES)) > $(WEB_DIR)/examples/index.txt
 	sed -e 's|@VERSION@|$(VERSION)|' \
-	  -e "s|/\* @EXAMPLES@ \*/|$(foreach e,$(WEB_EXAMPLES),'$(e)',)|" web/sw.js > $(WEB_DIR)/sw.js
+	  -e "s|/\* @EXAMPLES@ \*/|'examples/index.txt', $(foreach e,$(WEB_EXAMPLES),'$(e)',)|" \
+	  web/sw.js > $(WEB_DIR)/sw.js
 	@if [ ! -f tests/web/node_modules/axe-core/axe.min.js ]; then \
 	  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null 2>&1) || \
 	  echo "make web: npm could not install axe-core; the page's accessibility audit is skipped"; \

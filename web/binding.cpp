@@ -20,6 +20,7 @@
 #include "input/key-handler.hpp"
 #include "machine/text.hpp"
 #include "screen/capture.hpp"
+#include "session/listing-description.hpp"
 #include "session/session.hpp"
 #include "session/trace-texts.hpp"
 
@@ -449,6 +450,12 @@ EMSCRIPTEN_KEEPALIVE int ks_waits_for_step() {
 }
 EMSCRIPTEN_KEEPALIVE void ks_set_muted(int muted) {
   page->session.SetMuted(muted != 0);
+}
+// The description line a listing's text carries at its top (the examples' gallery);
+// read with ks_text_length.
+EMSCRIPTEN_KEEPALIVE const char16_t* ks_listing_description(const char16_t* text, int length) {
+  page->text = ks700::ListingDescription(Units(text, length));
+  return page->text.c_str();
 }
 // A device key's legend: what it types in device mode with 0 SHIFT, 1 CTRL, 2 CTRL+SHIFT
 // or 3 ALT, escaped; read with ks_text_length. Empty for a key the table does not hold.

@@ -740,6 +740,47 @@
       .catch((e) => showMessage(String(e.message || e)));
   }
 
+  // The example programs beside the page (examples/index.txt names them), each listed by
+  // its description line; one opens as a chosen file would, and runs offline too.
+  function buildGallery() {
+    return fetch('examples/index.txt').then((r) => (r.ok ? r.text() : ''))
+      .then((index) => {
+        const names = index.split('\n').map((n) => n.trim()).filter((n) => /\.bas$/i.test(n));
+        return Promise.all(names.map((name) => fetch('examples/' + name)
+          .then((r) => (r.ok ? r.arrayBuffer() : null))
+          .then((buffer) => buffer && { name, bytes: new Uint8Array(buffer) }, () => null)));
+      })
+      .then((found) => {
+        const list = $('gallery-list');
+        for (const example of found.filter(Boolean)) {
+          const decoded = new TextDecoder('utf-8').decode(example.bytes);
+          const about = withUnits(decoded, (p, n) => unitsAt(M._ks_listing_description(p, n),
+            M._ks_text_length()));
+          const button = document.createElement('button');
+          button.type = 'button';
+          button.dataset.example = example.name;
+          const name = document.createElement('span');
+          name.className = 'example-name';
+          name.textContent = example.name.replace(/\.bas$/i, '');
+          const line = document.createElement('span');
+          line.className = 'example-about';
+          line.textContent = about;
+          button.append(name, line);
+          button.addEventListener('click', () => {
+            startAudio();
+            chosen = null;
+            openBytes(example.name, example.bytes);
+            focusLcd();
+          });
+          const item = document.createElement('li');
+          item.append(button);
+          list.append(item);
+        }
+        $('gallery').hidden = list.children.length === 0;
+      })
+      .catch(() => {});
+  }
+
   function shareLink() {
     const listing = text(4);
     if (!listing) {
@@ -1024,6 +1065,7 @@
     buildTracePanel();
     gifRecorder = window.ksGifRecorder(M, download, $('gif'), debug);
     buildKeyboard();
+    buildGallery();
     showSettings();
     applyZoom();
     const opened = openFromAddress() ? Promise.resolve() : openDemo();

@@ -914,6 +914,28 @@ INPUT_LISTING = "[P0]\n10\tINPUT A\n20\tPRINT A*2;\"\\PI\"\n"
 
 def test_keyboard(browser, server, args, folder):
     set_device(browser, 390, 844, 3, True)
+    # An example from the gallery, played on the page's keys: its INPUTs answered.
+    open_page(browser, server)
+    browser.wait_for("!!document.querySelector('#gallery-list [data-example]')",
+                     what="the gallery of examples")
+    about = browser.evaluate("document.querySelector('[data-example=\"quadratic-solver.bas\"]')"
+                             ".textContent")
+    if "Quadratic solver" not in about:
+        raise AssertionError(f"the gallery lists the quadratic solver as {about!r}")
+    tap(browser, selector='[data-example="quadratic-solver.bas"]')
+    browser.wait_for("document.title.includes('[quadratic-solver.bas]')", what="the example")
+    tap(browser, selector="#run")
+    labels = ["ENTER", "1", "ENTER", "-", "3", "ENTER", "2", "ENTER"]
+    tap_keys(browser, labels)
+    example = os.path.join(os.path.dirname(args.listing), "quadratic-solver.bas")
+    compare(browser, runner_snap(args.cli, example, ["--keys", "{enter}1{enter}-3{enter}2{enter}"],
+                                 folder), "the quadratic solver answered on the page's keys")
+    lcd = browser.evaluate(LAYOUT)["lcd"]
+    if lcd["left"] < 0 or lcd["right"] > 390 or lcd["top"] < 0 or lcd["bottom"] > 844:
+        raise AssertionError(f"the LCD {lcd} is not whole on the phone")
+    browser.screenshot(os.path.join(args.out, "page-keyboard-example.png"))
+    tap(browser, "STOP")
+
     fragment = "#listing=" + urllib.parse.quote(INPUT_LISTING, safe="")
     open_page(browser, server, fragment)
     if browser.evaluate("document.getElementById('keyboard').hidden"):
@@ -927,9 +949,6 @@ def test_keyboard(browser, server, args, folder):
     tap_keys(browser, labels)
     expected = runner_snap(args.cli, path, ["--keys", "127{bs}*3{enter}"], folder)
     compare(browser, expected, "an INPUT answered on the page's keys")
-    lcd = browser.evaluate(LAYOUT)["lcd"]
-    if lcd["left"] < 0 or lcd["right"] > 390:
-        raise AssertionError(f"the LCD {lcd} is not whole on the phone")
     shown = browser.evaluate("ksDebug.cells")
     print(f"ok: the LCD says {shown!r} to a screen reader")
     browser.screenshot(os.path.join(args.out, "page-keyboard-input.png"))
@@ -948,8 +967,8 @@ def test_keyboard(browser, server, args, folder):
     expected = runner_snap(args.cli, path, ["--command", "--key-mode", "device", "--keys",
                                             "2{shift+kp.}3{ex}1{alt+s}0{pi}{enter}"], folder)
     compare(browser, expected, "device mode on the page's keys")
-    print("ok: on a phone the page's keys run a program, answer its INPUT and type on the "
-          "command line as the runner's keys do")
+    print("ok: on a phone an example opens from the gallery, and the page's keys run it, "
+          "answer its INPUTs and type on the command line as the runner's keys do")
 
 
 # Some 200000 ticks: over an hour and a half at the device's pace of 30 ms.
@@ -1032,6 +1051,11 @@ def test_offline(browser, server, args, folder):
         title = browser.evaluate("document.title")
         if "[demo.bas]" not in title or not browser.evaluate(f"({KEPT})")["controlled"]:
             raise AssertionError(f"offline the page shows {title!r}")
+        listed = browser.wait_for("document.querySelectorAll('#gallery-list button').length",
+                                  what="the gallery offline")
+        shipped = len(os.listdir(os.path.join(site, "examples"))) - 1  # and index.txt
+        if listed != shipped:
+            raise AssertionError(f"offline the gallery lists {listed} of {shipped} examples")
         tokens = ["6", "kp*", "7", "enter"]
         browser.key(*key_event("ready"))
         type_keys(browser, tokens)
