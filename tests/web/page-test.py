@@ -23,6 +23,15 @@
                       what to do, with the controls disabled
   page-test.py reload  Reload-LIST and F7 read a picked file again after an edit, and say
                       so where the browser cannot
+  page-test.py layout  at four screen sizes the LCD is whole, the panels stand under or
+                      beside it, the trace fields hold a number, no text lies over another
+  page-test.py keyboard  on a phone an example opens from the gallery; the page's keys
+                      answer its INPUTs and type in device mode as the runner's keys do
+  page-test.py fast   Keep fast and the held Fast-forward button run ahead, speed shown
+  page-test.py offline  served once, the page runs with the server stopped; a new version
+                      takes over on the next visit
+  page-test.py access  the LCD's text in a live region, every control reached by Tab with
+                      a visible focus, an axe-core audit (skipped without axe-core)
 
 Exits 77 (skipped) when Chromium or the built page is missing.
 """
