@@ -872,7 +872,8 @@ def test_layout(browser, server, args, folder):
         if layout["narrowest"] < 12:
             raise AssertionError(f"{where}: a trace field holds only "
                                  f"{layout['narrowest']:.1f} characters ({shot})")
-        shown_keys = not browser.evaluate("document.getElementById('keyboard').hidden")
+        shown_keys = browser.evaluate(
+            "document.getElementById('keyboard').getClientRects().length > 0")
         if shown_keys != mobile:
             raise AssertionError(f"{where}: the page's keys are shown: {shown_keys}")
         clash = overlaps(browser.evaluate(TEXT_BOXES))
@@ -882,6 +883,18 @@ def test_layout(browser, server, args, folder):
                                  f"({b['id']}), {len(clash)} overlaps in all ({shot}): {a} {b}")
         print(f"ok: {where}: the LCD whole at {shown:.0f} px, panels "
               f"{'under' if mobile else 'beside'} it, no text over another")
+        # The largest zoom is a limit: the LCD takes the whole LCD pixels its room holds.
+        browser.evaluate("(() => { const z = document.getElementById('zoom'); z.value = '12'; "
+                         "z.dispatchEvent(new Event('change')); })()")
+        time.sleep(0.2)
+        layout = browser.evaluate(LAYOUT)
+        lcd, room = layout["lcd"], layout["device"]["width"] - 4
+        shown = lcd["width"] - 4
+        if lcd["left"] < 0 or lcd["right"] > width or layout["scrollWidth"] > width:
+            raise AssertionError(f"{where}: at zoom 12 the LCD {lcd} leaves the page")
+        if room >= 392 and (shown % 392 or shown + 392 <= room):
+            raise AssertionError(f"{where}: at zoom 12 the LCD is {shown} px in {room}")
+        browser.screenshot(os.path.join(args.out, f"page-zoom-{width}x{height}.png"))
 
 
 # The centre of an element: a key of the page's keyboard by its label, or a selector.
@@ -947,7 +960,7 @@ def test_keyboard(browser, server, args, folder):
 
     fragment = "#listing=" + urllib.parse.quote(INPUT_LISTING, safe="")
     open_page(browser, server, fragment)
-    if browser.evaluate("document.getElementById('keyboard').hidden"):
+    if not browser.evaluate("document.getElementById('keyboard').getClientRects().length"):
         raise AssertionError("a touch screen does not show the page's keys")
     path = os.path.join(folder, "input.bas")
     with open(path, "w", encoding="utf-8") as f:
