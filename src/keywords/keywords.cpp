@@ -355,6 +355,13 @@ bool IsKeywordSpelling(std::u16string_view word, std::int32_t code) {
   return false;
 }
 
+std::vector<std::u16string_view> KeywordSpellings() {
+  std::vector<std::u16string_view> out;
+  for (const Keyword& k : kKeywords)
+    if (IsWord(k)) out.emplace_back(k.name);
+  return out;
+}
+
 void SkipStatement(Machine& m) {
   ScanOnlyScope scope(m);  // the items read on the way have no effect
   while (m.eval.CurrentToken != token::kEndOfLine) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "machine/machine.hpp"
 
@@ -19,6 +20,9 @@ void BuildKeywordTable(Machine& m);
 const char16_t* KeywordName(std::int32_t code);
 // Whether `word` (any case) is one of the spellings of `code`.
 bool IsKeywordSpelling(std::u16string_view word, std::int32_t code);
+// Every spelling of the table that starts with a letter, in the table's order: what an
+// editor highlights as a keyword.
+std::vector<std::u16string_view> KeywordSpellings();
 
 // Runs the handler of token t and applies what the primary level does after it.
 // Codes with no handler end in the unexpected-item error.

@@ -294,6 +294,29 @@ class Session {
   // between: the runner holds a key three ticks, and the script gives it the same tick.
   std::u16string RecordedScript() const;
 
+  // ---- editors ---------------------------------------------------------------------
+  // For the front ends' listing editors: the words they highlight as keywords, a line's
+  // highlighting, and the check of a text not (yet) loaded. Nothing here touches the
+  // session's machine: a program may go on running while the editor checks.
+  static std::vector<std::u16string> KeywordSpellings();
+  enum class Highlight { kPageMarker, kLabel, kKeyword, kString, kNumber, kComment };
+  struct HighlightSpan {
+    std::size_t start = 0, length = 0;  // in units of the line
+    Highlight kind = Highlight::kKeyword;
+  };
+  // One line of a listing (without its line end), in order, the rest plain text.
+  static std::vector<HighlightSpan> HighlightLine(std::u16string_view line);
+  struct TextFinding {
+    std::size_t start = 0, length = 0;  // in units of the checked text
+    int page = -1;                      // -1 when the text did not load
+    std::u16string label;               // the line number as written
+    std::u16string problem;             // English
+    std::u16string advice;              // English; may be empty
+  };
+  // The check's findings (CheckWords) for `text`, loaded into a machine of its own; a
+  // text that does not load gives the load message's English at the failing line.
+  static std::vector<TextFinding> CheckText(std::u16string_view text);
+
  private:
   class Bridge;  // the Host the engine sees: records changes, forwards to the front end
   Changes CarryOut(std::int32_t command);
