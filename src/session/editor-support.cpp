@@ -7,6 +7,7 @@
 #include "engine/program-load.hpp"
 #include "keywords/keywords.hpp"
 #include "machine/messages.hpp"
+#include "session/error-report.hpp"
 #include "session/message-gloss.hpp"
 #include "session/session.hpp"
 
@@ -134,6 +135,8 @@ std::vector<Session::TextFinding> Session::CheckText(std::u16string_view text) {
       f.length = line_end(f.start) - f.start;
     }
     f.problem = FormatEnglish(m->store.LoadMessageRecord, TokenPhrase);
+    std::u16string place = LoadPlace(*m);
+    if (!place.empty()) f.problem += u" (at " + place + u")";
     out.push_back(std::move(f));
     return out;
   }

@@ -25,6 +25,7 @@
 #include "shell/AboutDialog.hpp"
 #include "shell/AppIcon.hpp"
 #include "shell/Commands.hpp"
+#include "shell/EditorPane.hpp"
 #include "shell/ErrorDetailDialog.hpp"
 #include "shell/GifRecorder.hpp"
 #include "shell/KeyMap.hpp"
@@ -249,6 +250,8 @@ void MainWindow::BuildMenus() {
   QMenu* zoom = view->addMenu(Q(u"表示倍率", u"Zoom"));
   item(zoom, Q(u"x1"), command::kZoom1);
   item(zoom, Q(u"x2"), command::kZoom2);
+  view->addSeparator();
+  BuildEditor(view);
   view->addSeparator();
   m_fastAction = item(
       view, Q(u"早送り(&W) ...Tabを押している間も", u"Fast-forward(&W) ...also while Tab is held"),
@@ -577,6 +580,7 @@ bool MainWindow::LoadAndShow(const QString& path) {
   StopSoundForLoad();
   bool loaded = m_session.Open(ToU16(path));
   if (!loaded) Warn(ToQString(m_session.LoadMessage()));
+  if (m_editor != nullptr) ListingOpened();
   UpdateTitle();
   m_lcd->ShowChanges();
   return loaded;
@@ -617,6 +621,8 @@ void MainWindow::OpenWithDialog() {
 void MainWindow::Reload() {
   StopSoundForLoad();
   if (!m_session.Reload()) Warn(ToQString(m_session.LoadMessage()));
+  if (m_editor != nullptr && m_editor->Path() == ToQString(m_session.ListingPath()))
+    m_editor->ReloadFile();
   UpdateTitle();
   Apply(m_session.TakeChanges());
 }

@@ -3,6 +3,7 @@
 // shows what each call changed. No interpreter logic lives here.
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
@@ -17,11 +18,14 @@
 #include "shell/TraceWindow.hpp"
 
 class QAction;
+class QMenu;
 class QActionGroup;
+class QDockWidget;
 class QToolBar;
 
 namespace ks700::shell {
 
+class EditorPane;
 class GifRecorder;
 class LcdView;
 
@@ -74,6 +78,19 @@ class MainWindow : public QMainWindow {
   // Runs the destruction steps now (stop, write the settings); also done when closing.
   void Shutdown();
 
+  // The editor pane below the LCD (EditorWindow.cpp): hidden until the view menu shows
+  // it, the choice kept in the window's own store beside the settings file.
+  EditorPane* Editor() const { return m_editor; }
+  QDockWidget* EditorDock() const { return m_editorDock; }
+  void ShowEditor(bool shown);
+  // The listing read again when its file changes on disk; on unless turned off.
+  bool AutoReload() const { return m_autoReload; }
+  void SetAutoReload(bool on);
+  // The pane's text loaded under the listing's path and run.
+  void RunEditorText(const QString& text);
+  // What the watcher's signal does, a moment after the file changed.
+  void ListingChangedOnDisk();
+
  protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -110,6 +127,10 @@ class MainWindow : public QMainWindow {
   void ShowSettings();
   void ShowErrorDetail();
   void Warn(const QString& text) { m_host.Warn(text); }
+  void BuildEditor(QMenu* view);
+  void ListingOpened();
+  void WatchListing();
+  QString WindowStorePath() const;
 
   Options m_options;
   SoundPlayer m_sound;
@@ -137,6 +158,12 @@ class MainWindow : public QMainWindow {
   QActionGroup* m_pageGroup = nullptr;
   QActionGroup* m_angleGroup = nullptr;
   QPointer<TraceWindow> m_trace;
+  EditorPane* m_editor = nullptr;
+  QDockWidget* m_editorDock = nullptr;
+  QAction* m_autoReloadAction = nullptr;
+  bool m_autoReload = true;
+  QFileSystemWatcher m_watcher;
+  QTimer m_changeTimer;  // the change read once the writer is done
 };
 
 }  // namespace ks700::shell

@@ -84,7 +84,7 @@ TEST(EditorSupport, CheckTextOfATextThatDoesNotLoadNamesItsLine) {
   std::vector<Session::TextFinding> found = Session::CheckText(text);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].page, -1);
-  EXPECT_FALSE(found[0].problem.empty());
+  EXPECT_NE(found[0].problem.find(u"line 3"), std::u16string::npos) << ToUtf8(found[0].problem);
   EXPECT_EQ(text.substr(found[0].start, found[0].length), u"X PRINT 2");
 }
 
