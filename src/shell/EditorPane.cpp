@@ -153,6 +153,10 @@ void ListingEdit::resizeEvent(QResizeEvent* event) {
 // What the text area does not take stays in the pane: a function key typed here is not
 // the device's.
 void ListingEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    Q_EMIT EscapePressed();
+    return;
+  }
   QPlainTextEdit::keyPressEvent(event);
   event->accept();
 }
@@ -207,6 +211,7 @@ EditorPane::EditorPane(QWidget* parent)
           });
   connect(m_edit, &QPlainTextEdit::cursorPositionChanged, this, &EditorPane::ShowFindingAtCursor);
   m_edit->viewport()->installEventFilter(this);
+  connect(m_edit, &ListingEdit::EscapePressed, this, &EditorPane::LeaveRequested);
 }
 
 bool EditorPane::LoadFile(const QString& path) {

@@ -30,6 +30,9 @@ class ListingEdit : public QPlainTextEdit {
   int GutterWidth() const;
   void PaintGutter(QPaintEvent* event);
 
+ Q_SIGNALS:
+  void EscapePressed();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -73,6 +76,7 @@ class EditorPane : public QWidget {
 
  Q_SIGNALS:
   void RunRequested(const QString& text);
+  void LeaveRequested();  // Esc: the keys go to the device again
   void SavedTo(const QString& path);
 
  protected:

@@ -4,8 +4,12 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
+#include <QToolBar>
+#include <algorithm>
 
 #include "shell/EditorPane.hpp"
 #include "shell/LcdView.hpp"
@@ -41,16 +45,21 @@ void MainWindow::BuildEditor(QMenu* view) {
   addDockWidget(Qt::BottomDockWidgetArea, m_editorDock);
   m_editorDock->hide();
   connect(m_editor, &EditorPane::RunRequested, this, &MainWindow::RunEditorText);
+  connect(m_editor, &EditorPane::LeaveRequested, this, [this] { setFocus(); });
   connect(m_editor, &EditorPane::SavedTo, this, [this](const QString&) { WatchListing(); });
 
   QAction* toggle = m_editorDock->toggleViewAction();
   toggle->setText(QStringLiteral("エディタ(&E) Editor"));
-  toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  toggle->setShortcut(QKeySequence(Qt::Key_F12));  // the one key the device leaves free
   view->addAction(toggle);
   // Only the user's choice is kept: the dock also hides while the window closes.
   connect(toggle, &QAction::triggered, this, [this](bool shown) {
     QSettings(WindowStorePath(), QSettings::IniFormat).setValue(kVisibleKey, shown);
-    SizeForZoom();
+    SizeForEditor(shown);
+    if (shown)
+      m_editor->Edit()->setFocus();
+    else
+      setFocus();
   });
   m_autoReloadAction =
       view->addAction(QStringLiteral("変更時に再読込 Reload the listing when its file changes"));
@@ -62,7 +71,26 @@ void MainWindow::BuildEditor(QMenu* view) {
   m_changeTimer.setInterval(kChangeDelay);
   connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { m_changeTimer.start(); });
   connect(&m_changeTimer, &QTimer::timeout, this, &MainWindow::ListingChangedOnDisk);
-  if (store.value(kVisibleKey, false).toBool()) m_editorDock->show();
+  if (store.value(kVisibleKey, false).toBool()) {
+    m_editorDock->show();
+    // once the LCD is made and the window sized for it
+    QTimer::singleShot(0, this, [this] { SizeForEditor(true); });
+  }
+}
+
+// The LCD keeps its size: the window grows by the pane's height, or shrinks by it.
+void MainWindow::SizeForEditor(bool shown) {
+  int zoom = m_session.Zoom();
+  int above = menuBar()->sizeHint().height() + ToolBar()->sizeHint().height();
+  int below = shown ? m_editorDock->sizeHint().height() : 0;
+  int lcd = screen::BackBuffer::kHeight * zoom;
+  resize(std::max(width(), screen::BackBuffer::kWidth * zoom), above + lcd + below);
+  // The dock's title and handle are only known once it is laid out: what the LCD still
+  // lacks then is added.
+  QTimer::singleShot(0, this, [this, lcd] {
+    if (layout() != nullptr) layout()->activate();
+    if (Lcd()->height() != lcd) resize(width(), height() + lcd - Lcd()->height());
+  });
 }
 
 void MainWindow::ShowEditor(bool shown) {

@@ -148,6 +148,7 @@ MainWindow::MainWindow(const Options& options) : m_options(options) {
   m_lcd = new LcdView(m_session, this);
   setCentralWidget(m_lcd);
   connect(m_lcd, &LcdView::Clicked, this, &MainWindow::Click);
+  connect(m_lcd, &LcdView::Clicked, this, [this] { setFocus(); });  // from the editor pane
   UpdateChecks();
 
   if (!listing.isEmpty()) LoadAndShow(listing);

@@ -128,6 +128,7 @@ class MainWindow : public QMainWindow {
   void ShowErrorDetail();
   void Warn(const QString& text) { m_host.Warn(text); }
   void BuildEditor(QMenu* view);
+  void SizeForEditor(bool shown);
   void ListingOpened();
   void WatchListing();
   QString WindowStorePath() const;
