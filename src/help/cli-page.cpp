@@ -157,6 +157,9 @@ constexpr Entry kPlayKeys[] = {
      "scroll the panel below the LCD when it does not fit; the arrows too "
      "while the error detail is open"},
     {"F7, Ctrl-L", "reload the listing (after editing it)"},
+    {"Ctrl-O",
+     "edit the listing in $VISUAL, else $EDITOR, else vi, the terminal handed over "
+     "meanwhile; the listing is read again when the editor exits"},
     {"F6", "Overdrive (5 ms ticks)"},
     {"F5", "capture the LCD as kssnap_NNN.bmp in the working folder"},
     {"F3, F4", "the EX and pi keys"},

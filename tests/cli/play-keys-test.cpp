@@ -82,6 +82,7 @@ TEST(PlayKeys, CommandAndEditingKeys) {
       {{false, 'T' - 64, false}, true, KeyAction::kTrace, 0},
       {{true, static_cast<std::uint32_t>(KEY_F(11)), false}, true, KeyAction::kTrace, 0},
       {{false, 'E' - 64, false}, true, KeyAction::kDetail, 0},
+      {{false, 'O' - 64, false}, false, KeyAction::kEdit, 0},
       {{false, 'Q' - 64, false}, true, KeyAction::kQuit, 0},
       {{true, static_cast<std::uint32_t>(KEY_F(10)), false}, true, KeyAction::kQuit, 0},
       {{true, KEY_PPAGE, false}, false, KeyAction::kPageUp, 0},

@@ -284,6 +284,40 @@ case "$case_name" in
     keys C-q
     expect_restored 0
     ;;
+  editor)  # Ctrl-O hands the terminal to $VISUAL on the listing, then reads it again
+    printf '[P0]\n10 PRINT 1\n' > edit.bas
+    # The editor notes whether the terminal was given back to it (canonical input),
+    # shows itself and its options, and changes the line of the file, its last argument.
+    cat > fake-editor <<'SH'
+#!/bin/sh
+stty -a < /dev/tty | tr ' ' '\n' | grep -qx icanon && echo cooked > "$KS700_TEST_DIR/mode"
+for file; do :; done
+echo "FAKE EDITOR $* ON $file"
+sleep 1
+sed 's/PRINT 1/PRINT 2/' "$file" > "$file.new" && mv "$file.new" "$file"
+SH
+    chmod +x fake-editor
+    export KS700_TEST_DIR=$PWD VISUAL="$PWD/fake-editor -x" EDITOR=false
+    start 80 24 edit.bas --text
+    wait_for '\^O edit'
+    keys F8
+    expect_frame edit.bas
+    keys C-o
+    wait_for "FAKE EDITOR -x $(pwd -P)/edit.bas ON $(pwd -P)/edit.bas"
+    wait_for 'F10/\^Q quit'
+    [ "$(cat mode 2>/dev/null)" = cooked ] || fail "the editor did not get the terminal restored"
+    grep -q 'PRINT 2' edit.bas || fail "the editor did not run on the listing"
+    keys F8
+    expect_frame edit.bas
+    # an editor that fails says so; the listing is read again all the same
+    tm kill-session -t play
+    export VISUAL=false
+    start 80 24 edit.bas --text
+    keys C-o
+    wait_for 'The editor ended with status 1'
+    keys C-q
+    expect_restored 0
+    ;;
   signals)  # a signal ends the player with the terminal restored
     for sig in TERM INT HUP; do
       start 80 24 input.bas

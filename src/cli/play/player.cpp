@@ -5,9 +5,11 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -174,9 +176,9 @@ struct StatusKey {
   const char* what;
 };
 constexpr StatusKey kStatusKeys[] = {
-    {"F8/^R", "run"},    {"Esc/^S", "stop"},   {"F9/^K", "command"},
-    {"F11/^T", "trace"}, {"Tab", "fast/step"}, {"F7/^L", "reload"},
-    {"F12/^E", "error"}, {"F6", "overdrive"},  {"F10/^Q", "quit"},
+    {"F8/^R", "run"},     {"Esc/^S", "stop"},  {"F9/^K", "command"}, {"F11/^T", "trace"},
+    {"Tab", "fast/step"}, {"F7/^L", "reload"}, {"^O", "edit"},       {"F12/^E", "error"},
+    {"F6", "overdrive"},  {"F10/^Q", "quit"},
 };
 
 class Player {
@@ -394,6 +396,7 @@ class Player {
         panel_scroll_ = 0;
         dirty_ = true;
         return;
+      case KeyAction::kEdit: EditListing(); return;
       case KeyAction::kPageUp: ScrollPanel(-panel_page_); return;
       case KeyAction::kPageDown: ScrollPanel(panel_page_); return;
       case KeyAction::kPress: {
@@ -438,6 +441,70 @@ class Player {
       case KeyAction::kTrace: ToggleTrace(); break;
       default: break;
     }
+  }
+
+  // ---- the user's editor ---------------------------------------------------------------
+  // The listing's file in $VISUAL, $EDITOR or vi: the terminal is the editor's until it
+  // exits, then the player's again, redrawn, and the listing read again.
+  void EditListing() {
+    std::u16string path(session_.ListingPath());
+    if (path.empty()) {
+      messages_.push_back(L"No listing file to edit: start play with a LISTING.");
+      dirty_ = true;
+      return;
+    }
+    std::string editor = "vi";
+    for (const char* name : {"VISUAL", "EDITOR"}) {
+      const char* value = std::getenv(name);
+      if (value != nullptr && *value != 0) {
+        editor = value;
+        break;
+      }
+    }
+    def_prog_mode();
+    endwin();
+    int status = RunEditor(editor, ToUtf8(path));
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+    if (!session_.Reload()) host_.messages.emplace_back(session_.LoadMessage());
+    Apply(session_.TakeChanges());
+    if (status != 0) {
+      char note[96];
+      std::snprintf(note, sizeof note,
+                    "The editor ended with status %d; the listing was read again.", status);
+      messages_.push_back(TerminalText(std::string_view(note)));
+    }
+    dirty_ = true;
+  }
+
+  // `editor` as the shell reads it (it may carry options), the path as one argument.
+  // The player's own INT and QUIT handling waits while the editor has the terminal.
+  static int RunEditor(const std::string& editor, const std::string& path) {
+    struct sigaction ignore = {}, old_int = {}, old_quit = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &old_int);
+    sigaction(SIGQUIT, &ignore, &old_quit);
+    std::fflush(stdout);
+    int status = 127;
+    pid_t child = fork();
+    if (child == 0) {
+      signal(SIGINT, SIG_DFL);
+      signal(SIGQUIT, SIG_DFL);
+      std::string command = editor + " \"$1\"";
+      execl("/bin/sh", "sh", "-c", command.c_str(), "sh", path.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (child > 0) {
+      int raw = 0;
+      while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+      }
+      status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    }
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
+    return status;
   }
 
   void ToggleTrace() {

@@ -43,6 +43,7 @@ MappedKey ControlCharacter(std::uint32_t c) {
     case 'T' - 64: return Command(KeyAction::kTrace);
     case 'L' - 64: return Press(vk::kF7);  // reload, as F7 does
     case 'E' - 64: return Command(KeyAction::kDetail);
+    case 'O' - 64: return Command(KeyAction::kEdit);
     case 'Q' - 64: return Command(KeyAction::kQuit);
     default: break;
   }

@@ -18,6 +18,7 @@ enum class KeyAction {
   kCommandLine,  // the COMMAND-LINE command
   kTrace,        // open or close the trace view
   kDetail,       // show or hide the error detail
+  kEdit,         // the listing in the user's editor, read again after it
   kPageUp,       // scroll the panel below the LCD back a page
   kPageDown,     // and on
   kQuit,
