@@ -116,6 +116,7 @@ web: deps
 	  (cd tests/web && npm ci --no-audit --no-fund --loglevel=error >/dev/null 2>&1) || \
 	  echo "make web: npm could not install axe-core; the page's accessibility audit is skipped"; \
 	fi
+	scripts/web-editor.sh $(WEB_DIR)
 
 # The peers, the timer and valgrind are not needed to build or test: a list of their own.
 # The wall times, the instruction counts under callgrind, then the idle window's share of

@@ -648,6 +648,7 @@
 
   function afterOpen(ok) {
     if (!ok) showMessage(text(1), text(6));
+    window.dispatchEvent(new CustomEvent('ks700-listing', { detail: { ok } }));
     showTitle();
     showStatus();
     lcdDirty = true;
@@ -781,8 +782,9 @@
       .catch(() => {});
   }
 
-  function shareLink() {
-    const listing = text(4);
+  // The listing that is open, or the text given (the editor's).
+  function shareLink(given) {
+    const listing = typeof given === 'string' ? given : text(4);
     if (!listing) {
       showMessage('Open a listing first: the link carries the listing that is open.');
       return;
@@ -1077,6 +1079,14 @@
       startTimer();
       focusLcd();
       debug.ready = true;
+      // The listing editor (editor.js), where the page has it, starts from here.
+      window.ksPage = {
+        module: M, withUnits, unitsAt, openText, shareLink, focusLcd,
+        run: command(() => M._ks_run()),
+        listingText: () => text(4),
+        listingName: () => text(2),
+      };
+      window.dispatchEvent(new CustomEvent('ks700-ready'));
     });
   }
 

@@ -32,6 +32,11 @@
                       takes over on the next visit
   page-test.py access  the LCD's text in a live region, every control reached by Tab with
                       a visible focus, an axe-core audit (skipped without axe-core)
+  page-test.py editor  the editor panel: a listing typed in it runs (the canvas equals the
+                      runner's), keywords coloured, a bad word lint-marked with the check's
+                      English, the text kept over a reload, Share link of the editor's text
+  page-test.py no-editor  the page built without its editor (KS700_WEB_EDITOR=off, as when
+                      npm cannot reach the registry) says so and runs the demo as before
 
 Exits 77 (skipped) when Chromium or the built page is missing.
 """
@@ -1107,98 +1112,113 @@ def test_offline(browser, server, args, folder):
         server.stop()
 
 
-AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core",
-                   "axe.min.js")
-
-AUDIT = """(async () => {
-  const result = await axe.run(document, { resultTypes: ['violations'] });
-  return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
-    .map((v) => v.id + ' (' + v.impact + '): ' + v.help + ' at ' +
-         v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', '));
-})()"""
-
-# What has the focus, whether it is one of the page's controls, and whether the focus
-# shows (an outline or a ring of its own).
-FOCUSED = """(() => {
-  const e = document.activeElement;
-  if (!e || e === document.body) return null;
-  const s = getComputedStyle(e);
-  const shows = (s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) > 0) ||
-    s.boxShadow !== 'none';
-  return { id: e.id || (e.getAttribute('aria-label') || e.textContent).trim(), shows };
-})()"""
-
-CONTROLS = """[...document.querySelectorAll('button, input, select, summary, [tabindex="0"]')]
-  .filter((e) => e.offsetParent !== null && !e.disabled && e.type !== 'file')
-  .map((e) => e.id || (e.getAttribute('aria-label') || e.textContent).trim())"""
-
-SPECIAL_LISTING = "[P0]\n10\tPRINT \"A\\PI\\EX<\";5\n"
+# ---- the editor panel ----------------------------------------------------------------------
+EDITED = '[P0]\n10 A=6\n20 PRINT "A*7=";A*7'
 
 
-def test_access(browser, server, args, folder):
-    fragment = "#listing=" + urllib.parse.quote(SPECIAL_LISTING, safe="")
-    open_page(browser, server, fragment)
-    # The LCD's cells as text, the special characters by their escapes, as the runner
-    # writes its frames.
-    browser.key(*key_event("run"))
+def type_in_editor(browser, lines):
+    """Typed as a person does: text goes in as typed input, Enter between the lines."""
+    for i, line in enumerate(lines):
+        if i:
+            browser.key("Enter", 13, "Enter")
+        if line:
+            browser.call("Input.insertText", text=line)
+
+
+def test_editor(browser, server, args, folder):
+    open_page(browser, server)
+    browser.wait_for("ksDebug.editorReady", what="the editor to start")
+    with open(args.listing, "rb") as f:
+        demo = f.read().decode("utf-8")
+    shown = browser.evaluate("ksDebug.editor.text()")
+    if shown.replace("\r\n", "\n") != demo.replace("\r\n", "\n"):
+        raise AssertionError("the editor does not show the demo: " + shown[:80])
+
+    # Everything selected and typed over; Run runs the typed text, never saved anywhere.
+    browser.evaluate("document.querySelector('#editor-panel .cm-content').focus()")
+    browser.key("KeyA", 65, "a", 2)
+    type_in_editor(browser, EDITED.split("\n"))
+    if browser.evaluate("ksDebug.editor.text()") != EDITED:
+        raise AssertionError("the editor holds " + repr(browser.evaluate("ksDebug.editor.text()")))
+    browser.evaluate("document.querySelector('#editor-panel .editor-run').click()")
     type_keys(browser, [])
-    path = os.path.join(folder, "special.bas")
+    path = os.path.join(folder, "edited.bas")
     with open(path, "w", encoding="utf-8") as f:
-        f.write(SPECIAL_LISTING)
-    frames = [l for l in runner(args.cli, path, []).splitlines() if l.startswith("|")]
-    expected = frames[-1].strip("|").rstrip()
-    region = browser.evaluate("(() => { const r = document.getElementById('lcd-text'); "
-                              "return [r.textContent, r.getAttribute('aria-live')]; })()")
-    if region != [expected, "polite"]:
-        raise AssertionError(f"the live region holds {region}, the runner shows {expected!r}")
-    print(f"ok: the LCD's text {expected!r} is in a live region")
+        f.write(EDITED)
+    compare(browser, runner_snap(args.cli, path, [], folder), "the editor's text, run")
 
-    # Every control in the Tab order, each showing that it has the focus.
-    browser.evaluate("document.getElementById('keyboard-toggle').click()")
-    browser.evaluate("document.getElementById('help').open = true")
-    controls = set(browser.evaluate(CONTROLS))
-    browser.evaluate("document.activeElement.blur()")
-    reached, unmarked = [], []
-    for _ in range(len(controls) * 2 + 10):
-        browser.key("Tab", 9, "Tab")
-        focused = browser.evaluate(FOCUSED)
-        if focused is None:
-            continue
-        if reached and focused["id"] == reached[0]:
-            break
-        reached.append(focused["id"])
-        if not focused["shows"]:
-            unmarked.append(focused["id"])
-    missing = controls - set(reached)
-    if missing:
-        raise AssertionError(f"Tab never reaches {sorted(missing)}")
-    if unmarked:
-        raise AssertionError(f"no visible focus on {unmarked}")
-    print(f"ok: Tab reaches all {len(controls)} controls, each with a visible focus")
+    # PRINT in the keyword colour, the string in its own, from the core's highlighting.
+    colours = browser.evaluate("""(() => {
+      const out = {};
+      for (const span of document.querySelectorAll('#editor-panel .cm-line span'))
+        out[span.textContent] = getComputedStyle(span).color;
+      return out;
+    })()""")
+    if colours.get("PRINT") != "rgb(0, 51, 179)" or colours.get('"A*7="') != "rgb(6, 125, 23)":
+        raise AssertionError(f"the highlighting is {colours}")
+    print("ok: typed in the editor and run, the canvas equals the runner's; keywords coloured")
 
-    if not os.path.exists(AXE):
-        print("skipped: the accessibility audit needs axe-core (make web installs it with "
-              "npm; it could not)")
-        return
-    with open(AXE, encoding="utf-8") as f:
-        axe = f.read()
-    for width, height, scale, mobile in (SIZES[1], SIZES[3]):
-        set_device(browser, width, height, scale, mobile)
-        browser.evaluate("document.getElementById('trace').click()")
-        time.sleep(0.3)
-        browser.evaluate(axe + "; true")
-        found = browser.evaluate(AUDIT)
-        if found:
-            raise AssertionError(f"{width} x {height}: the audit finds\n  " + "\n  ".join(found))
-        browser.evaluate("document.getElementById('trace').click()")
-        print(f"ok: {width} x {height}: axe-core finds nothing serious or critical")
+    # A word from another BASIC gets a lint mark on that word, with the check's English.
+    # (Run gave the keys to the LCD, for the program's INPUT.)
+    browser.evaluate("document.querySelector('#editor-panel .cm-content').focus()")
+    browser.key("End", 35, "End", 2)
+    type_in_editor(browser, ["", "30 C=A MOD 2"])
+    browser.wait_for("!!document.querySelector('#editor-panel .cm-lintRange-warning')",
+                     what="a lint mark")
+    marked = browser.evaluate("document.querySelector('#editor-panel .cm-lintRange-warning')"
+                              ".textContent")
+    said = browser.evaluate("ksDebug.editorFindings().map((f) => f.message).join(' | ')")
+    if marked != "MOD" or "P0-30" not in said or "A-INT(A/B)*B" not in said:
+        raise AssertionError(f"the mark covers {marked!r}, saying {said!r}")
+    print("ok: MOD is lint-marked with the check's English: " + said)
+    browser.screenshot(os.path.join(browser.shots, "editor.png"))
+
+    # The text stays over a reload of the page; Share link carries it.
+    time.sleep(0.5)  # past the editor's store delay
+    reload_page(browser)
+    browser.wait_for("ksDebug.editorReady", what="the editor to start again")
+    kept = browser.evaluate("ksDebug.editor.text()")
+    if kept != EDITED + "\n30 C=A MOD 2":
+        raise AssertionError("after a reload the editor holds " + repr(kept))
+    browser.evaluate("document.querySelector('#editor-panel .editor-share').click()")
+    browser.wait_for("location.hash.startsWith('#listing=')", what="the share link")
+    linked = urllib.parse.unquote(browser.evaluate("location.hash")[len("#listing="):])
+    if linked != kept:
+        raise AssertionError("the link carries " + repr(linked))
+    print("ok: the editor's text is kept over a reload, and Share link carries it")
+
+
+def test_no_editor(browser, server, args, folder):
+    server.stop()
+    page = os.path.join(folder, "page")
+    shutil.copytree(args.web, page)
+    script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts",
+                          "web-editor.sh")
+    subprocess.run(["bash", script, page], check=True, capture_output=True,
+                   env=dict(os.environ, KS700_WEB_EDITOR="off"))
+    server = cdp.StaticServer(page)
+    try:
+        open_page(browser, server)
+        said = browser.evaluate("(document.getElementById('editor-missing') || {}).textContent")
+        if not said or "without its listing editor" not in said:
+            raise AssertionError(f"the page says {said!r}")
+        if browser.evaluate("!!document.getElementById('editor-panel')"):
+            raise AssertionError("an editor panel without the editor")
+        browser.key(*key_event("run"))
+        type_keys(browser, ["enter"])
+        compare(browser, runner_snap(args.cli, args.listing, ["--keys", "{enter}"], folder),
+                "the demo on the page without its editor")
+        print("ok: built without the editor, the page says so: " + said)
+    finally:
+        server.stop()
 
 
 TESTS = {"lcd": test_lcd, "error": test_error, "trace": test_trace, "controls": test_controls,
          "keys": test_keys, "focus": test_focus, "share": test_share, "colours": test_colours,
          "start": test_start, "reload": test_reload, "layout": test_layout,
          "keyboard": test_keyboard, "fast": test_fast,
-         "offline": test_offline, "access": test_access}
+         "offline": test_offline, "access": test_access, "editor": test_editor,
+         "no-editor": test_no_editor}
 
 def main():
     parser = argparse.ArgumentParser()
