@@ -158,4 +158,12 @@ std::vector<Session::TextFinding> Session::CheckText(std::u16string_view text) {
   return out;
 }
 
+Session::EditorError Session::ErrorForEditor() const {
+  EditorError e;
+  if (machine_->engine.ErrorCode == 0) return e;
+  e.summary = ErrorSummary(*this);
+  ErrorSpot(*machine_, e.file_line, e.column);
+  return e;
+}
+
 }  // namespace ks700

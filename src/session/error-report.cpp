@@ -128,6 +128,25 @@ std::u16string Where(const Machine& m) {
 
 }  // namespace
 
+bool ErrorSpot(const Machine& m, int& file_line, int& column) {
+  file_line = column = 0;
+  if (m.engine.ErrorCode == 0 || m.engine.ErrorCode == error::kLoad ||
+      m.engine.RunState == run::kCommandError)
+    return false;
+  const LineSlot* slot = CurrentSlot(m);
+  if (slot == nullptr) return false;
+  TextPos line_start = slot->text;
+  const char16_t* first = m.store.ListingText.data() + 1;
+  while (line_start > first && line_start[-1] != u'\n') --line_start;
+  TextPos line_end = slot->text;
+  while (!EndsLine(*line_end)) ++line_end;
+  TextPos at = m.eval.TokenStart;
+  file_line = store::FileLineAt(m, slot->text);
+  if (at != nullptr && at >= line_start && at <= line_end)
+    column = static_cast<int>(at - line_start) + 1;
+  return true;
+}
+
 std::u16string ErrorPlace(const Machine& m) {
   const int code = m.engine.ErrorCode;
   if (code == 0) return u"";

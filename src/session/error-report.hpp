@@ -20,6 +20,10 @@ std::u16string ErrorSummary(const Session& session);
 // in the file: the page, the line number, the file's line and column from 1, the line's
 // text and a mark under the spot. Empty when there is no detail.
 std::u16string ErrorReport(const Session& session);
+// The pending error's place in the file, from 1: its line and the column of the spot
+// the scanner read last (0 when that spot is not on the line); false when the error
+// stands nowhere in the listing (none, the command line, a load).
+bool ErrorSpot(const Machine& m, int& file_line, int& column);
 // "line 3 of the file, page P0" for the last failed load; empty when it has no place.
 std::u16string LoadPlace(const Machine& m);
 // "INPUT at P0-20", "a PRINT wait at P0-20", ...: what the machine waits for, when a

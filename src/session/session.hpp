@@ -316,6 +316,14 @@ class Session {
   // The check's findings (CheckWords) for `text`, loaded into a machine of its own; a
   // text that does not load gives the load message's English at the failing line.
   static std::vector<TextFinding> CheckText(std::u16string_view text);
+  // The pending error as an editor shows it: "ERR3 at P0-20 (PRINT): <English>", and
+  // where in the listing's file it stands, from 1 (line 0 where it stands nowhere in
+  // it; column 0 where the spot is not known). An empty summary when no error pends.
+  struct EditorError {
+    std::u16string summary;
+    int file_line = 0, column = 0;
+  };
+  EditorError ErrorForEditor() const;
 
  private:
   class Bridge;  // the Host the engine sees: records changes, forwards to the front end

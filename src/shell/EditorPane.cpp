@@ -310,6 +310,20 @@ QString EditorPane::FindingsAt(int position) const {
   return texts.join(QLatin1Char('\n'));
 }
 
+void EditorPane::ShowRunError(const QString& summary, int line, int column) {
+  QTextBlock block = m_edit->document()->findBlockByNumber(line - 1);
+  QString where;
+  if (line > 0 && block.isValid()) {
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
+                        std::clamp(column - 1, 0, static_cast<int>(block.length()) - 1));
+    m_edit->setTextCursor(cursor);
+    m_edit->centerCursor();
+    where = QStringLiteral(" (line %1 here)").arg(line);
+  }
+  SetStatus(QStringLiteral("The run ended in an error: ") + summary + where);
+}
+
 QString EditorPane::Status() const {
   return m_status->text();
 }

@@ -71,6 +71,9 @@ class EditorPane : public QWidget {
   // The English of the findings at a position of the text, empty where there are none.
   QString FindingsAt(int position) const;
   QString Status() const;
+  // The error a run ended in, in the status line; with a line (from 1) the cursor goes
+  // to it, at the column where known, for the fix.
+  void ShowRunError(const QString& summary, int line, int column);
   ListingEdit* Edit() const { return m_edit; }
   QSize sizeHint() const override { return {392, 260}; }
 

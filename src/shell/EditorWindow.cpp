@@ -156,4 +156,14 @@ void MainWindow::RunEditorText(const QString& text) {
   Apply(m_session.Run());
 }
 
+void MainWindow::NoteRunError() {
+  int code = m_session.ErrorCode();
+  if (code == m_shownError) return;
+  m_shownError = code;
+  if (code == 0) return;
+  Session::EditorError e = m_session.ErrorForEditor();
+  bool here = m_editor->Path() == ToQString(m_session.ListingPath());
+  m_editor->ShowRunError(ToQString(e.summary), here ? e.file_line : 0, e.column);
+}
+
 }  // namespace ks700::shell

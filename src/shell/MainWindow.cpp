@@ -338,6 +338,7 @@ void MainWindow::Command(int number) {
 void MainWindow::Apply(const Changes& c) {
   if (m_gif) m_gif->Apply(c);
   if (c.lcd) m_lcd->ShowChanges();
+  if (c.lcd && m_editor != nullptr) NoteRunError();
   if (c.listing) UpdateTitle();
   if (c.zoom) SizeForZoom();
   if (c.interval) {

@@ -90,6 +90,9 @@ class MainWindow : public QMainWindow {
   void RunEditorText(const QString& text);
   // What the watcher's signal does, a moment after the file changed.
   void ListingChangedOnDisk();
+  // An error that a run just ended in is shown in the pane, at its line when the pane
+  // holds the listing that ran.
+  void NoteRunError();
 
  protected:
   bool event(QEvent* event) override;
@@ -165,6 +168,7 @@ class MainWindow : public QMainWindow {
   bool m_autoReload = true;
   QFileSystemWatcher m_watcher;
   QTimer m_changeTimer;  // the change read once the writer is done
+  int m_shownError = 0;  // the error code the pane was last told of
 };
 
 }  // namespace ks700::shell

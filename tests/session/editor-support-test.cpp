@@ -98,5 +98,21 @@ TEST(EditorSupport, CheckTextLeavesTheSessionAlone) {
   EXPECT_TRUE(session.CheckWords().empty());
 }
 
+// The run's error as an editor places it: the file's line (CR LF ends and a blank line
+// before counted as a file counts them) and the column of the spot.
+TEST(EditorSupport, ErrorForEditorNamesTheFilesLineAndColumn) {
+  test::FakeHost host;
+  Session session(host);
+  EXPECT_TRUE(session.ErrorForEditor().summary.empty());
+  ASSERT_TRUE(session.OpenText(u"[P0]\r\n\r\n10 A=5\r\n20 PRINT A/0\r\n", u"div.bas"));
+  session.Run();
+  for (int i = 0; i < 200 && session.ErrorCode() == 0; ++i) session.Tick();
+  Session::EditorError e = session.ErrorForEditor();
+  EXPECT_EQ(e.file_line, 4);
+  EXPECT_GT(e.column, 3);
+  EXPECT_NE(e.summary.find(u"P0-20"), std::u16string::npos) << ToUtf8(e.summary);
+  EXPECT_NE(e.summary.find(u"division"), std::u16string::npos) << ToUtf8(e.summary);
+}
+
 }  // namespace
 }  // namespace ks700

@@ -147,6 +147,25 @@ class EditorPaneTest : public QObject {
     QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD. [sum.bas]"));
   }
 
+  // A run that ends in an error says so in the pane, with the cursor on the line to fix;
+  // the fix typed there runs at once.
+  void ARunErrorTakesTheCursorToItsLine() {
+    QString path = Write("div.bas", "[P0]\r\n10 A=5\r\n20 PRINT A/0\r\n");
+    auto w = Window(path);
+    w->ShowEditor(true);
+    EditorPane& pane = *w->Editor();
+    pane.Edit()->moveCursor(QTextCursor::Start);
+    Click(pane, QStringLiteral("実行"));
+    QTRY_VERIFY(pane.Status().contains(QStringLiteral("P0-20")));
+    QVERIFY2(pane.Status().contains(QStringLiteral("division")), qPrintable(pane.Status()));
+    QCOMPARE(pane.Edit()->textCursor().blockNumber(), 2);
+    QTest::keyClick(pane.Edit(), Qt::Key_End);
+    QTest::keyClick(pane.Edit(), Qt::Key_Backspace);
+    QTest::keyClicks(pane.Edit(), QStringLiteral("2"));
+    Click(pane, QStringLiteral("実行"));
+    QTRY_COMPARE(Cells(w->CurrentSession()), QStringLiteral(" 2.5        "));
+  }
+
   void RunOfATextThatDoesNotLoadSaysWhy() {
     auto w = Window(Write("ok.bas", "[P0]\n10 PRINT 1\n"));
     TypeAtEnd(*w->Editor(), QStringLiteral("X PRINT 2"));
