@@ -470,4 +470,18 @@ EMSCRIPTEN_KEEPALIVE const char16_t* ks_key_text(int unit, int column) {
   return page->text.c_str();
 }
 
+// ---- the listing editor ------------------------------------------------------------
+// The pending error as the editor shows it: the file's line and column (0 where not
+// known), a tab each, then the summary; empty with no error. Read with ks_text_length.
+EMSCRIPTEN_KEEPALIVE const char16_t* ks_editor_error() {
+  ks700::Session::EditorError e = page->session.ErrorForEditor();
+  std::u16string& out = page->text;
+  out.clear();
+  if (e.summary.empty()) return out.c_str();
+  for (char c : std::to_string(e.file_line) + "\t" + std::to_string(e.column) + "\t")
+    out.push_back(static_cast<char16_t>(c));
+  out += e.summary;
+  return out.c_str();
+}
+
 }  // extern "C"

@@ -295,6 +295,7 @@
       $('error-detail').textContent = detail;
       const english = text(5);
       $('error-english').textContent = english === detail ? '' : english;
+      window.dispatchEvent(new CustomEvent('ks700-error'));
     }
   }
 
@@ -1084,6 +1085,7 @@
         module: M, withUnits, unitsAt, openText, shareLink, focusLcd,
         run: command(() => M._ks_run()),
         listingText: () => text(4),
+        errorText: () => unitsAt(M._ks_editor_error(), M._ks_text_length()),
         listingName: () => text(2),
       };
       window.dispatchEvent(new CustomEvent('ks700-ready'));

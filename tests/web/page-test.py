@@ -1187,6 +1187,31 @@ def test_editor(browser, server, args, folder):
         raise AssertionError("the link carries " + repr(linked))
     print("ok: the editor's text is kept over a reload, and Share link carries it")
 
+    # Write, run, read the error, fix, run again, all in the editor.
+    browser.evaluate("document.getElementById('message-close').click()")
+    browser.evaluate("document.querySelector('#editor-panel .cm-content').focus()")
+    browser.key("KeyA", 65, "a", 2)
+    type_in_editor(browser, ["[P0]", "10 A=5", "20 PRINT A/0"])
+    browser.evaluate("document.querySelector('#editor-panel .editor-run').click()")
+    browser.wait_for("document.querySelector('#editor-panel .editor-status').textContent"
+                     ".includes('line 3 here')", what="the run's error in the editor")
+    said = browser.evaluate("document.querySelector('#editor-panel .editor-status').textContent")
+    line = browser.evaluate("(() => { const s = ksDebug.editor.view.state;"
+                            " return s.doc.lineAt(s.selection.main.head).number; })()")
+    if "P0-20" not in said or "division" not in said or line != 3:
+        raise AssertionError(f"after the error the editor says {said!r}, the cursor on line {line}")
+    browser.evaluate("document.querySelector('#editor-panel .cm-content').focus()")
+    browser.key("End", 35, "End")
+    browser.key("Backspace", 8, "Backspace")
+    browser.call("Input.insertText", text="2")
+    browser.evaluate("document.querySelector('#editor-panel .editor-run').click()")
+    type_keys(browser, [])
+    path = os.path.join(folder, "fixed.bas")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("[P0]\n10 A=5\n20 PRINT A/2")
+    compare(browser, runner_snap(args.cli, path, [], folder), "the fixed listing, run again")
+    print("ok: the run's error shows in the editor at its line; fixed there, it runs: " + said)
+
 
 def test_no_editor(browser, server, args, folder):
     server.stop()

@@ -122,12 +122,33 @@ function start(page) {
     }, STORE_DELAY);
   };
 
+  // Whether the machine holds the editor's text, as last run: then a run's error can be
+  // shown at its line here.
+  let ranHere = false;
   function run() {
     opening = true;
     const ok = page.openText(view.state.doc.toString(), 'editor.bas');
     opening = false;
-    if (ok) page.run();
+    ranHere = ok;
+    if (ok) {
+      status.textContent = 'Running what the editor holds.';
+      page.run();
+    }
   }
+
+  // A run that ended in an error: its English in the status line, and the cursor on the
+  // line to fix, so that the fix and Run again are one step away.
+  window.addEventListener('ks700-error', () => {
+    const said = page.errorText();
+    if (!said) return;
+    const [line, column, summary] = said.split('\t');
+    status.textContent = 'The run ended in an error: ' + summary;
+    if (!ranHere || Number(line) < 1 || Number(line) > view.state.doc.lines) return;
+    const at = view.state.doc.line(Number(line));
+    const pos = Math.min(at.to, at.from + Math.max(0, Number(column) - 1));
+    view.dispatch({ selection: { anchor: pos }, scrollIntoView: true });
+    status.textContent += ' (line ' + line + ' here)';
+  });
 
   const view = new EditorView({
     parent: panel.querySelector('.editor-host'),
@@ -159,7 +180,9 @@ function start(page) {
   // editor's text; the editor's own Run is no such opening.
   let opening = false;
   window.addEventListener('ks700-listing', () => {
-    if (!opening) show(page.listingText());
+    if (opening) return;
+    ranHere = false;
+    show(page.listingText());
   });
 
   panel.querySelector('.editor-run').addEventListener('click', run);
