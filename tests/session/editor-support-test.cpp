@@ -7,6 +7,7 @@
 #include "machine/text.hpp"
 #include "session/session.hpp"
 #include "support/fake-host.hpp"
+#include "support/machine-fixture.hpp"
 
 namespace ks700 {
 namespace {
@@ -100,9 +101,12 @@ TEST(EditorSupport, CheckTextLeavesTheSessionAlone) {
 
 // The run's error as an editor places it: the file's line (CR LF ends and a blank line
 // before counted as a file counts them) and the column of the spot.
-TEST(EditorSupport, ErrorForEditorNamesTheFilesLineAndColumn) {
+class EditorErrorTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(EditorErrorTest, NamesTheFilesLineAndColumn) {
   test::FakeHost host;
   Session session(host);
+  session.SetCompiledStatements(GetParam());
   EXPECT_TRUE(session.ErrorForEditor().summary.empty());
   ASSERT_TRUE(session.OpenText(u"[P0]\r\n\r\n10 A=5\r\n20 PRINT A/0\r\n", u"div.bas"));
   session.Run();
@@ -113,6 +117,8 @@ TEST(EditorSupport, ErrorForEditorNamesTheFilesLineAndColumn) {
   EXPECT_NE(e.summary.find(u"P0-20"), std::u16string::npos) << ToUtf8(e.summary);
   EXPECT_NE(e.summary.find(u"division"), std::u16string::npos) << ToUtf8(e.summary);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, EditorErrorTest, test::BothPaths(), test::PathName);
 
 }  // namespace
 }  // namespace ks700
