@@ -1,6 +1,6 @@
-// The binding's calls for the page's listing editor: a line's highlighting and the check
-// of the editor's text, both the session's own, so that the page marks what the window
-// marks. Each answer is a text of the binding's own, valid until the next such call;
+// The binding's calls for the page's listing editor: a line's highlighting (from the
+// interpreter's keyword table) and the check of the editor's text, both the session's
+// own, so that the page marks what the window marks. Each answer is a text of the binding's own, valid until the next such call;
 // ks_editor_text_length gives its count of units.
 #include <emscripten/emscripten.h>
 
@@ -25,16 +25,6 @@ void PutNumber(std::size_t n) {
 }  // namespace
 
 extern "C" {
-
-// The interpreter's keyword spellings, one a line.
-EMSCRIPTEN_KEEPALIVE const char16_t* ks_editor_keywords() {
-  g_answer.clear();
-  for (const std::u16string& k : ks700::Session::KeywordSpellings()) {
-    g_answer += k;
-    g_answer += u'\n';
-  }
-  return g_answer.c_str();
-}
 
 // One line's highlighted pieces: start, length and kind (0 page marker, 1 label, 2
 // keyword, 3 string, 4 number, 5 comment), three numbers a piece, separated by spaces.

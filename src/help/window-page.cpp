@@ -27,6 +27,9 @@ constexpr Entry kKeys[] = {
     {"F5", "capture the LCD as kssnap_NNN.bmp in the working folder"},
     {"F6", "Overdrive: 5 ms ticks"},
     {"F7", "reload the listing"},
+    {"F12",
+     "show or hide the editor pane: the listing highlighted, the check's findings "
+     "underlined; Ctrl+R runs what it holds, Ctrl+S saves it, Esc gives the keys back"},
     {"Tab",
      "held, fast-forward: ticks back to back, the sound muted, the speed in the title; "
      "with the trace window open, one step"},
@@ -50,6 +53,9 @@ constexpr Entry kFiles[] = {
     {"ks700-NNN.gif",
      "the name View > Record GIF... suggests, the first free number in the working "
      "folder: the LCD as it changed, as an animated GIF"},
+    {"$XDG_CONFIG_HOME/ks700/ks700-window.ini",
+     "the window's own choices beside the settings record: whether the editor pane "
+     "shows, and whether a listing changed on disk is read again"},
     {"$XDG_RUNTIME_DIR/ks700.lock", "the lock that keeps one window a user"},
     {"/usr/share/doc/ks700/examples/demo.bas",
      "the demo listing as the package installs it (make install puts it there under its "

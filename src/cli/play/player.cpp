@@ -469,9 +469,10 @@ class Player {
     if (!session_.Reload()) host_.messages.emplace_back(session_.LoadMessage());
     Apply(session_.TakeChanges());
     if (status != 0) {
-      char note[96];
+      char note[128];
       std::snprintf(note, sizeof note,
-                    "The editor ended with status %d; the listing was read again.", status);
+                    "The editor ended with status %d%s; the listing was read again.", status,
+                    status == 127 ? " (not found?)" : "");
       messages_.push_back(TerminalText(std::string_view(note)));
     }
     dirty_ = true;
