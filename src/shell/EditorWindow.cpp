@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSettings>
 #include <QToolBar>
 #include <algorithm>
@@ -46,7 +47,13 @@ void MainWindow::BuildEditor(QMenu* view) {
   m_editorDock->hide();
   connect(m_editor, &EditorPane::RunRequested, this, &MainWindow::RunEditorText);
   connect(m_editor, &EditorPane::LeaveRequested, this, [this] { setFocus(); });
-  connect(m_editor, &EditorPane::SavedTo, this, [this](const QString&) { WatchListing(); });
+  // A new listing saved under a name of its own becomes the window's listing.
+  connect(m_editor, &EditorPane::SavedTo, this, [this](const QString& path) {
+    if (path != ToQString(m_session.ListingPath()))
+      OpenListing(path);
+    else
+      WatchListing();
+  });
 
   QAction* toggle = m_editorDock->toggleViewAction();
   toggle->setText(QStringLiteral("エディタ(&E) Editor"));
@@ -109,6 +116,16 @@ void MainWindow::SetAutoReload(bool on) {
 void MainWindow::ListingOpened() {
   QString path = ToQString(m_session.ListingPath());
   if (path.isEmpty()) return;
+  if (m_editor->Path() != path && m_editor->Modified() && !m_options.no_modal_dialogs) {
+    // Another listing takes the pane's place: unsaved edits are not dropped unasked.
+    auto answer = QMessageBox::question(
+        this, ProductTitle(),
+        QStringLiteral("The editor holds unsaved changes to %1. Save them before it shows %2?")
+            .arg(m_editor->Path().isEmpty() ? QStringLiteral("a new listing") : m_editor->Path(),
+                 path),
+        QMessageBox::Save | QMessageBox::Discard, QMessageBox::Save);
+    if (answer == QMessageBox::Save) m_editor->Save();
+  }
   if (m_editor->Path() != path || !m_editor->Modified()) m_editor->LoadFile(path);
   WatchListing();
 }

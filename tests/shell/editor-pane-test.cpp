@@ -191,6 +191,18 @@ class EditorPaneTest : public QObject {
     QVERIFY(w->CurrentSession().HasListing());
   }
 
+  // Without a listing the pane still runs what is typed; Save needs a name first.
+  void ANewListingRunsAndAsksForAName() {
+    auto w = Window();
+    EditorPane& pane = *w->Editor();
+    TypeAtEnd(pane, QStringLiteral("[P0]\n10 PRINT 8"));
+    Click(pane, QStringLiteral("実行"));
+    QTRY_COMPARE(Cells(w->CurrentSession()), QStringLiteral(" 8          "));
+    QVERIFY(!pane.Save());
+    QVERIFY(pane.Status().contains(QStringLiteral("no file")));
+    QVERIFY(pane.Modified());
+  }
+
   void ListingFileRoundTrips_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("encoding");
