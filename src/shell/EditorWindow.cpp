@@ -59,15 +59,6 @@ void MainWindow::BuildEditor(QMenu* view) {
   toggle->setText(QStringLiteral("エディタ(&E) Editor"));
   toggle->setShortcut(QKeySequence(Qt::Key_F12));  // the one key the device leaves free
   view->addAction(toggle);
-  // Only the user's choice is kept: the dock also hides while the window closes.
-  connect(toggle, &QAction::triggered, this, [this](bool shown) {
-    QSettings(WindowStorePath(), QSettings::IniFormat).setValue(kVisibleKey, shown);
-    SizeForEditor(shown);
-    if (shown)
-      m_editor->Edit()->setFocus();
-    else
-      setFocus();
-  });
   m_autoReloadAction =
       view->addAction(QStringLiteral("変更時に再読込 Reload the listing when its file changes"));
   m_autoReloadAction->setCheckable(true);
@@ -83,6 +74,16 @@ void MainWindow::BuildEditor(QMenu* view) {
     // once the LCD is made and the window sized for it
     QTimer::singleShot(0, this, [this] { SizeForEditor(true); });
   }
+  // From here on each show and hide is the user's (F12, the menu, the dock's close
+  // button), kept for the next start; Shutdown lets go before the window closes.
+  connect(toggle, &QAction::toggled, this, [this](bool shown) {
+    QSettings(WindowStorePath(), QSettings::IniFormat).setValue(kVisibleKey, shown);
+    SizeForEditor(shown);
+    if (shown)
+      m_editor->Edit()->setFocus();
+    else
+      setFocus();
+  });
 }
 
 // The LCD keeps its size: the window grows by the pane's height, or shrinks by it.

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
@@ -172,6 +173,8 @@ void MainWindow::Shutdown() {
   if (m_shutDown) return;
   m_shutDown = true;
   m_timer.stop();
+  // The dock hides as the window closes: that is no choice to keep.
+  if (m_editorDock != nullptr) m_editorDock->toggleViewAction()->disconnect(this);
   if (m_gif) m_gif->Stop();
   if (m_trace) m_trace->close();
   if (!m_session.SoundImage().empty()) m_sound.Stop();

@@ -121,7 +121,7 @@ class EditorPaneTest : public QObject {
     {
       auto w = Window();
       QVERIFY(!w->EditorDock()->isHidden());
-      w->ShowEditor(false);
+      w->EditorDock()->close();  // its own close button
     }
     auto w = Window();
     QVERIFY(w->EditorDock()->isHidden());
