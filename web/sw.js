@@ -7,7 +7,7 @@
 const CACHE = 'ks700-@VERSION@';
 const FILES = [
   './', 'index.html', 'style.css', 'page.js', 'keyboard.js', 'gif-record.js', 'gifenc.esm.js',
-  'ks700.js', 'ks700.wasm', 'demo.bas', 'manifest.webmanifest', 'icon.svg',
+  'ks700.js', 'ks700.wasm', 'demo.bas', 'manifest.webmanifest', 'icon.svg', 'editor.js',
   /* @EXAMPLES@ */
 ];
 

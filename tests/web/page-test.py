@@ -1238,6 +1238,93 @@ def test_no_editor(browser, server, args, folder):
         server.stop()
 
 
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core",
+                   "axe.min.js")
+
+AUDIT = """(async () => {
+  const result = await axe.run(document, { resultTypes: ['violations'] });
+  return result.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
+    .map((v) => v.id + ' (' + v.impact + '): ' + v.help + ' at ' +
+         v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', '));
+})()"""
+
+# What has the focus, whether it is one of the page's controls, and whether the focus
+# shows (an outline or a ring of its own).
+FOCUSED = """(() => {
+  const e = document.activeElement;
+  if (!e || e === document.body) return null;
+  const s = getComputedStyle(e);
+  const shows = (s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) > 0) ||
+    s.boxShadow !== 'none';
+  return { id: e.id || (e.getAttribute('aria-label') || e.textContent).trim(), shows };
+})()"""
+
+CONTROLS = """[...document.querySelectorAll('button, input, select, summary, [tabindex="0"]')]
+  .filter((e) => e.offsetParent !== null && !e.disabled && e.type !== 'file')
+  .map((e) => e.id || (e.getAttribute('aria-label') || e.textContent).trim())"""
+
+SPECIAL_LISTING = "[P0]\n10\tPRINT \"A\\PI\\EX<\";5\n"
+
+
+def test_access(browser, server, args, folder):
+    fragment = "#listing=" + urllib.parse.quote(SPECIAL_LISTING, safe="")
+    open_page(browser, server, fragment)
+    # The LCD's cells as text, the special characters by their escapes, as the runner
+    # writes its frames.
+    browser.key(*key_event("run"))
+    type_keys(browser, [])
+    path = os.path.join(folder, "special.bas")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(SPECIAL_LISTING)
+    frames = [l for l in runner(args.cli, path, []).splitlines() if l.startswith("|")]
+    expected = frames[-1].strip("|").rstrip()
+    region = browser.evaluate("(() => { const r = document.getElementById('lcd-text'); "
+                              "return [r.textContent, r.getAttribute('aria-live')]; })()")
+    if region != [expected, "polite"]:
+        raise AssertionError(f"the live region holds {region}, the runner shows {expected!r}")
+    print(f"ok: the LCD's text {expected!r} is in a live region")
+
+    # Every control in the Tab order, each showing that it has the focus.
+    browser.evaluate("document.getElementById('keyboard-toggle').click()")
+    browser.evaluate("document.getElementById('help').open = true")
+    controls = set(browser.evaluate(CONTROLS))
+    browser.evaluate("document.activeElement.blur()")
+    reached, unmarked = [], []
+    for _ in range(len(controls) * 2 + 10):
+        browser.key("Tab", 9, "Tab")
+        focused = browser.evaluate(FOCUSED)
+        if focused is None:
+            continue
+        if reached and focused["id"] == reached[0]:
+            break
+        reached.append(focused["id"])
+        if not focused["shows"]:
+            unmarked.append(focused["id"])
+    missing = controls - set(reached)
+    if missing:
+        raise AssertionError(f"Tab never reaches {sorted(missing)}")
+    if unmarked:
+        raise AssertionError(f"no visible focus on {unmarked}")
+    print(f"ok: Tab reaches all {len(controls)} controls, each with a visible focus")
+
+    if not os.path.exists(AXE):
+        print("skipped: the accessibility audit needs axe-core (make web installs it with "
+              "npm; it could not)")
+        return
+    with open(AXE, encoding="utf-8") as f:
+        axe = f.read()
+    for width, height, scale, mobile in (SIZES[1], SIZES[3]):
+        set_device(browser, width, height, scale, mobile)
+        browser.evaluate("document.getElementById('trace').click()")
+        time.sleep(0.3)
+        browser.evaluate(axe + "; true")
+        found = browser.evaluate(AUDIT)
+        if found:
+            raise AssertionError(f"{width} x {height}: the audit finds\n  " + "\n  ".join(found))
+        browser.evaluate("document.getElementById('trace').click()")
+        print(f"ok: {width} x {height}: axe-core finds nothing serious or critical")
+
+
 TESTS = {"lcd": test_lcd, "error": test_error, "trace": test_trace, "controls": test_controls,
          "keys": test_keys, "focus": test_focus, "share": test_share, "colours": test_colours,
          "start": test_start, "reload": test_reload, "layout": test_layout,

@@ -7,7 +7,6 @@ import { EditorState } from '@codemirror/state';
 import { keymap } from '@codemirror/view';
 import { StreamLanguage, HighlightStyle, syntaxHighlighting } from '@codemirror/language';
 import { linter, lintGutter, forceLinting } from '@codemirror/lint';
-import { indentWithTab } from '@codemirror/commands';
 import { tags } from '@lezer/highlight';
 
 const STORE_KEY = 'ks700.editor';
@@ -15,16 +14,22 @@ const STORE_DELAY = 300; // ms after the last edit
 // The session's highlight kinds, in its order, as CodeMirror's token names.
 const KIND_TOKENS = ['meta', 'labelName', 'keyword', 'string', 'number', 'comment'];
 
+// The editor's text shows its focus as the page's controls do.
+const theme = EditorView.theme({
+  '&': { backgroundColor: '#fff', color: '#111' }, // the colours' contrast is set against white
+  '.cm-content:focus-visible': { outline: '2px solid #2a62c9', outlineOffset: '-2px' },
+});
+
 const style = HighlightStyle.define([
   { tag: tags.meta, color: '#800080', fontWeight: 'bold', backgroundColor: '#f0e6f8' },
-  { tag: tags.labelName, color: '#808080' },
+  { tag: tags.labelName, color: '#666666' },
   { tag: tags.keyword, color: '#0033b3', fontWeight: 'bold' },
   { tag: tags.string, color: '#067d17' },
   { tag: tags.number, color: '#1750eb' },
-  { tag: tags.comment, color: '#8c8c8c', fontStyle: 'italic' },
+  { tag: tags.comment, color: '#666666', fontStyle: 'italic' },
 ]);
 
-// The panel, below the device: a heading, Run and Share link, the editor, a status line.
+// The panel, under the LCD: a heading, Run and Share link, the editor, a status line.
 function makePanel() {
   const panel = document.createElement('section');
   panel.id = 'editor-panel';
@@ -35,10 +40,12 @@ function makePanel() {
     'into the page address, to share it as a link">Share link</button></div>' +
     '<div class="editor-host"></div><p class="editor-status" aria-live="polite"></p>';
   const host = panel.querySelector('.editor-host');
-  host.style.cssText = 'border:1px solid #aaa;max-height:60vh;overflow:auto;text-align:left';
-  const device = document.getElementById('device');
-  if (device && device.parentNode) device.parentNode.insertBefore(panel, device.nextSibling);
-  else document.body.appendChild(panel);
+  // Phones' text autosizing would enlarge the text and not its line spacing.
+  // As tall as its text: the page scrolls, nothing is clipped inside it.
+  host.style.cssText = 'border:1px solid #aaa;text-align:left;' +
+    'text-size-adjust:100%;-webkit-text-size-adjust:100%';
+  // Under the LCD in the device's own column: the panels keep their place beside it.
+  (document.getElementById('device') || document.body).appendChild(panel);
   return panel;
 }
 
@@ -158,18 +165,30 @@ function start(page) {
         basicSetup,
         language,
         syntaxHighlighting(style),
+        theme,
+        EditorView.contentAttributes.of({ 'aria-label': 'Listing editor' }),
         linter(findings, { delay: 300 }),
         lintGutter(),
-        keymap.of([
-          { key: 'Mod-Enter', run: () => (run(), true) },
-          indentWithTab,
-        ]),
+        // Tab stays the page's (leaving the editor), as on every other control.
+        keymap.of([{ key: 'Mod-Enter', run: () => (run(), true) }]),
         EditorView.updateListener.of((u) => {
           if (u.docChanged) keep(u.state.doc.toString());
         }),
       ],
     }),
   });
+
+  // The editor measures its lines only once it is in the window: until then its
+  // gutter would stand by guessed line heights, so it shows from its first measure in
+  // view on (a phone's page puts it below the fold).
+  const host = panel.querySelector('.editor-host');
+  host.style.visibility = 'hidden';
+  const reveal = new IntersectionObserver((seen) => {
+    if (!seen.some((e) => e.isIntersecting)) return;
+    reveal.disconnect();
+    view.requestMeasure({ read() {}, write() { host.style.visibility = 'visible'; } });
+  });
+  reveal.observe(host);
 
   function show(text) {
     view.dispatch({ changes: { from: 0, to: view.state.doc.length, insert: text } });
