@@ -262,10 +262,22 @@ class EditorPaneTest : public QObject {
     w->Command(command::kRunButton);
     QTRY_COMPARE(Cells(w->CurrentSession()), QStringLiteral(" 99         "));
 
+    // An editor that saves through a new file and a rename replaces the file watched.
+    QString fresh = m_dir->filePath(QStringLiteral("two.bas.new"));
+    {
+      QFile f(fresh);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray(many).replace("PRINT 99", "PRINT 77"));
+    }
+    QVERIFY(QFile::remove(path) && QFile::rename(fresh, path));
+    QTRY_VERIFY(pane.Text().contains(QStringLiteral("PRINT 77")));
+    Write("two.bas", many.replace("PRINT 99", "PRINT 55"));
+    QTRY_VERIFY(pane.Text().contains(QStringLiteral("PRINT 55")));
+
     w->SetAutoReload(false);
     Write("two.bas", "[P0]\n10 PRINT 5\n");
     QTest::qWait(500);
-    QVERIFY(pane.Text().contains(QStringLiteral("PRINT 99")));
+    QVERIFY(pane.Text().contains(QStringLiteral("PRINT 55")));
   }
 
   void UnsavedEditsSurviveAChangeOnDisk() {
