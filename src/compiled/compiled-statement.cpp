@@ -11,6 +11,7 @@
 #include "builtins/string-functions.hpp"
 #include "engine/jumps.hpp"
 #include "engine/loops.hpp"
+#include "engine/run-state.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/scan-memo.hpp"
 #include "eval/values.hpp"
@@ -784,6 +785,25 @@ bool Consistent(FastStatement& s) {
          s.kind == fast::kIfSemicolon;
 }
 
+std::uint16_t FieldsSet(const FastOutcome& o) {
+  using namespace end_sets;
+  std::uint16_t sets = 0;
+  const auto set = [&sets](std::int16_t field, std::uint16_t bit) {
+    if (field != Plan::kKeep) sets |= bit;
+  };
+  set(o.current.slot, kCurrentSlot);
+  set(o.current.type, kCurrentType);
+  set(o.current.computed, kCurrentComputed);
+  set(o.current.number, kCurrentNumber);
+  set(o.saved.slot, kSavedSlot);
+  set(o.saved.type, kSavedType);
+  set(o.saved.computed, kSavedComputed);
+  set(o.saved.number, kSavedNumber);
+  if (o.word != 0) sets |= kWord;
+  if (o.value_produced >= 0) sets |= kValueProduced;
+  return sets;
+}
+
 FastStatement* Compile(Machine& m, std::uint32_t pos) {
   auto& f = m.fast;
   if (f.statement_count >= f.statement_capacity) {
@@ -797,6 +817,7 @@ FastStatement* Compile(Machine& m, std::uint32_t pos) {
     f.statement_index[pos] = kNoRecord;
     return nullptr;
   }
+  for (FastOutcome& o : s.outcome) o.sets = FieldsSet(o);
   f.statement_index[pos] = static_cast<std::uint16_t>(++f.statement_count);
   return &s;
 }
@@ -1338,6 +1359,19 @@ inline FastStatement* StatementAtCursor(Machine& m) {
   return index != 0 ? &f.statements[index - 1] : Compile(m, off);
 }
 
+// An empty statement in a run: the ScanCursor moves past its end, and the end, which
+// keeps both items' numbers and leaves the SavedItem no slot, waits with the others.
+[[gnu::always_inline]] inline int RunEmpty(Machine& m, const FastStatement& s) {
+  auto& f = m.fast;
+  const FastOutcome& o = s.outcome[0];
+  m.eval.ScanCursor = f.text + o.next;
+  if (f.pending_count == FastPathState::kPendingEnds) SettleEvaluatorState(m);
+  FastPendingEnd& end = f.pending[f.pending_count++];
+  end.outcome = &o;
+  end.slot[0] = end.slot[1] = nullptr;
+  return o.token;
+}
+
 }  // namespace
 
 bool RunCompiledStatement(Machine& m) {
@@ -1346,24 +1380,53 @@ bool RunCompiledStatement(Machine& m) {
   return s != nullptr && (s->text_runner ? RunTextStatement(m, *s) : RunStatement(m, *s, false));
 }
 
-int RunDeferredStatement(Machine& m) {
-  FastStatement* s = StatementAtCursor(m);
-  if (s == nullptr) return 0;
+long long RunDeferredTicks(Machine& m, long long max) {
   auto& f = m.fast;
-  if (s->text_runner) {
-    // As the statement step leaves them before a statement, and as they were if it fails.
-    SettleEvaluatorState(m);
-    auto& ev = m.eval;
-    const int context = m.engine.StatementContext;
-    const auto computed = ev.CurrentItem.computed;
-    m.engine.StatementContext = context::kNone;
-    ev.CurrentItem.computed = 0;
-    if (RunTextStatement(m, *s)) return f.end_token;
-    m.engine.StatementContext = context;
-    ev.CurrentItem.computed = computed;
-    return 0;
+  auto& e = m.engine;
+  auto& ev = m.eval;
+  FastStatement* last = nullptr;
+  long long ran = 0;
+  while (ran < max && e.StateAfterScroll != run::kHalted) {
+    // The statement that followed the last one from here before, or the look-up by offset.
+    const TextPos cursor = ev.ScanCursor;
+    FastStatement* s;
+    if (last != nullptr && last->follow_pos == cursor) {
+      s = last->follow;
+    } else {
+      s = StatementAtCursor(m);
+      if (last != nullptr) {
+        last->follow_pos = cursor;
+        last->follow = s;
+      }
+    }
+    if (s == nullptr) break;
+    last = s;
+    int token;
+    if (s->kind == fast::kEmpty) {
+      token = RunEmpty(m, *s);
+    } else if (s->text_runner) {
+      // As the statement step leaves them before a statement, and as they were if it fails.
+      SettleEvaluatorState(m);
+      const int context = e.StatementContext;
+      const auto computed = ev.CurrentItem.computed;
+      e.StatementContext = context::kNone;
+      ev.CurrentItem.computed = 0;
+      if (!RunTextStatement(m, *s)) {
+        e.StatementContext = context;
+        ev.CurrentItem.computed = computed;
+        break;
+      }
+      token = f.end_token;
+    } else {
+      if (!RunStatement(m, *s, true)) break;
+      token = f.end_token;
+    }
+    ++ran;
+    // A compiled statement runs from the listing, raises no error and ends no typed line.
+    if (token == token::kEndOfLine) engine::AdvanceLine(m);
+    e.ResumePoint = ev.ScanCursor;
   }
-  return RunStatement(m, *s, true) ? f.end_token : 0;
+  return ran;
 }
 
 void SettleEvaluatorState(Machine& m) {
@@ -1371,11 +1434,44 @@ void SettleEvaluatorState(Machine& m) {
   const int count = f.pending_count;
   if (count == 0) return;
   f.pending_count = 0;
-  for (int i = 0; i < count; ++i) {
-    // What the statement step does before each statement, then the statement's end.
-    m.engine.StatementContext = context::kNone;
-    m.eval.CurrentItem.computed = 0;
-    ApplyEnd(m, f.pending[i]);
+  // Each field as the newest end that writes it leaves it, so the ends are taken newest
+  // first until every field is found; what none writes stays as it was.
+  using namespace end_sets;
+  auto& ev = m.eval;
+  const FastOutcome& newest = *f.pending[count - 1].outcome;
+  const char16_t* base = f.text;
+  if (newest.previous != FastOutcome::kEntryToken) {
+    ev.PreviousToken = newest.previous;
+  } else if (count > 1) {
+    ev.PreviousToken = f.pending[count - 2].outcome->token;
+  } else {
+    ev.PreviousToken = ev.CurrentToken;
+  }
+  ev.CurrentToken = newest.token;
+  ev.TokenStart = base + newest.start;
+  m.engine.StatementContext = newest.context;
+  std::uint16_t need = kAll;
+  if ((newest.sets & kCurrentComputed) == 0) {
+    // The statement step clears it before every statement.
+    ev.CurrentItem.computed = 0;
+    need &= ~kCurrentComputed;
+  }
+  for (int i = count - 1; i >= 0 && need != 0; --i) {
+    const FastPendingEnd& end = f.pending[i];
+    const FastOutcome& o = *end.outcome;
+    const std::uint16_t take = o.sets & need;
+    if (take == 0) continue;
+    need &= ~take;
+    if (take & kCurrentSlot) ev.CurrentItem.slot = end.slot[0];
+    if (take & kCurrentType) ev.CurrentItem.type = o.current.type;
+    if (take & kCurrentComputed) ev.CurrentItem.computed = o.current.computed;
+    if (take & kCurrentNumber) ev.CurrentItem.number = end.number[0];
+    if (take & kSavedSlot) ev.SavedItem.slot = end.slot[1];
+    if (take & kSavedType) ev.SavedItem.type = o.saved.type;
+    if (take & kSavedComputed) ev.SavedItem.computed = o.saved.computed;
+    if (take & kSavedNumber) ev.SavedItem.number = end.number[1];
+    if (take & kWord) ev.word_source = base + (o.word - 1);
+    if (take & kValueProduced) ev.ValueProduced = o.value_produced;
   }
 }
 

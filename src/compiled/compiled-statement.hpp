@@ -14,12 +14,13 @@ namespace ks700::compiled {
 // for the normal path (which then raises any error there is).
 bool RunCompiledStatement(Machine& m);
 
-// The same inside a run of compiled ticks: the statement's stores, its jump and the
-// ScanCursor happen at once, but the items, tokens, word, StatementContext and
-// ValueProduced it leaves are only kept, for SettleEvaluatorState to write. Returns the
-// CurrentToken the statement ends with, or 0 when it takes the normal path (nothing
-// changed but the kept ends, which are then written).
-int RunDeferredStatement(Machine& m);
+// Up to `max` ticks of compiled statements inside a run of them, fewer when a statement
+// takes the normal path or the page runs out: each statement's stores, its jump, the
+// ScanCursor, the line and the ResumePoint happen at once, but the items, tokens, word,
+// StatementContext and ValueProduced it leaves are only kept, for SettleEvaluatorState to
+// write. A statement that takes the normal path changes nothing but the kept ends, which
+// are then written. The ticks run.
+long long RunDeferredTicks(Machine& m, long long max);
 
 // Writes what the kept ends leave, exactly as the normal path leaves it: before anything
 // else reads the evaluator (a run of compiled ticks ends with it).

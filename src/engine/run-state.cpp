@@ -460,16 +460,7 @@ namespace {
 // Up to `max` ticks of compiled statements, each one more on the BlinkCounter; fewer when a
 // statement takes the normal path or the page runs out. The ticks run.
 long long RunStatementTicks(Machine& m, long long max) {
-  auto& e = m.engine;
-  long long ran = 0;
-  while (ran < max && e.StateAfterScroll != run::kHalted) {
-    const int token = compiled::RunDeferredStatement(m);
-    if (token == 0) break;
-    ++ran;
-    // A compiled statement runs from the listing, raises no error and ends no typed line.
-    if (token == token::kEndOfLine) AdvanceLine(m);
-    e.ResumePoint = m.eval.ScanCursor;
-  }
+  const long long ran = compiled::RunDeferredTicks(m, max);
   m.input.BlinkCounter += static_cast<std::int32_t>(ran);
   return ran;
 }

@@ -421,12 +421,18 @@ struct FastOutcome {
   std::int32_t value_produced = 0;  // ValueProduced; -1 leaves it
   // Every numeric field of both items is set, no text, and nothing kept: the common end.
   bool plain = false;
+  std::uint16_t sets = 0;  // end_sets:: the fields it writes, for the rebuild
+
   static constexpr std::int32_t kEntryToken = -1000;
 };
 
 // A statement compiled from the listing text: its operands and expressions, and the ends
 // it can have.
 struct FastStatement {
+  // The statement that ran after this one in a run of compiled ticks, and the position it
+  // starts at: the next run from there finds it without the look-up by offset.
+  const char16_t* follow_pos = nullptr;
+  FastStatement* follow = nullptr;
   std::uint8_t kind = 0;  // fast:: shape
   std::uint8_t operand_count = 0;
   std::uint8_t first[kFastExpressions] = {};  // each expression's first operand
@@ -465,6 +471,14 @@ struct FastStatement {
   char16_t strings[kFastStringUnits] = {};  // the string constants, each with its 0
 };
 
+namespace end_sets {
+// The items' fields (CurrentItem, then SavedItem), the word and ValueProduced.
+inline constexpr std::uint16_t kCurrentSlot = 1, kCurrentType = 2, kCurrentComputed = 4;
+inline constexpr std::uint16_t kCurrentNumber = 8, kSavedSlot = 16, kSavedType = 32;
+inline constexpr std::uint16_t kSavedComputed = 64, kSavedNumber = 128, kWord = 256;
+inline constexpr std::uint16_t kValueProduced = 512, kAll = 1023;
+}  // namespace end_sets
+
 namespace fast {
 inline constexpr std::uint8_t kAssign = 2, kNext = 3;
 inline constexpr std::uint8_t kIfThen = 4, kIfSemicolon = 5, kGoto = 6, kGosub = 7;
@@ -490,7 +504,7 @@ struct FastPathState {
   std::uint32_t statement_count = 0;
   // Inside a run of compiled ticks: the ends whose items, tokens and positions are not
   // written yet (compiled::SettleEvaluatorState), oldest first. Empty outside the run.
-  static constexpr int kPendingEnds = 8;
+  static constexpr int kPendingEnds = 32;
   FastPendingEnd pending[kPendingEnds] = {};
   std::uint8_t pending_count = 0;
   std::int32_t end_token = 0;  // the CurrentToken the last compiled statement ended with
