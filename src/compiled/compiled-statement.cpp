@@ -66,6 +66,17 @@ class Compiler {
       case token::kIf: done = If(*e); break;
       case token::kGoto: done = Jump(*e, fast::kGoto); break;
       case token::kGosub: done = Jump(*e, fast::kGosub); break;
+      case token::kLet: {
+        // LET reads the variable and its '=' as a primary does; the assignment follows.
+        StartPrimary();
+        Read(*e, -1);
+        const ScanMemo* v = Peek();
+        if (v != nullptr && (v->kind == memo::kNumericVariable ||
+                             v->kind == memo::kStringVariable || v->kind == memo::kDollar ||
+                             IsElement(*v)))
+          done = Assign(*v);
+        break;
+      }
       case token::kReturn:
         StartPrimary();
         Read(*e, -1);
@@ -1175,9 +1186,11 @@ struct Values {
   }
   if (o.plain) {
     f.pending_count = 0;
+    f.pending_sets = 0;
   } else if (f.pending_count == FastPathState::kPendingEnds) {
     SettleEvaluatorState(m);
   }
+  f.pending_sets |= o.sets;
   Keep(m, s, o, f.pending[f.pending_count++]);
 }
 
@@ -1366,6 +1379,7 @@ inline FastStatement* StatementAtCursor(Machine& m) {
   const FastOutcome& o = s.outcome[0];
   m.eval.ScanCursor = f.text + o.next;
   if (f.pending_count == FastPathState::kPendingEnds) SettleEvaluatorState(m);
+  f.pending_sets |= o.sets;
   FastPendingEnd& end = f.pending[f.pending_count++];
   end.outcome = &o;
   end.slot[0] = end.slot[1] = nullptr;
@@ -1450,11 +1464,12 @@ void SettleEvaluatorState(Machine& m) {
   ev.CurrentToken = newest.token;
   ev.TokenStart = base + newest.start;
   m.engine.StatementContext = newest.context;
-  std::uint16_t need = kAll;
+  std::uint16_t need = f.pending_sets;
+  f.pending_sets = 0;
   if ((newest.sets & kCurrentComputed) == 0) {
     // The statement step clears it before every statement.
     ev.CurrentItem.computed = 0;
-    need &= ~kCurrentComputed;
+    need &= static_cast<std::uint16_t>(~kCurrentComputed);
   }
   for (int i = count - 1; i >= 0 && need != 0; --i) {
     const FastPendingEnd& end = f.pending[i];

@@ -134,6 +134,7 @@ void DropFastPaths(Machine& m) {
   f.statement_capacity = 0;
   f.statement_count = 0;
   f.pending_count = 0;  // written already: a run of compiled ticks ends with its ends written
+  f.pending_sets = 0;
 }
 
 int LearnItem(Machine& m, std::uint32_t pos) {

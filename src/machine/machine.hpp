@@ -507,6 +507,7 @@ struct FastPathState {
   static constexpr int kPendingEnds = 32;
   FastPendingEnd pending[kPendingEnds] = {};
   std::uint8_t pending_count = 0;
+  std::uint16_t pending_sets = 0;  // end_sets:: the fields the kept ends write, together
   std::int32_t end_token = 0;  // the CurrentToken the last compiled statement ended with
 };
 
