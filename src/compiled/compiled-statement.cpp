@@ -29,6 +29,8 @@ using Plan = FastItemPlan;
 constexpr std::uint16_t kNoRecord = 0xFFFF;
 constexpr int kFastMids = 2;  // MID$ results a statement holds at once
 
+constexpr std::int32_t kBareCondition = 0;  // IF's relation when a number alone decides
+
 bool IsRelation(int t) {
   return t == u'=' || t == u'<' || t == u'>' || t == token::kNotEqual ||
          t == token::kGreaterEqual || t == token::kLessEqual || t == token::kEqualEqual;
@@ -71,9 +73,9 @@ class Compiler {
         StartPrimary();
         Read(*e, -1);
         const ScanMemo* v = Peek();
-        if (v != nullptr && (v->kind == memo::kNumericVariable ||
-                             v->kind == memo::kStringVariable || v->kind == memo::kDollar ||
-                             IsElement(*v)))
+        if (v != nullptr &&
+            (v->kind == memo::kNumericVariable || v->kind == memo::kStringVariable ||
+             v->kind == memo::kDollar || IsElement(*v)))
           done = Assign(*v);
         break;
       }
@@ -707,14 +709,19 @@ class Compiler {
         IsText(*first) || (first->kind == memo::kKeyword && first->token == token::kMid);
     if (!Sum(0, text)) return false;
     const int relation = token_;
-    if (last_->kind != memo::kToken || !IsRelation(relation)) return false;
-    const Plan left = saved_;
-    cur_.type = item::kNone;
-    if (!Sum(1, text)) return false;
-    if (text && !CompareTexts(left)) return false;
-    // A comparison marks its result computed, except the '=' of IF.
-    if (relation != u'=') cur_.computed = 1;
-    s_.relation = relation;
+    // IF on a number alone: it holds when the number is not 0.
+    const bool bare = !text && ((last_->kind == memo::kToken && relation == u';') ||
+                                (last_->kind == memo::kKeyword && relation == token::kThen));
+    if (!bare) {
+      if (last_->kind != memo::kToken || !IsRelation(relation)) return false;
+      const Plan left = saved_;
+      cur_.type = item::kNone;
+      if (!Sum(1, text)) return false;
+      if (text && !CompareTexts(left)) return false;
+      // A comparison marks its result computed, except the '=' of IF.
+      if (relation != u'=') cur_.computed = 1;
+    }
+    s_.relation = bare ? kBareCondition : relation;
     if (last_->kind == memo::kKeyword && token_ == token::kThen) {
       cur_.type = item::kEndOfLine;
       s_.outcome[1] = Capture(token::kEndOfLine, context::kIf);
@@ -1258,6 +1265,19 @@ bool Holds(int relation, int c) {
   }
 }
 
+// IF's numeric condition: the comparison of its two sums, or its one sum not 0.
+[[gnu::always_inline]] inline bool Condition(const FastStatement& s, const double* v, double* r,
+                                             bool& holds) {
+  if (!Evaluate(s, 0, v, r[0])) return false;
+  if (s.relation == kBareCondition) {
+    holds = r[0] != 0;
+    return true;
+  }
+  if (!Evaluate(s, 1, v, r[1])) return false;
+  holds = Holds(s.relation, CompareNumbers(r[0], r[1]));
+  return true;
+}
+
 // The tail of IF once the comparison is made: the outcome, or the jump after THEN.
 template <bool kText>
 [[gnu::always_inline]] inline bool IfOutcome(Machine& m, FastStatement& s, bool holds, double* v,
@@ -1304,14 +1324,13 @@ template <bool kText>
     StoreText(m.eval.Variables[s.operands[0].slot], t.Of(s.store_text), s.store_chars);
     return true;
   }
-  int c;
+  bool holds;
   if (s.text[0]) {
-    c = CompareTexts(t.Of(s.compare_left), t.Of(s.compare_right));
-  } else {
-    if (!Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
-    c = CompareNumbers(r[0], r[1]);
+    holds = Holds(s.relation, CompareTexts(t.Of(s.compare_left), t.Of(s.compare_right)));
+  } else if (!Condition(s, v, r, holds)) {
+    return false;
   }
-  return IfOutcome<true>(m, s, Holds(s.relation, c), v, r, &t, false);
+  return IfOutcome<true>(m, s, holds, v, r, &t, false);
 }
 
 // A numeric statement; `lazy` keeps its end for the rebuild instead of writing it.
@@ -1331,10 +1350,11 @@ bool RunStatement(Machine& m, FastStatement& s, bool lazy) {
     case fast::kNext: return RunNext(m, s, lazy);
     case fast::kFor: return RunFor(m, s, lazy);
     case fast::kIfSemicolon:
-    case fast::kIfThen:
-      if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
-      return IfOutcome<false>(m, s, Holds(s.relation, CompareNumbers(r[0], r[1])), v, r, nullptr,
-                              lazy);
+    case fast::kIfThen: {
+      bool holds;
+      if (!LoadValues(m, s) || !Condition(s, v, r, holds)) return false;
+      return IfOutcome<false>(m, s, holds, v, r, nullptr, lazy);
+    }
     case fast::kGoto:
     case fast::kGosub: {
       if (s.kind == fast::kGosub && e.GosubDepth >= kGosubDepthLimit) return false;

@@ -1,8 +1,8 @@
 // Compiled statements: the commonest statement shapes of a listing (assignments of numbers
-// and joined strings, FOR, NEXT, IF with a comparison, GOTO, GOSUB, RETURN, an empty
-// statement) over constants, PI, plain or subscripted variables, brackets, signs, '^' and
-// the one-argument numeric functions are compiled at their first run and then run without
-// the scanner, leaving what the normal path leaves.
+// and joined strings, with or without LET, FOR, NEXT, IF on a comparison or on a number,
+// GOTO, GOSUB, RETURN, an empty statement) over constants, PI, plain or subscripted
+// variables, brackets, signs, '^' and the one-argument numeric functions are compiled at
+// their first run and then run without the scanner, leaving what the normal path leaves.
 #pragma once
 
 #include "machine/machine.hpp"

@@ -401,6 +401,22 @@ const Case kCases[] = {
     {"exponent out of range", u"[P0]\n10 A=230:B=EXP A:A=231:B=EXP(A)\n"},
     {"function of a function", u"[P0]\n10 A=4:B=SQR SQR A+INT -A+ABS SGN -A\n"},
     {"let and the dollar", u"[P0]\n10 LET A=5:$=\"HELLO\":A$=$:B$=\"\\PI\"\n20 VAC:B=A\n"},
+    {"let of every target",
+     u"[P0]\n10 FOR K=1 TO 3:LET A=B+K:LET A$=\"XY\":LET $=A$+\"Z\":LET Z(K)=A*2:LET B$=$\n"
+     u"20 LET C$=MID$(K,2):LET D=LEN(B$):let e=-a:NEXT K:END\n"},
+    {"let of a number", u"[P0]\n10 LET 5=1\n"},
+    {"let without its value", u"[P0]\n10 A=1:LET A\n"},
+    {"let of a string into a number", u"[P0]\n10 LET A=\"X\"\n"},
+    {"let of an element beyond the table", u"[P0]\n10 LET Z(300)=1\n"},
+    {"if on a number alone",
+     u"[P0]\n10 FOR K=-2 TO 2:IF K;A=A+1\n20 IF K+2 THEN 40\n30 B=B+1\n40 IF Z(K+2);C=C+1\n"
+     u"50 IF 0.0000001;D=D+1\n60 Z(K+3)=K:IF -K THEN 80\n70 E=E+1\n80 NEXT K:END\n"},
+    {"if on a number alone then a computed target",
+     u"[P0]\n10 A=2:IF A THEN A*10\n20 B=1:IF A-2 THEN 10\n30 END\n"},
+    {"if on a string alone", u"[P0]\n10 A$=\"X\":IF A$;B=1\n20 IF \"\" THEN 10\n30 END\n"},
+    {"if on a string slot alone", u"[P0]\n10 A$=\"X\":IF A;B=1\n"},
+    {"if on a quotient by zero", u"[P0]\n10 A=0:IF 1/A;B=1\n"},
+    {"if on a number without its end", u"[P0]\n10 A=1:IF A:B=1\n"},
     {"escapes and long strings",
      u"[P0]\n10 A$=\"\\PI\\CS\\\\\\\"\":B$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\":C$=B$+B$+B$\n"},
     {"empty statements", u"[P0]\n10 A=1::B=2:\n20 :C=3\n30 \n40 END\n"},
@@ -454,7 +470,9 @@ TEST(FastPathTest, ExpressionShapesRunCompiled) {
                                u"A=SIN B+COS B",   u"A=LN B-LOG(B*B)",
                                u"A=FRAC((I+J)/7)", u"A=EXP(I/1000)",
                                u"A=-(B*-C)+(B)",   u"IF -B<(C+1)^2;A=1",
-                               u"A=ABS -SQR B"};
+                               u"A=ABS -SQR B",    u"LET A=B",
+                               u"LET A$=\"XY\"",   u"LET Z(I)=-B",
+                               u"IF B-2;",         u"IF B-2 THEN 10"};
   for (const char16_t* shape : kShapes) {
     std::u16string listing = u"[P0]\n10 B=2:C=3:I=4:J=5:";
     listing += shape;
