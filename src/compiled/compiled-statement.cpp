@@ -765,6 +765,20 @@ class Compiler {
     StartPrimary();
     Read(keyword, -1);
     cur_.type = item::kNone;
+    const ScanMemo* hash = Peek();
+    if (hash != nullptr && hash->kind == memo::kToken && hash->token == u'#') {
+      // The jump's sum is the '#' alone, a primary that reads nothing more; the page
+      // follows as a sum of its own.
+      StartPrimary();
+      Read(*hash, -1);
+      cur_.type = item::kNone;
+      if (!Sum(0, false) || last_->kind != memo::kEnd) return false;
+      if (kind == fast::kGoto) cur_.type = item::kNone;  // as it enters the page
+      s_.page_jump = true;
+      s_.kind = kind;
+      s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
+      return true;
+    }
     if (!Sum(0, false) || last_->kind != memo::kEnd) return false;
     MarkConstantTarget(0);
     if (kind == fast::kGoto) cur_.type = item::kNone;  // GOSUB leaves the item's type
@@ -1333,6 +1347,25 @@ template <bool kText>
   return IfOutcome<true>(m, s, holds, v, r, &t, false);
 }
 
+// GOTO # and GOSUB # to a page with lines, from a program that runs as its base state;
+// the page's first line starts the next tick. Any other page is left to the normal path,
+// which reports it or halts.
+bool RunPageJump(Machine& m, FastStatement& s, double p, bool lazy) {
+  auto& e = m.engine;
+  if (!(p >= 0 && p <= 9) || e.BaseState != e.RunState) return false;
+  const int page = static_cast<int>(p);
+  const PageEntry& entry = m.store.Program.entries[page];
+  if (!entry.used || entry.line_count <= 0 || !store::SlotOf(m, page, 0).used) return false;
+  if (s.kind == fast::kGosub) {
+    engine::PushGosub(m, e.CurrentPage, e.CurrentLine, m.fast.text + s.outcome[0].next);
+  } else {
+    e.PreviousState = e.RunState;  // GOTO # records the state it sets again
+  }
+  m.eval.ScanCursor = store::SelectPage(m, page);
+  End(m, s, 0, true, lazy);
+  return true;
+}
+
 // A numeric statement; `lazy` keeps its end for the rebuild instead of writing it.
 bool RunStatement(Machine& m, FastStatement& s, bool lazy) {
   double* v = s.values;
@@ -1359,6 +1392,7 @@ bool RunStatement(Machine& m, FastStatement& s, bool lazy) {
     case fast::kGosub: {
       if (s.kind == fast::kGosub && e.GosubDepth >= kGosubDepthLimit) return false;
       if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0])) return false;
+      if (s.page_jump) return RunPageJump(m, s, r[0], lazy);
       int index = TargetLine(m, s, r[0], s.kind == fast::kGoto);
       if (index < 0) return false;
       if (s.kind == fast::kGosub)

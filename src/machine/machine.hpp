@@ -467,6 +467,7 @@ struct FastStatement {
   bool text_runner = false;
   std::uint8_t mid_count = 0;  // MID$ operands, each with its own result
   bool has_step = false;       // FOR: expression 2 is the STEP
+  bool page_jump = false;      // GOTO # or GOSUB #: expression 0 is the page
   std::uint8_t string_units = 0;
   char16_t strings[kFastStringUnits] = {};  // the string constants, each with its 0
 };
@@ -508,7 +509,7 @@ struct FastPathState {
   FastPendingEnd pending[kPendingEnds] = {};
   std::uint8_t pending_count = 0;
   std::uint16_t pending_sets = 0;  // end_sets:: the fields the kept ends write, together
-  std::int32_t end_token = 0;  // the CurrentToken the last compiled statement ended with
+  std::int32_t end_token = 0;      // the CurrentToken the last compiled statement ended with
 };
 
 struct Machine {

@@ -346,6 +346,23 @@ const Case kCases[] = {
     {"jump rounding", u"[P0]\n10 GOTO 19.9999999\n20 A=1:GOSUB 39.9999999\n30 END\n40 END\n"},
     {"pages", u"[P0]\n10 A=1:GOTO #1\n[P1]\n10 B=2:GOSUB #2\n20 C=3:END\n[P2]\n10 D=4:RETURN\n"},
     {"unused page", u"[P0]\n10 GOTO #5\n"},
+    {"page jumps in a loop",
+     u"[P0]\n10 FOR K=1 TO 30:GOSUB #1:GOSUB #K-INT(K/2)*2+1\n20 GOSUB #2:NEXT K:GOTO #3\n"
+     u"[P1]\n10 A=A+1:RETURN\n[P2]\n10 B=B+1:GOSUB #1\n20 RETURN\n[P3]\n10 C=1:GOTO #(C+3)/2\n"},
+    {"page jumps with a fraction, a sign and a bracket",
+     u"[P0]\n10 P=1.9:GOSUB #P:GOSUB #+1:GOSUB #(P-0.9):GOTO #P*2\n[P1]\n10 A=A+1:RETURN\n"
+     u"[P3]\n10 END\n"},
+    {"page jump after a print, to the end of its page",
+     u"[P0]\n10 PRINT \"A\":GOTO #1\n[P1]\n10 A=1\n"},
+    {"page jump out of range", u"[P0]\n10 A=10:GOTO #A\n"},
+    {"page jump below 0", u"[P0]\n10 A=-0.5:GOSUB #A\n"},
+    {"page jump to a page without lines", u"[P0]\n10 GOSUB #1:A=1\n[P1]\n"},
+    {"page jump to a string", u"[P0]\n10 A$=\"1\":GOTO #A$\n[P1]\n10 END\n"},
+    {"page jump to a string slot", u"[P0]\n10 A$=\"1\":GOSUB #A\n[P1]\n10 RETURN\n"},
+    {"page jump by zero", u"[P0]\n10 A=0:GOTO #1/A\n[P1]\n10 END\n"},
+    {"page gosub too deep", u"[P0]\n10 A=A+1:GOSUB #0\n"},
+    {"page gosub at a line end",
+     u"[P0]\n10 GOSUB #1\n20 GOSUB #1:GOSUB #1\n30 END\n[P1]\n10 A=A+1\n20 RETURN\n"},
     {"print waits", u"[P0]\n10 FOR I=1 TO 3:PRINT I;\"X\";I*2:NEXT I\n20 PRINT \"END\"\n"},
     {"print scroll", u"[P0]\n10 PRINT \"ABCDEFGHIJKLMNOPQRSTUVWXYZ\";A\n20 A=A+1:IF A<3 THEN 10\n"},
     {"stop and go on", u"[P0]\n10 A=1:STOP:B=2\n20 END\n"},
@@ -609,6 +626,19 @@ TEST(FastPathTest, ReadersAfterCompiledRunsSeeTheNormalPathsState) {
     EXPECT_EQ(FirstInnerDifference(a, b), "") << r.name << ", after STOP and a typed line";
     EXPECT_EQ(read(normal), read(compiled)) << r.name << ", after STOP and a typed line";
   }
+}
+
+// GOTO # and GOSUB # run compiled, as their page's statements do.
+TEST(FastPathTest, PageJumpsRunCompiled) {
+  Side slow(false), fast(true);
+  RunBoth({"page jumps",
+           u"[P0]\n10 FOR K=1 TO 20:GOSUB #1:NEXT K:GOTO #2\n[P1]\n10 A=A+K:RETURN\n"
+           u"[P2]\n10 END\n"},
+          slow, fast);
+  EXPECT_EQ(fast.m->engine.ErrorCode, 0);
+  EXPECT_EQ(fast.m->eval.Variables[0].number, 210);
+  // FOR, GOSUB #1, NEXT, GOTO #2, A=A+K and RETURN.
+  EXPECT_EQ(fast.m->fast.statement_count, 6u);
 }
 
 // Typed lines run from the CommandBuffer, never from the tables, but can jump into the
