@@ -1426,18 +1426,33 @@ inline FastStatement* StatementAtCursor(Machine& m) {
   return index != 0 ? &f.statements[index - 1] : Compile(m, off);
 }
 
-// An empty statement in a run: the ScanCursor moves past its end, and the end, which
-// keeps both items' numbers and leaves the SavedItem no slot, waits with the others.
-[[gnu::always_inline]] inline int RunEmpty(Machine& m, const FastStatement& s) {
+// An empty statement in a run: the ScanCursor moves past its end, or to the next line
+// when it ends its line, and the end, which keeps both items' numbers and leaves the
+// SavedItem no slot, waits with the others.
+[[gnu::always_inline]] inline void RunEmpty(Machine& m, FastStatement& s) {
   auto& f = m.fast;
+  auto& e = m.engine;
   const FastOutcome& o = s.outcome[0];
-  m.eval.ScanCursor = f.text + o.next;
   if (f.pending_count == FastPathState::kPendingEnds) SettleEvaluatorState(m);
   f.pending_sets |= o.sets;
-  FastPendingEnd& end = f.pending[f.pending_count++];
-  end.outcome = &o;
-  end.slot[0] = end.slot[1] = nullptr;
-  return o.token;
+  f.pending[f.pending_count++].outcome = &o;  // no number, and no slot but the null one
+  if (o.token != token::kEndOfLine) {
+    m.eval.ScanCursor = f.text + o.next;
+    return;
+  }
+  if (s.line_index == e.CurrentLine && s.line_page == e.CurrentPage) {
+    // The line after it, as AdvanceLine found it the first time.
+    e.CurrentLine = s.line_index + 1;
+    m.eval.ScanCursor = s.next_line_text;
+    return;
+  }
+  m.eval.ScanCursor = f.text + o.next;
+  engine::AdvanceLine(m);
+  if (e.StateAfterScroll != run::kHalted) {
+    s.line_page = e.CurrentPage;
+    s.line_index = e.CurrentLine - 1;
+    s.next_line_text = m.eval.ScanCursor;
+  }
 }
 
 }  // namespace
@@ -1452,26 +1467,12 @@ long long RunDeferredTicks(Machine& m, long long max) {
   auto& f = m.fast;
   auto& e = m.engine;
   auto& ev = m.eval;
-  FastStatement* last = nullptr;
   long long ran = 0;
-  while (ran < max && e.StateAfterScroll != run::kHalted) {
-    // The statement that followed the last one from here before, or the look-up by offset.
-    const TextPos cursor = ev.ScanCursor;
-    FastStatement* s;
-    if (last != nullptr && last->follow_pos == cursor) {
-      s = last->follow;
-    } else {
-      s = StatementAtCursor(m);
-      if (last != nullptr) {
-        last->follow_pos = cursor;
-        last->follow = s;
-      }
-    }
-    if (s == nullptr) break;
-    last = s;
-    int token;
+  if (max <= 0 || e.StateAfterScroll == run::kHalted) return 0;
+  FastStatement* s = StatementAtCursor(m);
+  while (s != nullptr) {
     if (s->kind == fast::kEmpty) {
-      token = RunEmpty(m, *s);
+      RunEmpty(m, *s);
     } else if (s->text_runner) {
       // As the statement step leaves them before a statement, and as they were if it fails.
       SettleEvaluatorState(m);
@@ -1484,16 +1485,26 @@ long long RunDeferredTicks(Machine& m, long long max) {
         ev.CurrentItem.computed = computed;
         break;
       }
-      token = f.end_token;
+      // A compiled statement runs from the listing, raises no error and ends no typed line.
+      if (f.end_token == token::kEndOfLine) engine::AdvanceLine(m);
     } else {
       if (!RunStatement(m, *s, true)) break;
-      token = f.end_token;
+      if (f.end_token == token::kEndOfLine) engine::AdvanceLine(m);
     }
-    ++ran;
-    // A compiled statement runs from the listing, raises no error and ends no typed line.
-    if (token == token::kEndOfLine) engine::AdvanceLine(m);
-    e.ResumePoint = ev.ScanCursor;
+    if (++ran == max || e.StateAfterScroll == run::kHalted) break;
+    // The statement that followed this one from here before, or the look-up by offset.
+    const TextPos cursor = ev.ScanCursor;
+    if (s->follow_pos == cursor) {
+      s = s->follow;
+    } else {
+      FastStatement* next = StatementAtCursor(m);
+      s->follow_pos = cursor;
+      s->follow = next;
+      s = next;
+    }
   }
+  // Nothing in the run reads it: the tick after the last one starts here.
+  if (ran > 0) e.ResumePoint = ev.ScanCursor;
   return ran;
 }
 
@@ -1531,11 +1542,13 @@ void SettleEvaluatorState(Machine& m) {
     const std::uint16_t take = o.sets & need;
     if (take == 0) continue;
     need &= ~take;
-    if (take & kCurrentSlot) ev.CurrentItem.slot = end.slot[0];
+    // A null slot is the plan's own: the end keeps none (an empty statement's).
+    if (take & kCurrentSlot)
+      ev.CurrentItem.slot = o.current.slot == Plan::kNull ? nullptr : end.slot[0];
     if (take & kCurrentType) ev.CurrentItem.type = o.current.type;
     if (take & kCurrentComputed) ev.CurrentItem.computed = o.current.computed;
     if (take & kCurrentNumber) ev.CurrentItem.number = end.number[0];
-    if (take & kSavedSlot) ev.SavedItem.slot = end.slot[1];
+    if (take & kSavedSlot) ev.SavedItem.slot = o.saved.slot == Plan::kNull ? nullptr : end.slot[1];
     if (take & kSavedType) ev.SavedItem.type = o.saved.type;
     if (take & kSavedComputed) ev.SavedItem.computed = o.saved.computed;
     if (take & kSavedNumber) ev.SavedItem.number = end.number[1];

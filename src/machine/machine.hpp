@@ -433,6 +433,10 @@ struct FastStatement {
   // starts at: the next run from there finds it without the look-up by offset.
   const char16_t* follow_pos = nullptr;
   FastStatement* follow = nullptr;
+  // An empty statement that ends its line: the line it was last run on and the text of
+  // the line after it, so that the next tick starts there without the line table.
+  const char16_t* next_line_text = nullptr;
+  std::int32_t line_page = -1, line_index = -1;
   std::uint8_t kind = 0;  // fast:: shape
   std::uint8_t operand_count = 0;
   std::uint8_t first[kFastExpressions] = {};  // each expression's first operand
