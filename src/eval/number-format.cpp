@@ -113,8 +113,37 @@ void FinishNumberText(char16_t* s, int fixed_decimals) {
   s[end] = 0;
 }
 
+namespace {
+
+// The default form of a whole number below 1E10 (but -0): "%-8.10g" prints its digits
+// alone, so they are written without the printf, which most of a PRINT's work is.
+bool FormatWholeNumber(double x, bool sign_column, char16_t* out) {
+  if (!(x > -1e10 && x < 1e10)) return false;
+  long long v = static_cast<long long>(x);
+  if (static_cast<double>(v) != x || (x == 0 && std::signbit(x))) return false;
+  int n = 0;
+  if (x < 0) {
+    out[n++] = u'-';
+    v = -v;
+  } else if (sign_column) {
+    out[n++] = u' ';
+  }
+  char16_t digits[12];
+  int k = 0;
+  do {
+    digits[k++] = static_cast<char16_t>(u'0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (k > 0) out[n++] = digits[--k];
+  out[n] = 0;
+  return true;
+}
+
+}  // namespace
+
 void FormatNumber(double x, bool sign_column, int exponent_digits, int fixed_decimals,
                   char16_t* out) {
+  if (exponent_digits < 0 && fixed_decimals < 0 && FormatWholeNumber(x, sign_column, out)) return;
   char format[64] = {};
   char piece[32];
   char conversion = 0;

@@ -29,6 +29,11 @@ TEST(FormatNumber, DisplayForms) {
       {-5, -1, -1, u"-5"},
       {12.5, -1, -1, u" 12.5"},
       {1234567890, -1, -1, u" 1234567890"},
+      {9999999999, -1, -1, u" 9999999999"},
+      {-9999999999, -1, -1, u"-9999999999"},
+      {-0.0, -1, -1, u" -0"},
+      {1e9, -1, -1, u" 1000000000"},
+      {-70, -1, -1, u"-70"},
       {12345678901, -1, -1, u" 1.2345679" + std::u16string(1, kUp) + u"10"},
       {10000000000, -1, -1, u" 1" + std::u16string(1, kUp) + u"10"},
       {99999999999, -1, -1, u" 1.0000000" + std::u16string(1, kUp) + u"11"},
@@ -60,6 +65,8 @@ TEST(FormatNumber, DisplayForms) {
 TEST(FormatNumber, WithoutSignColumnAndHugeFixed) {
   EXPECT_EQ(Format(5, -1, -1, false), u"5");
   EXPECT_EQ(Format(-5, -1, -1, false), u"-5");
+  EXPECT_EQ(Format(0, -1, -1, false), u"0");
+  EXPECT_EQ(Format(1234567890, -1, -1, false), u"1234567890");
   EXPECT_EQ(Format(2e-30, -1, -1, false), u"2" + std::u16string(1, kDown) + u"30");
   // A fixed form longer than the text buffer is cut, never overrun.
   EXPECT_EQ(Format(1e300, -1, 99).size(), 255u);
