@@ -124,6 +124,7 @@ web: deps
 bench: build
 	@scripts/install-deps scripts/bench-packages.txt
 	bench/run-bench.sh $(RELEASE_DIR)
+	$(RELEASE_DIR)/ks700-rewind-bench
 	bench/count-instructions.sh $(RELEASE_DIR)
 	bench/idle-window.sh $(RELEASE_DIR)
 
