@@ -258,6 +258,10 @@ class Session {
   // they had, the host hearing nothing of them. What was given after the tick gone back
   // to is forgotten. Returns the ticks gone back; 0 when there is no history.
   std::uint64_t StepBack(std::uint64_t ticks);
+  // Back one statement: with the trace window open, to just before the tick that ran the
+  // statement LAST shows, however long the window held it; with it closed one tick (a
+  // running program runs one statement a tick). Returns the ticks gone back.
+  std::uint64_t StepBackStatement();
   // The ring's size in bytes, its snapshots and the oldest tick it reaches.
   std::size_t RewindBytes() const;
   std::size_t RewindSnapshots() const { return snapshots_.size(); }
@@ -430,6 +434,7 @@ class Session {
   void AfterTicks();
   void TakeSnapshot();
   void DropHistory();
+  void NoteStatementTick();
   bool rewind_ = false;
   bool replaying_ = false;
   bool in_toggle_ = false;
@@ -440,7 +445,9 @@ class Session {
   std::vector<Snapshot> snapshots_;  // oldest first
   std::vector<Given> given_;
   std::vector<Answer> answers_;
-  std::size_t answer_cursor_ = 0;  // the next answer a replay gives
+  std::size_t answer_cursor_ = 0;               // the next answer a replay gives
+  int replay_refreshes_ = 0;                    // trace refreshes the replay of a step back made
+  std::vector<std::uint64_t> statement_ticks_;  // the ticks that ran a traced statement
 
   // ---- breakpoints and watches -----------------------------------------------------------
   struct Breakpoint {
