@@ -126,6 +126,7 @@ std::uint64_t Session::StepBack(std::uint64_t ticks) {
   // The future after the target is forgotten: what comes now replaces it.
   given_.resize(next);
   answers_.resize(answer_cursor_);
+  ForgetRecordedAfterNow();
   while (snapshots_.size() > 1 && snapshots_.back().tick > target) snapshots_.pop_back();
   next_snapshot_ = snapshots_.back().tick + static_cast<std::uint64_t>(rewind_every_);
 

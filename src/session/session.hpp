@@ -294,6 +294,7 @@ class Session {
   void StartRecording();
   void StopRecording() { recording_ = false; }
   bool Recording() const { return recording_; }
+  // Going back (StepBack, LoadState) forgets the keys pressed after the tick gone to.
   // The keys as a --keys script of the runner, {wait N} before each for the ticks
   // between: the runner holds a key three ticks, and the script gives it the same tick.
   std::u16string RecordedScript() const;
@@ -472,6 +473,7 @@ class Session {
   };
   bool recording_ = false;
   std::vector<RecordedKey> recorded_;
+  void ForgetRecordedAfterNow();
   Host& EngineHost();  // the Bridge, as the Host a new Machine is given
 };
 

@@ -322,6 +322,27 @@ TEST_P(StepBackStatement, GoesToTheStepBeforeAndShowsItsTexts) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, StepBackStatement, ::testing::Bool());
 
+// Going back, by a step or a load, forgets the keys recorded after the tick gone to: the
+// script leads to where the machine stands.
+TEST(RecordedKeys, GoingBackForgetsTheKeysAfterIt) {
+  Rig rig(true);
+  rig.session.SetRewind(Session::kDefaultRewindBytes, 7);
+  rig.session.StartRecording();
+  rig.Do("cmd '12' t10");
+  const std::u16string script = rig.session.RecordedScript();
+  const std::vector<std::uint8_t> state = rig.State();
+  const std::uint64_t mark = rig.session.TicksRun();
+  rig.Do("'34' t4");
+  ASSERT_NE(rig.session.RecordedScript(), script);
+  const std::uint64_t back = rig.session.TicksRun() - mark;
+  ASSERT_EQ(rig.session.StepBack(back), back);
+  EXPECT_EQ(rig.session.RecordedScript(), script);
+  rig.Do("'56' t4");
+  std::u16string message;
+  ASSERT_TRUE(rig.session.LoadState(state, message)) << ToUtf8(message);
+  EXPECT_EQ(rig.session.RecordedScript(), script);
+}
+
 // ---- states that do not fit --------------------------------------------------------------
 
 class SaveStateRefused : public ::testing::TestWithParam<bool> {
