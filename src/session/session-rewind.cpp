@@ -173,6 +173,13 @@ void Session::NoteStatementTick() {
   statement_ticks_.push_back(ticks_run_ - 1);
 }
 
+std::uint64_t Session::RewindPress(int presses_held) {
+  constexpr int kPressMs = 500;
+  const int factor = std::min(8, 1 + std::max(0, presses_held) / 10);
+  const int ticks = std::max(1, kPressMs / std::max(1, TickInterval())) * factor;
+  return StepBack(static_cast<std::uint64_t>(ticks));
+}
+
 std::uint64_t Session::StepBackStatement() {
   if (!rewind_ || snapshots_.empty()) return 0;
   // Those ahead of now were gone back over already (or belong to another run).

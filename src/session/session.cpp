@@ -286,6 +286,14 @@ int Session::SelectedPage() const {
   return machine_->engine.SelectedPage;
 }
 
+int Session::CurrentPage() const {
+  return machine_->engine.CurrentPage;
+}
+
+std::u16string Session::NextStatementText() const {
+  return TraceNextText(*machine_);
+}
+
 void Session::SetAngleMode(int mode) {
   Give({Given::Kind::kAngle, ticks_run_, 0, {}, mode});
   machine_->settings.AngleMode = std::clamp(mode, 0, 2);

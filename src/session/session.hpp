@@ -95,6 +95,12 @@ class Session {
   Changes CommandLine();      // COMMAND-LINE: the built-in sheet again, then READY
   void SelectPage(int page);  // 0 to 9
   int SelectedPage() const;
+  // The page the run stands on (a GOTO may have left the selected one): the page of the
+  // line the trace window's NEXT shows.
+  int CurrentPage() const;
+  // The line the run goes on with, as the trace window's NEXT shows it, also while the
+  // window is closed (a stop at a breakpoint says where).
+  std::u16string NextStatementText() const;
   void SetAngleMode(int mode);  // 0 DEG, 1 RAD, 2 GRA
   void SetAsciiMode(bool on);
   bool AsciiMode() const;
@@ -262,6 +268,10 @@ class Session {
   // statement LAST shows, however long the window held it; with it closed one tick (a
   // running program runs one statement a tick). Returns the ticks gone back.
   std::uint64_t StepBackStatement();
+  // One press of a held rewind key (the front ends' auto-repeat presses it again): half
+  // a second of the device's time back, up to eight times that as `presses_held` (the
+  // presses before it in the run) grows. Returns the ticks gone back.
+  std::uint64_t RewindPress(int presses_held);
   // The ring's size in bytes, its snapshots and the oldest tick it reaches.
   std::size_t RewindBytes() const;
   std::size_t RewindSnapshots() const { return snapshots_.size(); }

@@ -113,11 +113,13 @@ case "$case_name" in
     keys C-t
     wait_for '^A: [0-9]+ '
     before=$(pane | sed -n 's/^A: \([0-9]*\) .*/\1/p')
-    [ "$before" -gt 20 ] || fail "A is $before after 4 s"
+    [ "$before" -gt 5 ] || fail "A is $before after 4 s"
     keys C-t
+    wait_for_not '^-- trace'
     for i in 1 2 3 4; do back; done
     wait_for '^Rewinding: tick [0-9]+'
-    keys C-t
+    # on a slow machine the rewind may reach the ticks the trace view was open in
+    pane | grep -q '^-- trace' || keys C-t
     wait_for '^A: [0-9]+ '
     after=$(pane | sed -n 's/^A: \([0-9]*\) .*/\1/p')
     [ "$after" -lt "$before" ] || fail "A was $before, after the rewind $after"

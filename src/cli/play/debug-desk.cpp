@@ -12,7 +12,6 @@ namespace ks700::cli::play {
 namespace {
 
 constexpr auto kHeldGap = std::chrono::milliseconds(150);  // a terminal's repeat is faster
-constexpr int kRewindMs = 500;  // device time a press of Ctrl-\ goes back, trace closed
 
 std::u16string Number(long long n) {
   return FromUtf8(std::to_string(n));
@@ -49,10 +48,7 @@ DeskResult DebugDesk::Back(bool trace_open) {
   if (trace_open) {
     gone = session_.StepBackStatement();
   } else {
-    // Held, it speeds up: up to eight times the stretch a press.
-    const int factor = std::min(8, 1 + back_run_ / 10);
-    const int ticks = std::max(1, kRewindMs / std::max(1, session_.TickInterval())) * factor;
-    gone = session_.StepBack(static_cast<std::uint64_t>(ticks));
+    gone = session_.RewindPress(back_run_);
   }
   r.changes = session_.TakeChanges();
   r.went_back = gone > 0;

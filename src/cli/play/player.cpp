@@ -379,7 +379,7 @@ class Player {
       if (got == KEY_CODE_YES && ch == KEY_BACKSPACE) c = 8;
       if (got == KEY_CODE_YES && ch == KEY_ENTER) c = 13;
       if (got == KEY_CODE_YES && ch == KEY_RESIZE) dirty_ = true;
-      if (c != 0) ShowDesk(desk_.PromptKey(c, trace_.next, session_.State().engine.CurrentPage));
+      if (c != 0) ShowDesk(desk_.PromptKey(c, trace_.next, session_.CurrentPage()));
       dirty_ = true;
       return;
     }
@@ -851,7 +851,7 @@ class Player {
     if (trace_open_ || session_.AtBreakpoint()) {
       if (session_.AtBreakpoint() && !trace_open_)
         add(L"-- at a breakpoint: ^] continue or step goes on; NEXT: " +
-            TerminalText(std::u16string_view(TraceNextText(session_.State()))));
+            TerminalText(std::u16string_view(session_.NextStatementText())));
       for (const std::u16string& l : desk_.TraceLines()) add(TerminalText(std::u16string_view(l)));
     }
     return lines;
