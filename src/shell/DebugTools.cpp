@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/Fonts.hpp"
 #include "shell/QtText.hpp"
 #include "shell/TraceWindow.hpp"
 
@@ -241,6 +242,9 @@ void DebugTools::TraceOpened(TraceWindow* trace) {
   fields->addWidget(breakpoint, 0, 1);
   fields->addWidget(new QLabel(QStringLiteral("Watch:"), panel), 1, 0);
   fields->addWidget(watch, 1, 1);
+  // Conditions and watches are written in the listing's text: a backslash must not show
+  // as the Japanese faces' yen sign.
+  for (QLineEdit* edit : {breakpoint, watch}) edit->setFont(Fonts::ListingText(edit->font()));
   layout->addLayout(fields);
   auto* buttons = new QHBoxLayout;
   auto button = [&](const QString& text, auto slot) {
