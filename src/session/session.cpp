@@ -465,6 +465,9 @@ Changes Session::PressKey(std::uint32_t vk, Modifiers held, bool auto_repeat) {
 }
 
 void Session::SetModifiers(Modifiers held) {
+  // The same modifiers again change nothing: a front end that samples them before every
+  // tick must not fill the stepping-back log with an entry a tick.
+  if (held.shift == held_.shift && held.ctrl == held_.ctrl && held.alt == held_.alt) return;
   Give({Given::Kind::kModifiers, ticks_run_, 0, held});
   held_ = held;
 }

@@ -282,6 +282,25 @@ TEST(StepBackRing, KeepsWithinItsBudget) {
   EXPECT_EQ(plain.session.StepBack(5), 0u);
 }
 
+// A front end that sets the modifiers before every tick, unchanged, costs the ring
+// nothing: its memory is that of a run without those calls, and a full ring stays fast.
+TEST(StepBackRing, ModifiersSetAgainEveryTickAreNotKept) {
+  std::size_t bytes[2] = {};
+  for (int sampled = 0; sampled < 2; ++sampled) {
+    Rig rig(true);
+    rig.host.files[u"L.BAS"] = Bytes(u"[P0]\n10 A=A+1:GOTO 10");
+    ASSERT_TRUE(rig.session.Open(u"L.BAS"));
+    rig.session.SetRewind(Session::kDefaultRewindBytes, 1000);
+    rig.session.Run();
+    for (int i = 0; i < 20000; ++i) {
+      if (sampled) rig.session.SetModifiers({});
+      rig.session.Tick();
+    }
+    bytes[sampled] = rig.session.RewindBytes();
+  }
+  EXPECT_EQ(bytes[1], bytes[0]);
+}
+
 // With the trace window open, back one statement is back to the tick before the step
 // that ran LAST's statement, however long the window held it, with the window's texts
 // as they stood then; closed, it is one tick.
