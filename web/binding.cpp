@@ -169,7 +169,8 @@ EMSCRIPTEN_KEEPALIVE void ks_init() {
   page = std::make_unique<Page>();
   page->session.SetCaptureFolder(&page->folder);
   page->session.SeedFromClockAtEveryLoad();
-  page->session.SetRewind();
+  page->session.SetRewind(ks700::Session::kDefaultRewindBytes,
+                          ks700::Session::kInteractiveRewindTicks);
   page->host.on_trace_notice = [](ks700::TraceNotice notice) {
     if (!page->trace_open) return;
     if (notice == ks700::TraceNotice::kReload)

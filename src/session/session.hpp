@@ -277,6 +277,10 @@ class Session {
   std::size_t RewindSnapshots() const { return snapshots_.size(); }
   std::uint64_t RewindOldestTick() const;
   static constexpr std::size_t kDefaultRewindBytes = 64u << 20;
+  // The interval the interactive front ends keep snapshots at: a snapshot costs as much
+  // as several thousand compiled ticks, so that fast-forward stays fast, while a step
+  // back still takes well under a millisecond (make bench).
+  static constexpr int kInteractiveRewindTicks = 10000;
 
   // ---- breakpoints and watches -------------------------------------------------------
   // A breakpoint before the first statement of a line (page, label as written): the run

@@ -38,7 +38,7 @@ DebugTools::DebugTools(Session& session, QWidget* window, std::function<void(con
       m_noModalDialogs(no_modal_dialogs),
       m_folder(ToQString(StateFolder())) {
   // The history Back steps through, kept from the start.
-  m_session.SetRewind();
+  m_session.SetRewind(Session::kDefaultRewindBytes, Session::kInteractiveRewindTicks);
 }
 
 void DebugTools::AddMenus(QMenu* file, QMenuBar* bar) {

@@ -229,7 +229,7 @@ class Player {
     if (o_.page_given || o_.settings_path.empty()) session_.SelectPage(o_.page);
     if (o_.key_mode_given || o_.settings_path.empty()) session_.SetAsciiMode(o_.ascii_mode);
     session_.Start();
-    session_.SetRewind();
+    session_.SetRewind(Session::kDefaultRewindBytes, Session::kInteractiveRewindTicks);
     Sample();
     return true;
   }
