@@ -58,7 +58,10 @@ def focus_lcd(browser):
 
 
 def same(browser, picture, what):
-    if page.canvas_rgb(browser) != picture:
+    """Load slot clicked and the canvas read in one turn of the page: no tick between."""
+    _, _, data = browser.evaluate(
+        "document.getElementById('quick-load').click(), " + page.CANVAS_RGB)
+    if base64.b64decode(data) != picture:
         raise AssertionError(what + ": the canvas differs from the saved moment's")
     print("ok: " + what)
 
@@ -77,7 +80,6 @@ def test_slots(browser, server, args, folder):
         raise AssertionError("Save slot said " + repr(said(browser)))
     focus_lcd(browser)
     page.type_keys(browser, ["enter"])
-    click(browser, "quick-load")
     same(browser, saved, "Load slot goes back to the INPUT with 21 typed")
     focus_lcd(browser)
     page.type_keys(browser, ["5", "enter"])
@@ -85,7 +87,6 @@ def test_slots(browser, server, args, folder):
                  "the INPUT goes on from the loaded state")
     # The slot outlives the page; another slot is empty; a damaged one changes nothing.
     page.reload_page(browser)
-    click(browser, "quick-load")
     same(browser, saved, "the slot kept in local storage over a reload")
     browser.evaluate("document.getElementById('slot').value = '2'")
     click(browser, "quick-load")
@@ -93,10 +94,14 @@ def test_slots(browser, server, args, folder):
         raise AssertionError("an empty slot said " + repr(said(browser)))
     browser.evaluate("localStorage.setItem(Object.keys(localStorage).find("
                      "(k) => k.endsWith('.1')).replace(/1$/, '2'), btoa('KS7S damaged'))")
-    click(browser, "quick-load")
+    before, after = browser.evaluate(
+        f"[{page.CANVAS_RGB}[2], (document.getElementById('quick-load').click(), "
+        f"{page.CANVAS_RGB}[2])]")
     if not said(browser).startswith("Not loaded"):
         raise AssertionError("a damaged slot said " + repr(said(browser)))
-    same(browser, saved, "a damaged slot changes nothing")
+    if before != after:
+        raise AssertionError("a damaged slot changed the LCD")
+    print("ok: a damaged slot is refused and changes nothing")
 
 
 def test_back(browser, server, args, folder):

@@ -177,9 +177,9 @@ struct StatusKey {
   const char* what;
 };
 constexpr StatusKey kStatusKeys[] = {
-    {"F8/^R", "run"},     {"Esc/^S", "stop"},  {"F9/^K", "command"},   {"F11/^T", "trace"},
-    {"Tab", "fast/step"}, {"F7/^L", "reload"}, {"^O", "edit"},         {"F12/^E", "error"},
-    {"F6", "overdrive"},  {"F10/^Q", "quit"},  {"^\\", "back/rewind"}, {"^^/^_", "slot"},
+    {"F8/^R", "run"},     {"Esc/^S", "stop"},  {"F9/^K", "command"}, {"F11/^T", "trace"},
+    {"Tab", "fast/step"}, {"F7/^L", "reload"}, {"^O", "edit"},       {"F12/^E", "error"},
+    {"F6", "overdrive"},  {"F10/^Q", "quit"},  {"^\\", "back"},      {"^^/^_", "slot"},
     {"^]", "debug"},
 };
 
