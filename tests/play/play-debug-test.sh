@@ -160,7 +160,7 @@ case "$case_name" in
     quit
     ;;
   breakpoints)  # a conditional breakpoint, watches, continue and step, one on NEXT's line
-    start 100 30 count.bas --text
+    start 80 24 count.bas --text
     debug 'break P0-20 if A>3'
     wait_for '^Breakpoint at P0-20 if A>3'
     debug 'watch A*10'

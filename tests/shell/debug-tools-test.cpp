@@ -144,6 +144,29 @@ class DebugToolsTest : public QObject {
     QVERIFY(w->Debug()->LastMessage().startsWith(QStringLiteral("Back ")));
   }
 
+  // With the trace window closed F10 goes back half a second of the device's time, and
+  // its auto-repeat (presses in quick succession) goes back further each time.
+  void HeldBackRewindsWithTheTraceClosed() {
+    auto w = Window(Write("count.bas", "[P0]\n10 A=A+1\n20 GOTO 10\n"));
+    Session& s = w->CurrentSession();
+    w->Command(command::kRun);
+    for (int i = 0; i < 400; ++i) s.Tick();  // some history, without waiting for it
+    w->Command(command::kStop);              // the ticks gone back are then easy to count
+    const int stretch = 500 / s.TickInterval();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));  // the key's shortcut needs it
+    std::uint64_t before = s.TicksRun();
+    QTest::keyClick(w.get(), Qt::Key_F10);
+    QCOMPARE(before - s.TicksRun(), std::uint64_t(stretch));
+    // Held: the key's auto-repeat; after ten presses a press goes twice as far.
+    std::uint64_t last = 0;
+    for (int press = 0; press < 11; ++press) {
+      before = s.TicksRun();
+      w->Debug()->BackAction()->trigger();
+      last = before - s.TicksRun();
+    }
+    QCOMPARE(last, std::uint64_t(2 * stretch));
+  }
+
   // A click on NEXT toggles a breakpoint on its line; the panel's field takes one with a
   // condition; at the stop the watches show, and Continue goes on to the next stop.
   void BreakpointsAndWatchesFromTheTraceWindow() {
