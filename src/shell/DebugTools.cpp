@@ -192,6 +192,7 @@ void DebugTools::AddWatch(const QString& expression) {
 
 void DebugTools::StartRecording() {
   m_session.StartRecording();
+  m_apply(Changes{});
   if (m_record && !m_record->isChecked()) {
     const QSignalBlocker quiet(m_record);
     m_record->setChecked(true);
@@ -212,17 +213,20 @@ bool DebugTools::SaveRecording(const QString& path) {
     m_record->setChecked(false);
   }
   Say(QStringLiteral("The keys are in %1").arg(path));
+  m_apply(Changes{});
   return true;
 }
 
 void DebugTools::RecordToggled(bool on) {
   if (on) {
     m_session.StartRecording();
+    m_apply(Changes{});  // the title says so
     return;
   }
   const QString path = AskFile(true, QStringLiteral("Save the keys as a script"),
                                QStringLiteral("Key scripts (*.txt);;All files (*)"));
   if (path.isEmpty() || !SaveRecording(path)) m_session.StopRecording();
+  m_apply(Changes{});
 }
 
 // The panel under the trace window's fields: a breakpoint or a watch typed in, the
@@ -296,6 +300,20 @@ QString DebugTools::PanelText() const {
 
 void DebugTools::ShowPanel() {
   if (m_marksLabel) m_marksLabel->setText(PanelText());
+}
+
+QString DebugTools::TitleNote() const {
+  if (m_session.AtBreakpoint())
+    return QStringLiteral(" \u2014 at a breakpoint: ") + ToQString(m_session.NextStatementText());
+  if (m_session.Recording()) return QStringLiteral(" \u2014 recording keys");
+  return {};
+}
+
+bool DebugTools::TitleNoteChanged() {
+  QString note = TitleNote();
+  if (note == m_titleNote) return false;
+  m_titleNote = std::move(note);
+  return true;
 }
 
 void DebugTools::Apply(const Changes& changes) {

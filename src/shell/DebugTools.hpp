@@ -61,6 +61,10 @@ class DebugTools : public QObject {
   const DebugMarks& Marks() const { return m_marks; }
   QString PanelText() const;  // the panel's breakpoints and watches, as shown
   QString LastMessage() const { return m_lastMessage; }
+  // What the title adds: " — at a breakpoint: NEXT's line", " — recording keys"; and
+  // whether that changed since the last call (the window then sets its title again).
+  QString TitleNote() const;
+  bool TitleNoteChanged();
   QAction* BackAction() const { return m_back; }
   QAction* RecordAction() const { return m_record; }
 
@@ -87,6 +91,7 @@ class DebugTools : public QObject {
   QPointer<QLabel> m_marksLabel;
   QPointer<QLabel> m_status;
   QString m_lastMessage;
+  QString m_titleNote;
 };
 
 }  // namespace ks700::shell

@@ -345,7 +345,10 @@ void MainWindow::Command(int number) {
 // What a session call changed, shown: the LCD, the title, the timer, the trace window.
 void MainWindow::Apply(const Changes& c) {
   if (m_gif) m_gif->Apply(c);
-  if (m_debug) m_debug->Apply(c);
+  if (m_debug) {
+    m_debug->Apply(c);
+    if (m_debug->TitleNoteChanged()) UpdateTitle();
+  }
   if (c.lcd) m_lcd->ShowChanges();
   if (c.lcd && m_editor != nullptr) NoteRunError();
   if (c.listing) UpdateTitle();
@@ -577,6 +580,7 @@ void MainWindow::UpdateTitle() {
     title += QStringLiteral(" \u2014 fast-forward");
     if (m_speed > 0) title += QStringLiteral(" \u00d7") + SpeedText(m_speed);
   }
+  if (m_debug) title += m_debug->TitleNote();
   setWindowTitle(title);
 }
 

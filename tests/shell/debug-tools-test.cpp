@@ -198,6 +198,9 @@ class DebugToolsTest : public QObject {
     QVERIFY2(w->Debug()->PanelText().contains(QStringLiteral("A*10 = 40")),
              qPrintable(w->Debug()->PanelText()));
     QVERIFY(w->Debug()->PanelText().contains(QString::fromUtf16(u"Stopped before 20 \u25C6B=A*2")));
+    // The title says so too, for when the trace window is closed.
+    QVERIFY2(w->windowTitle().endsWith(QString::fromUtf16(u"at a breakpoint: 20 \u25C6B=A*2")),
+             qPrintable(w->windowTitle()));
     s.Continue();
     QTRY_VERIFY(s.AtBreakpoint());
     QVERIFY(w->Debug()->PanelText().contains(QStringLiteral("A*10 = 50")));
@@ -213,6 +216,7 @@ class DebugToolsTest : public QObject {
     s.SetAsciiMode(true);
     w->Debug()->RecordAction()->trigger();
     QVERIFY(s.Recording());
+    QVERIFY(w->windowTitle().endsWith(QStringLiteral("recording keys")));
     w->Command(command::kRun);
     QTRY_VERIFY(s.WaitsForKey());
     Type(*w, QStringLiteral("37"));
@@ -222,6 +226,7 @@ class DebugToolsTest : public QObject {
     QVERIFY(w->Debug()->SaveRecording(path));
     QVERIFY(!s.Recording());
     QVERIFY(!w->Debug()->RecordAction()->isChecked());
+    QVERIFY(!w->windowTitle().contains(QStringLiteral("recording")));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString script = QString::fromUtf8(file.readAll());
