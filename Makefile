@@ -87,7 +87,7 @@ fuzz: deps
 WEB_BUILD_DIR := build/web-build
 WEB_DIR := build/web
 WEB_FILES := web/index.html web/style.css web/page.js web/gif-record.js web/keyboard.js \
-  web/manifest.webmanifest examples/demo.bas
+  web/debug-tools.js web/manifest.webmanifest examples/demo.bas
 # The page's libraries from npm (web/package.json, pinned by web/package-lock.json),
 # installed only when missing: gifenc encodes the page's GIF recordings.
 WEB_LIBRARIES := web/node_modules/gifenc/dist/gifenc.esm.js
@@ -124,6 +124,7 @@ web: deps
 bench: build
 	@scripts/install-deps scripts/bench-packages.txt
 	bench/run-bench.sh $(RELEASE_DIR)
+	$(RELEASE_DIR)/ks700-rewind-bench
 	bench/count-instructions.sh $(RELEASE_DIR)
 	bench/idle-window.sh $(RELEASE_DIR)
 

@@ -20,6 +20,7 @@
 #include "input/key-handler.hpp"
 #include "machine/text.hpp"
 #include "screen/capture.hpp"
+#include "session/debug-marks.hpp"
 #include "session/listing-description.hpp"
 #include "session/session.hpp"
 #include "session/trace-texts.hpp"
@@ -125,6 +126,9 @@ struct Page {
   std::vector<std::uint8_t> capture;  // the picture ks_capture_image last made
   std::uint32_t typed_key = 0;        // the key ks_type last pressed
   std::unique_ptr<GifFrames> gif;     // since ks_gif_start, until the next one
+  ks700::DebugMarks marks;            // the trace panel's breakpoints and watches
+  std::vector<std::uint8_t> state;    // the bytes ks_save_state last made
+  std::u16string said;                // what the last debugging call said
 };
 
 std::unique_ptr<Page> page;
@@ -165,6 +169,8 @@ EMSCRIPTEN_KEEPALIVE void ks_init() {
   page = std::make_unique<Page>();
   page->session.SetCaptureFolder(&page->folder);
   page->session.SeedFromClockAtEveryLoad();
+  page->session.SetRewind(ks700::Session::kDefaultRewindBytes,
+                          ks700::Session::kInteractiveRewindTicks);
   page->host.on_trace_notice = [](ks700::TraceNotice notice) {
     if (!page->trace_open) return;
     if (notice == ks700::TraceNotice::kReload)
@@ -376,6 +382,9 @@ EMSCRIPTEN_KEEPALIVE int ks_waits_for_key() {
   return page->session.WaitsForKey();
 }
 
+// Texts (90 on: the debugging tools): 90 what the last of their calls said, 91 the
+// breakpoints and 92 the watches with their values, a line each, 93 the recorded keys as
+// a script, 94 the line the run goes on with.
 // Texts: 0 error detail, 1 load message, 2 listing name, 3 the LCD's 12 cells with the
 // special characters as their escapes, 4 the loaded listing's text, 5
 // and 6 the English of 0 and 1; the trace panel's fields 10 LAST, 11 NEXT, 12 $, 13 the
@@ -422,6 +431,17 @@ EMSCRIPTEN_KEEPALIVE const char16_t* ks_text(int which) {
     case 56: out = ks700::kTraceContextLabel; break;
     case 57: out = ks700::kTraceExtendedButton; break;
     case 58: out = ks700::kTrace2Caption; break;
+    case 90: out = page->said; break;
+    case 91:
+      out.clear();
+      for (const std::u16string& b : page->marks.Breakpoints()) out += b + u"\n";
+      break;
+    case 92:
+      out.clear();
+      for (const std::u16string& w : page->marks.WatchLines(s)) out += w + u"\n";
+      break;
+    case 93: out = s.RecordedScript(); break;
+    case 94: out = s.NextStatementText(); break;
     default:
       if (which >= 20 && which < 20 + 26)
         out = t.variables[which - 20];
@@ -482,6 +502,74 @@ EMSCRIPTEN_KEEPALIVE const char16_t* ks_editor_error() {
     out.push_back(static_cast<char16_t>(c));
   out += e.summary;
   return out.c_str();
+}
+
+// ---- save states, stepping back, breakpoints, recorded keys ----------------------------
+// The machine as save-state bytes (ks_state_length of them), null when none could be made.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* ks_save_state() {
+  if (!page->session.SaveState(page->state, page->said)) return nullptr;
+  return page->state.data();
+}
+EMSCRIPTEN_KEEPALIVE int ks_state_length() {
+  return static_cast<int>(page->state.size());
+}
+// After a step back or a load the machine stands at another tick: the panel's texts are
+// those the session rebuilt for it.
+static int AtAnotherTick() {
+  if (page->trace_open) page->trace = page->session.TraceTexts();
+  return Bits(page->session.TakeChanges()) | 2;  // the LCD
+}
+// Changes, or -1 when the state does not fit (text 90 says why; nothing changed).
+EMSCRIPTEN_KEEPALIVE int ks_load_state(const std::uint8_t* bytes, int length) {
+  std::span<const std::uint8_t> state(bytes, static_cast<std::size_t>(std::max(0, length)));
+  if (!page->session.LoadState(state, page->said)) return -1;
+  return AtAnotherTick();
+}
+// Back: with the trace panel open one statement, else a press of the held rewind.
+EMSCRIPTEN_KEEPALIVE int ks_back(int presses_held) {
+  const std::uint64_t gone = page->trace_open ? page->session.StepBackStatement()
+                                              : page->session.RewindPress(presses_held);
+  page->said = gone == 0 ? u"Nothing to go back to"
+                         : u"Back " + ks700::FromUtf8(std::to_string(gone)) + u" ticks";
+  return AtAnotherTick();
+}
+// "P0-30" or "P0-30 if A>5", set or (with no condition) cleared when set; 0 when the line
+// does not exist (text 90 says so).
+EMSCRIPTEN_KEEPALIVE int ks_toggle_breakpoint(const char16_t* spec, int length) {
+  return page->marks.Toggle(page->session, Units(spec, length), page->said);
+}
+// The breakpoint on a line the trace panel shows (LAST or NEXT), on the run's page.
+EMSCRIPTEN_KEEPALIVE int ks_toggle_breakpoint_at(const char16_t* line, int length) {
+  const std::u16string spec = ks700::LineSpec(page->session.CurrentPage(), Units(line, length));
+  if (spec.empty()) return 0;
+  return page->marks.Toggle(page->session, spec, page->said);
+}
+EMSCRIPTEN_KEEPALIVE void ks_clear_breakpoints() {
+  page->marks.ClearAll(page->session);
+}
+EMSCRIPTEN_KEEPALIVE int ks_at_breakpoint() {
+  return page->session.AtBreakpoint();
+}
+EMSCRIPTEN_KEEPALIVE int ks_continue() {
+  return Bits(page->session.Continue());
+}
+EMSCRIPTEN_KEEPALIVE int ks_step() {
+  return Bits(page->session.Step());
+}
+EMSCRIPTEN_KEEPALIVE void ks_add_watch(const char16_t* expression, int length) {
+  page->marks.AddWatch(Units(expression, length));
+}
+EMSCRIPTEN_KEEPALIVE void ks_remove_watch(int index) {
+  if (index >= 0) page->marks.RemoveWatch(static_cast<std::size_t>(index));
+}
+EMSCRIPTEN_KEEPALIVE void ks_start_recording() {
+  page->session.StartRecording();
+}
+EMSCRIPTEN_KEEPALIVE void ks_stop_recording() {
+  page->session.StopRecording();
+}
+EMSCRIPTEN_KEEPALIVE int ks_recording() {
+  return page->session.Recording();
 }
 
 }  // extern "C"

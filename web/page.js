@@ -53,6 +53,7 @@
   let traceOpen = false;
   let lcdDirty = true;
   let gifRecorder = null;  // the Record GIF toggle (gif-record.js)
+  let debugTools = null;   // slots, back, breakpoints, recorded keys (debug-tools.js)
   let audio = null;        // the AudioContext, made on the first gesture
   let source = null;       // the looping note
   let noteNumber = 0;      // tells a decode that finished too late from the current note
@@ -229,6 +230,7 @@
 
   // ---- what a call changed -------------------------------------------------------------
   function take(bits) {
+    if (debugTools) debugTools.changed(bits);
     if (bits & CH.lcd) lcdDirty = true;
     if (bits & CH.traceToggle) setTrace(!traceOpen);
     if (bits & (CH.traceRefresh | CH.traceReload)) showTrace();
@@ -572,6 +574,10 @@
       return;
     }
     held = modifiersOf(event);
+    if (debugTools && debugTools.key(event)) {
+      event.preventDefault();
+      return;
+    }
     if (browserKey(event)) return;
     // Tab and Shift+Tab leave the LCD; while TRACE is open Tab runs one statement.
     if (event.key === 'Tab' && (!traceOpen || event.shiftKey)) return;
@@ -911,7 +917,7 @@
       focusLcd();
     });
     $('trace-panel').addEventListener('click', (e) => {
-      if (e.target === $('trace-extended')) return;
+      if (e.target.closest('#trace-extended, #trace-debug, #trace-last, #trace-next')) return;
       take(M._ks_request_step());
       refresh();
     });
@@ -1069,6 +1075,8 @@
     gifRecorder = window.ksGifRecorder(M, download, $('gif'), debug);
     buildKeyboard();
     buildGallery();
+    debugTools = window.ksDebugTools(M, { text, take, withUnits, withBytes, download, debug,
+      refresh });
     showSettings();
     applyZoom();
     const opened = openFromAddress() ? Promise.resolve() : openDemo();

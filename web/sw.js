@@ -6,7 +6,8 @@
 
 const CACHE = 'ks700-@VERSION@';
 const FILES = [
-  './', 'index.html', 'style.css', 'page.js', 'keyboard.js', 'gif-record.js', 'gifenc.esm.js',
+  './', 'index.html', 'style.css', 'page.js', 'keyboard.js', 'gif-record.js', 'debug-tools.js',
+  'gifenc.esm.js',
   'ks700.js', 'ks700.wasm', 'demo.bas', 'manifest.webmanifest', 'icon.svg', 'editor.js',
   /* @EXAMPLES@ */
 ];

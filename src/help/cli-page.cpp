@@ -163,6 +163,17 @@ constexpr Entry kPlayKeys[] = {
     {"F6", "Overdrive (5 ms ticks)"},
     {"F5", "capture the LCD as kssnap_NNN.bmp in the working folder"},
     {"F3, F4", "the EX and pi keys"},
+    {"Ctrl-\\",
+     "back one statement with the trace view open (to before the step that ran LAST); "
+     "closed, half a second of the device's time; held (the terminal's repeat), it "
+     "rewinds"},
+    {"Ctrl-^, Ctrl-_",
+     "save the machine into the quick slot, load it again: "
+     "$XDG_STATE_HOME/ks700/LISTING.slotN.ks7s (~/.local/state/ks700 without it)"},
+    {"Ctrl-]",
+     "the debug prompt: save and load FILE or a slot's digit, slot N, break [P0-30] "
+     "[if A>5] (NEXT's line without one), clear [P0-30], continue, step, watch EXPR, "
+     "unwatch [N], record [FILE] (the keys as a --keys script), back N"},
     {"F10, Ctrl-Q", "quit"},
 };
 

@@ -33,6 +33,12 @@ constexpr Entry kKeys[] = {
     {"Tab",
      "held, fast-forward: ticks back to back, the sound muted, the speed in the title; "
      "with the trace window open, one step"},
+    {"F10",
+     "back one statement with the trace window open (to before the step that ran LAST); "
+     "closed, half a second of the device's time; held, it rewinds"},
+    {"F11, Shift+F11",
+     "save the machine into the quick slot, load it again (Debug > Quick slot picks 1 "
+     "to 9)"},
 };
 
 constexpr Entry kExitStatus[] = {
@@ -56,6 +62,9 @@ constexpr Entry kFiles[] = {
     {"$XDG_CONFIG_HOME/ks700/ks700-window.ini",
      "the window's own choices beside the settings record: whether the editor pane "
      "shows, and whether a listing changed on disk is read again"},
+    {"$XDG_STATE_HOME/ks700/LISTING.slotN.ks7s",
+     "the quick slots' save states, named by the listing; ~/.local/state/ks700 when "
+     "XDG_STATE_HOME is unset"},
     {"$XDG_RUNTIME_DIR/ks700.lock", "the lock that keeps one window a user"},
     {"/usr/share/doc/ks700/examples/demo.bas",
      "the demo listing as the package installs it (make install puts it there under its "

@@ -48,6 +48,12 @@ void Session::StartRecording() {
   recording_ = true;
 }
 
+// Keys pressed after the tick the machine now stands at led elsewhere: a script of the
+// recording replays the way to where the machine is.
+void Session::ForgetRecordedAfterNow() {
+  std::erase_if(recorded_, [&](const RecordedKey& k) { return k.tick > ticks_run_; });
+}
+
 std::u16string Session::RecordedScript() const {
   std::u16string script;
   std::uint64_t base = 1;  // where the runner counts the first wait from

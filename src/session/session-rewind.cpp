@@ -99,7 +99,13 @@ std::uint64_t Session::StepBack(std::uint64_t ticks) {
   std::u16string message;
   std::vector<std::uint8_t> bytes = from.bytes;
   replaying_ = true;
+  replay_refreshes_ = 0;
+  // The window's texts are built again by the replay's refreshes: a variable assigned
+  // only after the tick gone back to shows as never assigned.
+  const TraceWindowTexts texts_now = trace_texts_;
+  trace_texts_.Clear();
   if (!TakeState(bytes, message, true, true)) {
+    trace_texts_ = texts_now;
     replaying_ = false;
     return 0;
   }
@@ -120,6 +126,7 @@ std::uint64_t Session::StepBack(std::uint64_t ticks) {
   // The future after the target is forgotten: what comes now replaces it.
   given_.resize(next);
   answers_.resize(answer_cursor_);
+  ForgetRecordedAfterNow();
   while (snapshots_.size() > 1 && snapshots_.back().tick > target) snapshots_.pop_back();
   next_snapshot_ = snapshots_.back().tick + static_cast<std::uint64_t>(rewind_every_);
 
@@ -133,6 +140,13 @@ std::uint64_t Session::StepBack(std::uint64_t ticks) {
     pending_.sound_started = true;
   }
   auto& e = machine_->engine;
+  // The texts the window kept are those of now: two refreshes in the replay make them
+  // those of the tick gone back to; with fewer, LAST (or both) cannot be told.
+  if (e.TraceOn) {
+    if (replay_refreshes_ == 0) RefreshTraceTexts();
+    if (replay_refreshes_ < 2) trace_texts_.last.clear();
+    pending_.trace_refresh = true;
+  }
   if (e.TraceOn != trace_was_on) {
     const bool on = e.TraceOn;
     const std::int32_t refresh = e.TraceRefreshPending;
@@ -149,6 +163,34 @@ std::uint64_t Session::StepBack(std::uint64_t ticks) {
   pending_.lcd = true;
   pending_any_ = true;
   return now - ticks_run_;
+}
+
+void Session::NoteStatementTick() {
+  // A window held open all day steps a few thousand statements: the oldest go first.
+  constexpr std::size_t kKept = 1u << 16;
+  if (statement_ticks_.size() >= kKept)
+    statement_ticks_.erase(statement_ticks_.begin(), statement_ticks_.begin() + kKept / 2);
+  statement_ticks_.push_back(ticks_run_ - 1);
+}
+
+std::uint64_t Session::RewindPress(int presses_held) {
+  constexpr int kPressMs = 500;
+  const int factor = std::min(8, 1 + std::max(0, presses_held) / 10);
+  const int ticks = std::max(1, kPressMs / std::max(1, TickInterval())) * factor;
+  return StepBack(static_cast<std::uint64_t>(ticks));
+}
+
+std::uint64_t Session::StepBackStatement() {
+  if (!rewind_ || snapshots_.empty()) return 0;
+  // Those ahead of now were gone back over already (or belong to another run).
+  while (!statement_ticks_.empty() && statement_ticks_.back() >= ticks_run_)
+    statement_ticks_.pop_back();
+  if (!machine_->engine.TraceOn || statement_ticks_.empty() ||
+      statement_ticks_.back() < RewindOldestTick())
+    return StepBack(1);
+  const std::uint64_t at = statement_ticks_.back();
+  statement_ticks_.pop_back();
+  return StepBack(ticks_run_ - at);
 }
 
 }  // namespace ks700

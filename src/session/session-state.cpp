@@ -73,7 +73,9 @@ bool Session::LoadStateFile(std::u16string_view path, std::u16string& message, b
 
 bool Session::LoadState(std::span<const std::uint8_t> bytes, std::u16string& message,
                         bool keep_listing) {
-  return TakeState(bytes, message, keep_listing);
+  if (!TakeState(bytes, message, keep_listing)) return false;
+  ForgetRecordedAfterNow();
+  return true;
 }
 
 // The listing comes first: the one loaded now when its text is the state's, else the

@@ -106,7 +106,14 @@ class Session::Bridge : public Host {
     if (s_.rewind_) s_.answers_.push_back({s_.ticks_run_, e.TraceOn, e.TraceRefreshPending, {}});
   }
   void NotifyTrace(TraceNotice notice) override {
-    if (s_.replaying_) return;
+    if (s_.replaying_) {
+      // The window's texts follow the ticks run again; the host hears of the outcome.
+      if (notice == TraceNotice::kRefresh && s_.machine_->engine.TraceOn) {
+        s_.RefreshTraceTexts();
+        ++s_.replay_refreshes_;
+      }
+      return;
+    }
     if (notice == TraceNotice::kReload) {
       s_.trace_texts_.Clear();
       s_.trace2_text_.clear();
@@ -279,6 +286,14 @@ int Session::SelectedPage() const {
   return machine_->engine.SelectedPage;
 }
 
+int Session::CurrentPage() const {
+  return machine_->engine.CurrentPage;
+}
+
+std::u16string Session::NextStatementText() const {
+  return TraceNextText(*machine_);
+}
+
 void Session::SetAngleMode(int mode) {
   Give({Given::Kind::kAngle, ticks_run_, 0, {}, mode});
   machine_->settings.AngleMode = std::clamp(mode, 0, 2);
@@ -327,6 +342,8 @@ void Session::SetTraceOpen(bool open) {
   // The answer to BREAK's toggle is kept as such, for a replay to give back.
   if (!in_toggle_) Give({Given::Kind::kTraceOpen, ticks_run_, 0, {}, 0, 0, open});
   machine_->engine.TraceOn = open;
+  // What the window showed before it closed or opened is no statement of this view.
+  if (!replaying_) statement_ticks_.clear();
   // Reopened later, the window is refreshed before the next traced statement.
   if (!open) machine_->engine.TraceRefreshPending = 1;
   if (open) {
@@ -448,6 +465,9 @@ Changes Session::PressKey(std::uint32_t vk, Modifiers held, bool auto_repeat) {
 }
 
 void Session::SetModifiers(Modifiers held) {
+  // The same modifiers again change nothing: a front end that samples them before every
+  // tick must not fill the stepping-back log with an entry a tick.
+  if (held.shift == held_.shift && held.ctrl == held_.ctrl && held.alt == held_.alt) return;
   Give({Given::Kind::kModifiers, ticks_run_, 0, held});
   held_ = held;
 }
@@ -528,8 +548,14 @@ Changes Session::Tick() {
   if ((!breakpoints_.empty() || step_break_) && BreakBeforeTick()) pending_any_ = true;
   ++ticks_run_;
   SampleModifiers();
+  const auto& in = machine_->input;
+  const bool step_asked = in.StepRequest == 1 || in.EnterPressed == 1;
   engine::EngineTick(*machine_);
   if (rewind_) AfterTicks();
+  // A trace step taken: the statement it let run ran in this tick.
+  if (step_asked && rewind_ && !replaying_ && machine_->engine.TraceOn && in.StepRequest == 0 &&
+      in.EnterPressed == 0 && machine_->engine.TraceRefreshPending == 1)
+    NoteStatementTick();
   // Most ticks change nothing a front end shows: answer that with one test.
   if (!pending_any_ && !QuickLookMoved()) return {};
   return FinishCall();

@@ -95,6 +95,12 @@ class Session {
   Changes CommandLine();      // COMMAND-LINE: the built-in sheet again, then READY
   void SelectPage(int page);  // 0 to 9
   int SelectedPage() const;
+  // The page the run stands on (a GOTO may have left the selected one): the page of the
+  // line the trace window's NEXT shows.
+  int CurrentPage() const;
+  // The line the run goes on with, as the trace window's NEXT shows it, also while the
+  // window is closed (a stop at a breakpoint says where).
+  std::u16string NextStatementText() const;
   void SetAngleMode(int mode);  // 0 DEG, 1 RAD, 2 GRA
   void SetAsciiMode(bool on);
   bool AsciiMode() const;
@@ -258,11 +264,23 @@ class Session {
   // they had, the host hearing nothing of them. What was given after the tick gone back
   // to is forgotten. Returns the ticks gone back; 0 when there is no history.
   std::uint64_t StepBack(std::uint64_t ticks);
+  // Back one statement: with the trace window open, to just before the tick that ran the
+  // statement LAST shows, however long the window held it; with it closed one tick (a
+  // running program runs one statement a tick). Returns the ticks gone back.
+  std::uint64_t StepBackStatement();
+  // One press of a held rewind key (the front ends' auto-repeat presses it again): half
+  // a second of the device's time back, up to eight times that as `presses_held` (the
+  // presses before it in the run) grows. Returns the ticks gone back.
+  std::uint64_t RewindPress(int presses_held);
   // The ring's size in bytes, its snapshots and the oldest tick it reaches.
   std::size_t RewindBytes() const;
   std::size_t RewindSnapshots() const { return snapshots_.size(); }
   std::uint64_t RewindOldestTick() const;
   static constexpr std::size_t kDefaultRewindBytes = 64u << 20;
+  // The interval the interactive front ends keep snapshots at: a snapshot costs as much
+  // as several thousand compiled ticks, so that fast-forward stays fast, while a step
+  // back still takes well under a millisecond (make bench).
+  static constexpr int kInteractiveRewindTicks = 10000;
 
   // ---- breakpoints and watches -------------------------------------------------------
   // A breakpoint before the first statement of a line (page, label as written): the run
@@ -290,6 +308,7 @@ class Session {
   void StartRecording();
   void StopRecording() { recording_ = false; }
   bool Recording() const { return recording_; }
+  // Going back (StepBack, LoadState) forgets the keys pressed after the tick gone to.
   // The keys as a --keys script of the runner, {wait N} before each for the ticks
   // between: the runner holds a key three ticks, and the script gives it the same tick.
   std::u16string RecordedScript() const;
@@ -430,6 +449,7 @@ class Session {
   void AfterTicks();
   void TakeSnapshot();
   void DropHistory();
+  void NoteStatementTick();
   bool rewind_ = false;
   bool replaying_ = false;
   bool in_toggle_ = false;
@@ -440,7 +460,9 @@ class Session {
   std::vector<Snapshot> snapshots_;  // oldest first
   std::vector<Given> given_;
   std::vector<Answer> answers_;
-  std::size_t answer_cursor_ = 0;  // the next answer a replay gives
+  std::size_t answer_cursor_ = 0;               // the next answer a replay gives
+  int replay_refreshes_ = 0;                    // trace refreshes the replay of a step back made
+  std::vector<std::uint64_t> statement_ticks_;  // the ticks that ran a traced statement
 
   // ---- breakpoints and watches -----------------------------------------------------------
   struct Breakpoint {
@@ -465,6 +487,7 @@ class Session {
   };
   bool recording_ = false;
   std::vector<RecordedKey> recorded_;
+  void ForgetRecordedAfterNow();
   Host& EngineHost();  // the Bridge, as the Host a new Machine is given
 };
 

@@ -26,6 +26,7 @@
 #include "shell/AboutDialog.hpp"
 #include "shell/AppIcon.hpp"
 #include "shell/Commands.hpp"
+#include "shell/DebugTools.hpp"
 #include "shell/EditorPane.hpp"
 #include "shell/ErrorDetailDialog.hpp"
 #include "shell/GifRecorder.hpp"
@@ -264,6 +265,10 @@ void MainWindow::BuildMenus() {
   m_gif = new GifRecorder(
       m_session, this, [this](const QString& text) { Warn(text); }, m_options.no_modal_dialogs);
   view->addAction(m_gif->Action());
+  m_debug = new DebugTools(
+      m_session, this, [this](const Changes& c) { Apply(c); },
+      [this](const QString& text) { Warn(text); }, m_options.no_modal_dialogs);
+  m_debug->AddMenus(file, menuBar());
 
   QMenu* help = menuBar()->addMenu(Q(u"ﾍﾙﾌﾟ(&H)", u"Help(&H)"));
   item(help, Q(u"エラー詳細情報(&E)", u"Error details(&E)"), command::kErrorDetail);
@@ -340,6 +345,10 @@ void MainWindow::Command(int number) {
 // What a session call changed, shown: the LCD, the title, the timer, the trace window.
 void MainWindow::Apply(const Changes& c) {
   if (m_gif) m_gif->Apply(c);
+  if (m_debug) {
+    m_debug->Apply(c);
+    if (m_debug->TitleNoteChanged()) UpdateTitle();
+  }
   if (c.lcd) m_lcd->ShowChanges();
   if (c.lcd && m_editor != nullptr) NoteRunError();
   if (c.listing) UpdateTitle();
@@ -571,6 +580,7 @@ void MainWindow::UpdateTitle() {
     title += QStringLiteral(" \u2014 fast-forward");
     if (m_speed > 0) title += QStringLiteral(" \u00d7") + SpeedText(m_speed);
   }
+  if (m_debug) title += m_debug->TitleNote();
   setWindowTitle(title);
 }
 
@@ -661,6 +671,7 @@ void MainWindow::ToggleTrace() {
     m_lcd->ShowChanges();
   });
   m_session.SetTraceOpen(true);
+  if (m_debug) m_debug->TraceOpened(m_trace);
   m_trace->Open(frameGeometry(), FrameOf(*this));
   m_lcd->ShowChanges();
   activateWindow();

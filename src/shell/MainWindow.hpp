@@ -25,6 +25,7 @@ class QToolBar;
 
 namespace ks700::shell {
 
+class DebugTools;
 class EditorPane;
 class GifRecorder;
 class LcdView;
@@ -64,6 +65,7 @@ class MainWindow : public QMainWindow {
   int TickPeriod() const { return m_timer.isActive() ? m_tickPeriod : 0; }
   TraceWindow* Trace() const { return m_trace; }
   GifRecorder* Gif() const { return m_gif; }
+  DebugTools* Debug() const { return m_debug; }
   // Fast-forward: on while Tab is held (the trace window closed) or while the view menu
   // latches it. Ticks then run back to back between the window's events, the LCD drawn
   // after each batch, the sound muted; the title shows the speed.
@@ -149,7 +151,8 @@ class MainWindow : public QMainWindow {
   bool m_fastHeld = false;     // Tab is down
   bool m_fastLatched = false;  // the view menu's check
   QAction* m_fastAction = nullptr;
-  GifRecorder* m_gif = nullptr;  // View > Record GIF…
+  GifRecorder* m_gif = nullptr;   // View > Record GIF…
+  DebugTools* m_debug = nullptr;  // the File menu's states and the Debug menu
   std::chrono::steady_clock::time_point m_meterStart;
   std::uint64_t m_meterTicks = 0;
   double m_speed = 0;

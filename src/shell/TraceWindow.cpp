@@ -50,6 +50,7 @@ TraceWindow::TraceWindow(Session& session, QWidget* parent)
   QFont text = Fonts::ListingText(font());
 
   auto* layout = new QVBoxLayout(this);
+  m_layout = layout;
   layout->addWidget(new QLabel(QString::fromUtf16(kTracePositionHeading), this));
   auto* statements = new QGridLayout;
   m_last = Field(this, text);
@@ -59,6 +60,8 @@ TraceWindow::TraceWindow(Session& session, QWidget* parent)
   statements->addWidget(m_last, 0, 1);
   statements->addWidget(Label(QString::fromUtf16(kTraceNextLabel), this), 1, 0);
   statements->addWidget(m_next, 1, 1);
+  m_last->installEventFilter(this);
+  m_next->installEventFilter(this);
   layout->addLayout(statements);
 
   layout->addWidget(new QLabel(QString::fromUtf16(kTraceVariableHeading), this));
@@ -146,6 +149,18 @@ QString TraceWindow::VariableText(int slot) const {
 }
 QString TraceWindow::ContextText() const {
   return m_context->text();
+}
+
+void TraceWindow::AddPanel(QWidget* panel) {
+  m_layout->addWidget(panel);
+}
+
+bool TraceWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+      (watched == m_last || watched == m_next))
+    Q_EMIT StatementClicked(watched == m_next, static_cast<QLineEdit*>(watched)->text());
+  return QWidget::eventFilter(watched, event);
 }
 
 void TraceWindow::closeEvent(QCloseEvent* event) {

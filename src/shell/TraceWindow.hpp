@@ -12,6 +12,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QVBoxLayout;
 
 namespace ks700 {
 class Session;
@@ -38,14 +39,20 @@ class TraceWindow : public QWidget {
   QString VariableText(int slot) const;  // 0 to 25, A to Z
   QString ContextText() const;
   ExtendedTraceWindow* Extended() const { return m_extended; }
+  // A panel of the front end's own under the fields (the debugging tools).
+  void AddPanel(QWidget* panel);
 
  Q_SIGNALS:
+  // A click on LAST (`next` false) or NEXT: the line it shows.
+  void StatementClicked(bool next, const QString& text);
+
   void Closed();
   void ActivateMain();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Show();
@@ -59,6 +66,7 @@ class TraceWindow : public QWidget {
   std::array<QLineEdit*, 26> m_variables = {};
   QLineEdit* m_context = nullptr;
   QPointer<ExtendedTraceWindow> m_extended;
+  QVBoxLayout* m_layout = nullptr;
 };
 
 }  // namespace ks700::shell

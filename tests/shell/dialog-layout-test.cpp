@@ -355,7 +355,9 @@ class DialogLayoutTest : public QObject {
     for (auto* edit : trace->findChildren<QLineEdit*>()) fields << edit;
     fields << trace->Extended()->findChild<QPlainTextEdit*>();
     fields << detail.findChild<QPlainTextEdit*>();
-    QCOMPARE(fields.size(), 26 + 4 + 2);
+    // A to Z, LAST, NEXT, $ and the context, the breakpoint and watch fields; TRACE2 and
+    // the detail.
+    QCOMPARE(fields.size(), 26 + 4 + 2 + 2);
     for (QWidget* field : fields)
       QVERIFY2(DrawsABackslash(field->font()), qPrintable(field->font().toString()));
     // The check tells the two apart: the IPA faces' own U+005C is a yen sign.

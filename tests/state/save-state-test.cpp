@@ -282,6 +282,86 @@ TEST(StepBackRing, KeepsWithinItsBudget) {
   EXPECT_EQ(plain.session.StepBack(5), 0u);
 }
 
+// A front end that sets the modifiers before every tick, unchanged, costs the ring
+// nothing: its memory is that of a run without those calls, and a full ring stays fast.
+TEST(StepBackRing, ModifiersSetAgainEveryTickAreNotKept) {
+  std::size_t bytes[2] = {};
+  for (int sampled = 0; sampled < 2; ++sampled) {
+    Rig rig(true);
+    rig.host.files[u"L.BAS"] = Bytes(u"[P0]\n10 A=A+1:GOTO 10");
+    ASSERT_TRUE(rig.session.Open(u"L.BAS"));
+    rig.session.SetRewind(Session::kDefaultRewindBytes, 1000);
+    rig.session.Run();
+    for (int i = 0; i < 20000; ++i) {
+      if (sampled) rig.session.SetModifiers({});
+      rig.session.Tick();
+    }
+    bytes[sampled] = rig.session.RewindBytes();
+  }
+  EXPECT_EQ(bytes[1], bytes[0]);
+}
+
+// With the trace window open, back one statement is back to the tick before the step
+// that ran LAST's statement, however long the window held it, with the window's texts
+// as they stood then; closed, it is one tick.
+class StepBackStatement : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StepBackStatement, GoesToTheStepBeforeAndShowsItsTexts) {
+  Rig straight(GetParam()), rewinder(GetParam());
+  for (Rig* r : {&straight, &rewinder}) {
+    r->host.files[u"L.BAS"] = Bytes(u"[P0]\n10 A=1:B=2\n20 C=A+B:D=C*2:PRINT D");
+    ASSERT_TRUE(r->session.Open(u"L.BAS"));
+  }
+  rewinder.session.SetRewind(Session::kDefaultRewindBytes, 7);
+  // The window's texts and the state just before each step.
+  std::vector<TraceWindowTexts> texts;
+  std::vector<std::vector<std::uint8_t>> states;
+  for (Rig* r : {&straight, &rewinder}) r->Do("trace run t2");
+  for (const char* idle : {"t30", "t3", "t41", "t12"}) {
+    texts.push_back(straight.session.TraceTexts());
+    states.push_back(straight.State());
+    for (Rig* r : {&straight, &rewinder}) {
+      r->Do("step");
+      r->Do(idle);
+    }
+  }
+  for (std::size_t i = texts.size(); i-- > 1;) {
+    EXPECT_GT(rewinder.session.StepBackStatement(), 1u);
+    EXPECT_EQ(rewinder.State(), states[i]) << "step " << i;
+    EXPECT_EQ(rewinder.session.TraceTexts().next, texts[i].next) << "step " << i;
+    EXPECT_EQ(rewinder.session.TraceTexts().variables, texts[i].variables) << "step " << i;
+  }
+  // Closed, one statement is one tick.
+  rewinder.session.SetTraceOpen(false);
+  rewinder.Do("stop t20");
+  const std::uint64_t now = rewinder.session.TicksRun();
+  EXPECT_EQ(rewinder.session.StepBackStatement(), 1u);
+  EXPECT_EQ(rewinder.session.TicksRun(), now - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, StepBackStatement, ::testing::Bool());
+
+// Going back, by a step or a load, forgets the keys recorded after the tick gone to: the
+// script leads to where the machine stands.
+TEST(RecordedKeys, GoingBackForgetsTheKeysAfterIt) {
+  Rig rig(true);
+  rig.session.SetRewind(Session::kDefaultRewindBytes, 7);
+  rig.session.StartRecording();
+  rig.Do("cmd '12' t10");
+  const std::u16string script = rig.session.RecordedScript();
+  const std::vector<std::uint8_t> state = rig.State();
+  const std::uint64_t mark = rig.session.TicksRun();
+  rig.Do("'34' t4");
+  ASSERT_NE(rig.session.RecordedScript(), script);
+  const std::uint64_t back = rig.session.TicksRun() - mark;
+  ASSERT_EQ(rig.session.StepBack(back), back);
+  EXPECT_EQ(rig.session.RecordedScript(), script);
+  rig.Do("'56' t4");
+  std::u16string message;
+  ASSERT_TRUE(rig.session.LoadState(state, message)) << ToUtf8(message);
+  EXPECT_EQ(rig.session.RecordedScript(), script);
+}
+
 // ---- states that do not fit --------------------------------------------------------------
 
 class SaveStateRefused : public ::testing::TestWithParam<bool> {

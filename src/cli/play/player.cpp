@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "cli/frames.hpp"
+#include "cli/play/debug-desk.hpp"
 #include "cli/play/lcd-view.hpp"
 #include "cli/play/terminal-keys.hpp"
 #include "cli/play/terminal-text.hpp"
@@ -178,12 +179,13 @@ struct StatusKey {
 constexpr StatusKey kStatusKeys[] = {
     {"F8/^R", "run"},     {"Esc/^S", "stop"},  {"F9/^K", "command"}, {"F11/^T", "trace"},
     {"Tab", "fast/step"}, {"F7/^L", "reload"}, {"^O", "edit"},       {"F12/^E", "error"},
-    {"F6", "overdrive"},  {"F10/^Q", "quit"},
+    {"F6", "overdrive"},  {"F10/^Q", "quit"},  {"^\\", "back"},      {"^^/^_", "slot"},
+    {"^]", "debug"},
 };
 
 class Player {
  public:
-  explicit Player(const PlayOptions& o) : o_(o), session_(host_) {}
+  explicit Player(const PlayOptions& o) : o_(o), session_(host_), desk_(session_) {}
 
   int Run() {
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -227,6 +229,7 @@ class Player {
     if (o_.page_given || o_.settings_path.empty()) session_.SelectPage(o_.page);
     if (o_.key_mode_given || o_.settings_path.empty()) session_.SetAsciiMode(o_.ascii_mode);
     session_.Start();
+    session_.SetRewind(Session::kDefaultRewindBytes, Session::kInteractiveRewindTicks);
     Sample();
     return true;
   }
@@ -371,6 +374,15 @@ class Player {
 
   // ---- terminal input -----------------------------------------------------------------
   void Input(int got, wint_t ch) {
+    if (desk_.PromptOpen()) {
+      std::uint32_t c = got == KEY_CODE_YES ? 0 : static_cast<std::uint32_t>(ch);
+      if (got == KEY_CODE_YES && ch == KEY_BACKSPACE) c = 8;
+      if (got == KEY_CODE_YES && ch == KEY_ENTER) c = 13;
+      if (got == KEY_CODE_YES && ch == KEY_RESIZE) dirty_ = true;
+      if (c != 0) ShowDesk(desk_.PromptKey(c, trace_.next, session_.CurrentPage()));
+      dirty_ = true;
+      return;
+    }
     TerminalKey key;
     key.is_code = got == KEY_CODE_YES;
     key.value = static_cast<std::uint32_t>(ch);
@@ -399,6 +411,13 @@ class Player {
       case KeyAction::kEdit: EditListing(); return;
       case KeyAction::kPageUp: ScrollPanel(-panel_page_); return;
       case KeyAction::kPageDown: ScrollPanel(panel_page_); return;
+      case KeyAction::kBack: ShowDesk(desk_.Back(trace_open_)); return;
+      case KeyAction::kQuickSave: ShowDesk(desk_.QuickSave()); return;
+      case KeyAction::kQuickLoad: ShowDesk(desk_.QuickLoad()); return;
+      case KeyAction::kDebug:
+        desk_.OpenPrompt();
+        dirty_ = true;
+        return;
       case KeyAction::kPress: {
         // While the error detail is open the arrows scroll the panel, not the line.
         bool vertical = k.virtual_key == input::vk::kUp || k.virtual_key == input::vk::kDown;
@@ -474,6 +493,24 @@ class Player {
                     "The editor ended with status %d%s; the listing was read again.", status,
                     status == 127 ? " (not found?)" : "");
       messages_.push_back(TerminalText(std::string_view(note)));
+    }
+    dirty_ = true;
+  }
+
+  // What a desk action did: the machine may stand at another tick, where the trace texts
+  // are the session's (a refresh would take the statement before for LAST).
+  void ShowDesk(DeskResult r) {
+    if (r.went_back) {
+      r.changes.trace_refresh = false;
+      if (trace_open_) trace_ = session_.TraceTexts();
+      trace_after_.clear();
+      in_program_ = InProgram();
+      r.changes.lcd = true;
+    }
+    Apply(r.changes);
+    if (!r.message.empty()) {
+      messages_.push_back(TerminalText(std::u16string_view(r.message)));
+      while (messages_.size() > 4) messages_.erase(messages_.begin());
     }
     dirty_ = true;
   }
@@ -645,6 +682,7 @@ class Player {
                   session_.AsciiMode() ? "ASCII" : "device", session_.TickInterval(),
                   session_.Overdrive() ? " OVERDRIVE" : "");
     title += TerminalText(std::string_view(info));
+    title += TerminalText(std::u16string_view(desk_.TitleTags()));
     if (fast_) {
       title += L"  FAST-FORWARD";
       if (speed_ > 0) {
@@ -775,6 +813,7 @@ class Player {
     auto add = [&](const std::wstring& text) {
       for (auto& l : WrapLines(text, cols)) lines.push_back(l);
     };
+    for (const std::u16string& l : desk_.PromptLines()) add(TerminalText(std::u16string_view(l)));
     for (const std::wstring& m : messages_) add(m);
     if (session_.ErrorCode() != 0 && !show_detail_)
       add(L"An error: F12 or Ctrl-E shows its detail.");
@@ -808,6 +847,13 @@ class Player {
       }
       if (!trace_after_.empty()) add(trace_after_);
     }
+    // Stopped at a breakpoint the watches show also with the trace view closed.
+    if (trace_open_ || session_.AtBreakpoint()) {
+      if (session_.AtBreakpoint() && !trace_open_)
+        add(L"-- at a breakpoint: ^] continue or step goes on; NEXT: " +
+            TerminalText(std::u16string_view(session_.NextStatementText())));
+      for (const std::u16string& l : desk_.TraceLines()) add(TerminalText(std::u16string_view(l)));
+    }
     return lines;
   }
 
@@ -826,6 +872,7 @@ class Player {
   const PlayOptions& o_;
   PlayerHost host_;
   Session session_;
+  DebugDesk desk_;
   Terminal terminal_;
   Palette palette_;
   bool utf8_ = true;

@@ -45,6 +45,11 @@ MappedKey ControlCharacter(std::uint32_t c) {
     case 'E' - 64: return Command(KeyAction::kDetail);
     case 'O' - 64: return Command(KeyAction::kEdit);
     case 'Q' - 64: return Command(KeyAction::kQuit);
+    // The four control characters past Ctrl-Z type nothing on the device.
+    case 28: return Command(KeyAction::kBack);
+    case 29: return Command(KeyAction::kDebug);
+    case 30: return Command(KeyAction::kQuickSave);
+    case 31: return Command(KeyAction::kQuickLoad);
     default: break;
   }
   if (c >= 1 && c <= 26) return Press('A' + c - 1, {.ctrl = true});

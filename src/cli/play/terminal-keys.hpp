@@ -22,7 +22,11 @@ enum class KeyAction {
   kPageUp,       // scroll the panel below the LCD back a page
   kPageDown,     // and on
   kQuit,
-  kResize,  // the terminal changed size
+  kResize,     // the terminal changed size
+  kBack,       // Ctrl-\: back one statement, or rewind while held
+  kDebug,      // Ctrl-]: the debug prompt
+  kQuickSave,  // Ctrl-^: the state into the quick slot
+  kQuickLoad,  // Ctrl-_: the quick slot's state
 };
 
 struct TerminalKey {
