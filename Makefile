@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RELEASE_DIR := build/release
 TEST_DIR := build/test
 
-.PHONY: run test deps build build-test bench fuzz soak web clean configure-release install deb
+.PHONY: run test deps build build-test bench fuzz soak web clean configure-release install deb release-smoke
 
 deps:
 	@scripts/install-deps
@@ -63,6 +63,16 @@ test: build-test
 	  else echo "make test: no emscripten, the web page tests are skipped"; fi
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 	@fuzz/run-fuzz.sh check
+	@$(MAKE) --no-print-directory release-smoke
+
+# The Release build with link-time optimisation that `make run` builds, and the demo run
+# to its end from it (it ends on purpose with an error display, exit status 3).
+release-smoke: configure-release
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target ks700-cli
+	@$(RELEASE_DIR)/ks700-cli run examples/demo.bas --auto-enter >/dev/null 2>&1; \
+	  status=$$?; [ $$status -eq 0 ] || [ $$status -eq 3 ] || \
+	  { echo "make test: the Release ks700-cli ran the demo with exit status $$status"; exit 1; }
+	@echo "make test: the Release build runs the demo"
 
 # The demo and a long program, 10 million ticks each under the sanitizers (SOAK_TICKS=...);
 # then the desktop window for SOAK_SECONDS under Xvfb with keys arriving (skipped without

@@ -32,7 +32,7 @@ struct Timing {
 Timing RunListing(const std::u16string& listing, bool compiled) {
   QuietHost host;
   auto m = std::make_unique<Machine>(host);
-  m->fast_paths = compiled;
+  m->compiled_statements = compiled;
   keywords::BuildKeywordTable(*m);
   Timing t;
   if (!engine::LoadProgram(*m, listing)) {

@@ -12,6 +12,7 @@
 #include "eval/scanner.hpp"
 #include "fuzz/fuzz-support.hpp"
 #include "machine/text.hpp"
+#include "session/session-access.hpp"
 
 using namespace ks700;
 
@@ -46,8 +47,8 @@ void Check(bool same, const char* what) {
 }
 
 void Compare(Session& normal, Session& compiled) {
-  Machine& a = const_cast<Machine&>(normal.State());
-  Machine& b = const_cast<Machine&>(compiled.State());
+  Machine& a = SessionAccess::MachineOf(normal);
+  Machine& b = SessionAccess::MachineOf(compiled);
   // The word as its readers write it.
   eval::MaterialiseWord(a);
   eval::MaterialiseWord(b);

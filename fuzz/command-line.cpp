@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/key-script.hpp"
 #include "fuzz/fuzz-support.hpp"
+#include "key-script.hpp"
 #include "machine/text.hpp"
 
 using namespace ks700;

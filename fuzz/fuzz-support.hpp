@@ -10,31 +10,26 @@
 #include <string>
 #include <vector>
 
-#include "machine/host.hpp"
-#include "screen/capture.hpp"
-#include "session/session.hpp"
+#include "ks700/platform.hpp"
+#include "ks700/session.hpp"
 
 namespace ks700::fuzz {
 
-class MemoryHost : public Host {
+class MemoryHost : public Platform {
  public:
   std::map<std::u16string, std::vector<std::uint8_t>> files;  // by name, without a folder
   std::u16string clipboard;
 
-  bool KeyStillDown(std::uint32_t) override { return false; }
   void PlaySound(std::span<const std::uint8_t>) override {}
   void StopSound() override {}
-  void ToggleTrace() override {}
-  void NotifyTrace(TraceNotice) override {}
   int CopyToClipboard(std::u16string_view text) override;
   bool PasteFromClipboard(std::u16string& text) override;
-  void ShowMessage(std::u16string_view) override {}
+  void ShowMessage(const Message&) override {}
   // A file is found by its name alone, whatever folder the core puts before it.
   bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) override;
-  void LoadSheet(std::u16string_view) override {}
 };
 
-class MemoryFolder : public screen::CaptureFolder {
+class MemoryFolder : public CaptureFolder {
  public:
   bool Exists(std::u16string_view name) override;
   bool WriteNew(std::u16string_view name, std::span<const std::uint8_t> bytes) override;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/key-script.hpp"
+#include "key-script.hpp"
 #include "machine/text.hpp"
 
 using namespace ks700;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "machine/machine.hpp"
-#include "session/settings-file.hpp"
 #include "session/variables-file.hpp"
+#include "settings-file.hpp"
 
 namespace {
 

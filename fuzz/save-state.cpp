@@ -10,10 +10,9 @@ using namespace ks700;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::MemoryHost host;
-  host.files[u"F.BAS"].assign(
-      {'[', 'P', '0', ']', '\n', '1', '0', ' ', 'A', '=', 'A', '+', '1', ':', 'P', 'R', 'I',
-       'N', 'T', ' ', 'A', ';', '$', '\n', '2', '0', ' ', 'G', 'O', 'T', 'O', ' ', '1', '0',
-       '\n'});
+  host.files[u"F.BAS"].assign({'[', 'P', '0', ']', '\n', '1', '0', ' ', 'A', '=', 'A', '+',
+                               '1', ':', 'P', 'R', 'I',  'N', 'T', ' ', 'A', ';', '$', '\n',
+                               '2', '0', ' ', 'G', 'O',  'T', 'O', ' ', '1', '0', '\n'});
   Session session(host);
   if (!session.Open(u"F.BAS")) std::abort();
   session.Run();

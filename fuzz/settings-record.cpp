@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "fuzz/fuzz-support.hpp"
-#include "session/settings-file.hpp"
+#include "settings-file.hpp"
 
 using namespace ks700;
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz-support.hpp"
+#include "session/session-access.hpp"
 #include "session/variables-file.hpp"
 
 using namespace ks700;
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host.files[kVariablesFileName].assign(data, data + size);
   Session session(host);
   ReadVariablesFile(session, host, kVariablesFileName);
-  for (const VariableSlot& v : session.Variables()) {
+  for (const VariableSlot& v : SessionAccess::MachineOf(session).eval.Variables) {
     bool ended = false;
     for (char16_t u : v.text) ended = ended || u == 0;
     if (!ended) std::abort();  // every text ends inside its field

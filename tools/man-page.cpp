@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "help/program-pages.hpp"
+#include "program-pages.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 5) {

@@ -1,4 +1,4 @@
-// The web page's binding: one Session and the Host it talks to, behind plain C functions
+// The web page's binding: one Session and the Platform it talks to, behind plain C functions
 // the page's script calls. Holds no interpreter logic: it only passes keys, ticks and
 // commands on and hands the session's pictures, sounds and texts to the script.
 #include <emscripten/emscripten.h>
@@ -8,22 +8,24 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "gif/frame-timeline.hpp"
-#include "input/key-handler.hpp"
-#include "machine/text.hpp"
-#include "screen/capture.hpp"
-#include "session/debug-marks.hpp"
-#include "session/listing-description.hpp"
-#include "session/session.hpp"
-#include "session/trace-texts.hpp"
+#include "debug-marks.hpp"
+#include "frame-timeline.hpp"
+#include "ks700/keys.hpp"
+#include "ks700/lcd.hpp"
+#include "ks700/pacing.hpp"
+#include "ks700/session.hpp"
+#include "ks700/settings-record.hpp"
+#include "ks700/text.hpp"
+#include "ks700/trace-view.hpp"
+#include "listing-description.hpp"
 
 // What the page's script does for the host; each call goes to the object the page put
 // into Module.ksHost.
@@ -46,16 +48,15 @@ using ks700::Modifiers;
 
 // Listing files are the bytes the page handed over (a chosen or dropped file, the demo),
 // so Open and Reload read them exactly as the runner reads a file from disk.
-class WebHost : public ks700::QuietHost {
+class WebHost : public ks700::QuietPlatform {
  public:
   void PlaySound(std::span<const std::uint8_t> wav) override {
     JsPlaySound(wav.data(), static_cast<int>(wav.size()));
   }
   void StopSound() override { JsStopSound(); }
-  void ShowMessage(std::u16string_view text) override {
-    std::u16string english = ks700::Session::English(text);
-    JsShowMessage(text.data(), static_cast<int>(text.size()), english.data(),
-                  static_cast<int>(english.size()));
+  void ShowMessage(const ks700::Message& m) override {
+    JsShowMessage(m.japanese.data(), static_cast<int>(m.japanese.size()), m.english.data(),
+                  static_cast<int>(m.english.size()));
   }
   int CopyToClipboard(std::u16string_view text) override {
     JsCopyText(text.data(), static_cast<int>(text.size()));
@@ -65,11 +66,6 @@ class WebHost : public ks700::QuietHost {
     if (clipboard.empty()) return false;
     text = clipboard;
     return true;
-  }
-  // The engine's notices reach the trace panel's texts at once, while the machine stands
-  // where the notice was given (before the statement it announces).
-  void NotifyTrace(ks700::TraceNotice notice) override {
-    if (on_trace_notice) on_trace_notice(notice);
   }
   bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) override {
     auto found = files.find(std::u16string(path));
@@ -81,13 +77,12 @@ class WebHost : public ks700::QuietHost {
   std::u16string FullPath(std::u16string_view path) override { return std::u16string(path); }
 
   std::u16string clipboard;  // what the page last read from the browser's clipboard
-  std::function<void(ks700::TraceNotice)> on_trace_notice;
   std::map<std::u16string, std::vector<std::uint8_t>> files;
 };
 
 // Captures become downloads; the names a page has handed out count as taken, so the
 // numbers go on as they would in a folder.
-class DownloadFolder : public ks700::screen::CaptureFolder {
+class DownloadFolder : public ks700::CaptureFolder {
  public:
   bool Exists(std::u16string_view name) override { return taken_.count(std::u16string(name)) > 0; }
   bool WriteNew(std::u16string_view name, std::span<const std::uint8_t> bytes) override {
@@ -120,8 +115,6 @@ struct Page {
   WebHost host;
   DownloadFolder folder;
   ks700::Session session{host};
-  ks700::TraceWindowTexts trace;  // the fields of the trace panel
-  bool trace_open = false;
   std::u16string text;                // the text ks_text last made
   std::vector<std::uint8_t> capture;  // the picture ks_capture_image last made
   std::uint32_t typed_key = 0;        // the key ks_type last pressed
@@ -129,21 +122,80 @@ struct Page {
   ks700::DebugMarks marks;            // the trace panel's breakpoints and watches
   std::vector<std::uint8_t> state;    // the bytes ks_save_state last made
   std::u16string said;                // what the last debugging call said
+  ks700::TickClock clock;             // the ticks due at the device's pace
 };
 
 std::unique_ptr<Page> page;
 
-// Changes as one number for the script; the bit order is the script's too. Every call's
-// changes pass here: the recording sees them too.
+// Changes as one number for the script: bit i is kChangeBits[i], whose names the script
+// reads from the constants (ks_text 90), so the order is written here only.
+struct ChangeBit {
+  const char* name;
+  bool Changes::*flag;
+};
+constexpr ChangeBit kChangeBits[] = {
+    {"cells", &Changes::cells},
+    {"lcd", &Changes::lcd},
+    {"soundStarted", &Changes::sound_started},
+    {"soundStopped", &Changes::sound_stopped},
+    {"traceToggle", &Changes::trace_toggle},
+    {"traceRefresh", &Changes::trace_refresh},
+    {"traceReload", &Changes::trace_reload},
+    {"zoom", &Changes::zoom},
+    {"interval", &Changes::interval},
+    {"listing", &Changes::listing},
+    {"message", &Changes::message},
+};
+
+// Every call's changes pass here: the recording sees them too.
 int Bits(const Changes& c) {
   if (page && page->gif && page->gif->recording) page->gif->timeline.AfterTicks(page->session, c);
   int bits = 0;
-  bool flags[] = {c.cells,        c.lcd,           c.sound_started, c.sound_stopped,
-                  c.trace_toggle, c.trace_refresh, c.trace_reload,  c.zoom,
-                  c.interval,     c.listing,       c.message};
-  for (int i = 0; i < static_cast<int>(std::size(flags)); ++i)
-    if (flags[i]) bits |= 1 << i;
+  for (int i = 0; i < static_cast<int>(std::size(kChangeBits)); ++i)
+    if (c.*kChangeBits[i].flag) bits |= 1 << i;
   return bits;
+}
+
+// The run states by name, in RunState()'s numbering.
+constexpr std::pair<int, const char*> kRunStateNames[] = {
+    {ks700::run::kRunning, "running"},
+    {ks700::run::kOutputWait, "output wait"},
+    {ks700::run::kInputEntry, "input"},
+    {ks700::run::kStopped, "stopped"},
+    {ks700::run::kHalted, "halted"},
+    {ks700::run::kPageSelect, "page select"},
+    {ks700::run::kCommandLine, "command line"},
+    {ks700::run::kCommandError, "command-line error"},
+    {ks700::run::kBreakDisplay, "break"},
+    {ks700::run::kFinished, "finished"},
+};
+
+// What the script would otherwise type again: the change bits, the run states' names and
+// the settings' limits, as one JSON object.
+std::string ConstantsJson() {
+  std::string out = "{\"changes\":{";
+  for (int i = 0; i < static_cast<int>(std::size(kChangeBits)); ++i)
+    out += (i ? ",\"" : "\"") + std::string(kChangeBits[i].name) + "\":" + std::to_string(1 << i);
+  out += "},\"runStates\":{";
+  bool first = true;
+  for (const auto& [state, name] : kRunStateNames) {
+    out += (first ? "\"" : ",\"") + std::to_string(state) + "\":\"" + name + "\"";
+    first = false;
+  }
+  out += "},\"limits\":{";
+  out +=
+      "\"zoom\":[" + std::to_string(ks700::kMinZoom) + "," + std::to_string(ks700::kMaxZoom) + "],";
+  out += "\"interval\":[" + std::to_string(ks700::kMinTickInterval) + "," +
+         std::to_string(ks700::kMaxTickInterval) + "],";
+  out += "\"page\":[0," + std::to_string(ks700::kPageCount - 1) + "],";
+  out += "\"angle\":[0,2],\"startMode\":[0,1],\"colour\":[0,16777215]}}";
+  return out;
+}
+
+ks700::TickClock::Clock::time_point At(double ms) {
+  return ks700::TickClock::Clock::time_point(
+      std::chrono::duration_cast<ks700::TickClock::Clock::duration>(
+          std::chrono::duration<double, std::milli>(ms)));
 }
 
 Modifiers Held(int bits) {
@@ -171,13 +223,6 @@ EMSCRIPTEN_KEEPALIVE void ks_init() {
   page->session.SeedFromClockAtEveryLoad();
   page->session.SetRewind(ks700::Session::kDefaultRewindBytes,
                           ks700::Session::kInteractiveRewindTicks);
-  page->host.on_trace_notice = [](ks700::TraceNotice notice) {
-    if (!page->trace_open) return;
-    if (notice == ks700::TraceNotice::kReload)
-      page->trace.Clear();
-    else
-      page->trace.Refresh(page->session.State());
-  };
 }
 
 EMSCRIPTEN_KEEPALIVE void ks_start() {
@@ -198,6 +243,10 @@ EMSCRIPTEN_KEEPALIVE int ks_open_text(const char16_t* text, int length, const ch
 }
 EMSCRIPTEN_KEEPALIVE int ks_reload() {
   return page->session.Reload();
+}
+// Reload-LIST: on failure the page is shown the load message, as after F7.
+EMSCRIPTEN_KEEPALIVE int ks_reload_and_tell() {
+  return Bits(page->session.ReloadAndTell());
 }
 EMSCRIPTEN_KEEPALIVE int ks_has_listing() {
   return page->session.HasListing();
@@ -224,11 +273,7 @@ EMSCRIPTEN_KEEPALIVE int ks_click(int x, int y, int double_click) {
 }
 // The trace panel opened (its fields cleared, then filled) or closed.
 EMSCRIPTEN_KEEPALIVE void ks_set_trace_open(int open) {
-  page->trace_open = open != 0;
-  page->session.SetTraceOpen(page->trace_open);
-  if (!page->trace_open) return;
-  page->trace.Clear();
-  page->trace.Refresh(page->session.State());
+  page->session.SetTraceOpen(open != 0);
 }
 // A click on the trace panel: the next statement may run.
 EMSCRIPTEN_KEEPALIVE int ks_request_step() {
@@ -264,6 +309,21 @@ EMSCRIPTEN_KEEPALIVE void ks_release(int virtual_key, int modifiers) {
 }
 EMSCRIPTEN_KEEPALIVE void ks_set_modifiers(int modifiers) {
   page->session.SetModifiers(Held(modifiers));
+}
+// The page's timer: from `now_ms` (its clock) on, the ticks fall due one interval apart;
+// each call runs those due by then, under the session's catch-up rule.
+EMSCRIPTEN_KEEPALIVE void ks_start_clock(double now_ms) {
+  page->clock.Start(At(now_ms), page->session.TickInterval());
+}
+EMSCRIPTEN_KEEPALIVE int ks_run_due(double now_ms) {
+  Changes all;
+  const auto now = At(now_ms);
+  while (page->clock.Due(now)) {
+    all |= page->session.Tick();
+    page->clock.SetPeriod(page->session.TickInterval());
+    page->clock.Ran();
+  }
+  return Bits(all);
 }
 EMSCRIPTEN_KEEPALIVE int ks_tick() {
   if (page->gif && page->gif->recording) page->gif->timeline.BeforeTicks(page->session);
@@ -330,8 +390,25 @@ EMSCRIPTEN_KEEPALIVE int ks_ascii_mode() {
 EMSCRIPTEN_KEEPALIVE void ks_set_ascii_mode(int on) {
   page->session.SetAsciiMode(on != 0);
 }
+// The page's stored settings at start, taken over as a settings record is (the values
+// the page holds no setting for stay as they are).
+EMSCRIPTEN_KEEPALIVE void ks_apply_settings(int zoom, int interval, int page_number, int angle,
+                                            int start_mode, int ascii_mode, unsigned text,
+                                            unsigned shadow, unsigned background) {
+  ks700::SettingsRecord r = page->session.SettingsRecordForExit();
+  r.Zoom = zoom;
+  r.TickInterval = interval;
+  r.SelectedPage = page_number;
+  r.AngleMode = angle;
+  r.StartMode = start_mode;
+  r.AsciiMode = ascii_mode != 0 ? 1 : 0;
+  r.TextColour = static_cast<std::int32_t>(text);
+  r.TextShadowColour = static_cast<std::int32_t>(shadow);
+  r.BackgroundColour = static_cast<std::int32_t>(background);
+  page->session.ApplySettingsRecord(r);
+}
 EMSCRIPTEN_KEEPALIVE void ks_set_start_mode(int mode) {
-  page->session.EditSettings().StartMode = mode == 1 ? 1 : 0;
+  page->session.SetStartMode(mode);
 }
 // Colour 0 text, 1 text shadow, 2 background, as 0xRRGGBB.
 EMSCRIPTEN_KEEPALIVE unsigned ks_colour(int which) {
@@ -350,13 +427,13 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* ks_lcd() {
   return page->session.Lcd().pixels.data();
 }
 EMSCRIPTEN_KEEPALIVE int ks_lcd_width() {
-  return ks700::screen::BackBuffer::kWidth;
+  return ks700::LcdPicture::kWidth;
 }
 EMSCRIPTEN_KEEPALIVE int ks_lcd_height() {
-  return ks700::screen::BackBuffer::kHeight;
+  return ks700::LcdPicture::kHeight;
 }
 EMSCRIPTEN_KEEPALIVE int ks_lcd_stride() {
-  return ks700::screen::BackBuffer::kStride;
+  return ks700::LcdPicture::kStride;
 }
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* ks_sound() {
   return page->session.SoundImage().data();
@@ -366,7 +443,7 @@ EMSCRIPTEN_KEEPALIVE int ks_sound_length() {
 }
 // The LCD as a capture file, for the page's own download button.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* ks_capture_image() {
-  page->capture = ks700::screen::EncodeCapture(page->session.Lcd());
+  page->capture = page->session.CaptureImage();
   return page->capture.data();
 }
 EMSCRIPTEN_KEEPALIVE int ks_capture_image_length() {
@@ -390,38 +467,31 @@ EMSCRIPTEN_KEEPALIVE int ks_waits_for_key() {
 // and 6 the English of 0 and 1; the trace panel's fields 10 LAST, 11 NEXT, 12 $, 13 the
 // context, 14 TRACE2's table, 20 to 45 A to Z; its labels 50 caption, 51 and 52 the
 // headings, 53 LAST, 54 NEXT, 55 $, 56 the context, 57 the extended-variable button,
-// 58 TRACE2's caption, 60 to 85 A to Z. The units stay valid until the next call;
-// ks_text_length gives their count.
+// 58 TRACE2's caption, 59 the product's title, 60 to 85 A to Z; 95 the constants the
+// script reads (ConstantsJson). The units stay valid until the next call; ks_text_length
+// gives their count.
 EMSCRIPTEN_KEEPALIVE const char16_t* ks_text(int which) {
   ks700::Session& s = page->session;
-  const ks700::TraceWindowTexts& t = page->trace;
+  const ks700::TraceWindowTexts& t = s.TraceTexts();
   std::u16string& out = page->text;
   switch (which) {
     case 0: out = s.ErrorDetail(); break;
     case 1: out = s.LoadMessage(); break;
     case 2: out = s.ListingName(); break;
     case 3: {
-      char16_t cells[ks700::kLcdColumns];
+      char16_t cells[ks700::kLcdCells];
       s.VisibleCells(cells);
       out = ks700::EscapeForDisplay({cells, std::size(cells)});
       break;
     }
-    case 4: {
-      // The loader keeps the text behind a byte-order mark of its own; the text handed
-      // out (for a link) is the listing's alone.
-      const std::vector<char16_t>& listing = s.State().store.ListingText;
-      auto from = listing.begin();
-      if (from != listing.end() && *from == 0xFEFF) ++from;
-      out.assign(from, std::find(from, listing.end(), u'\0'));
-      break;
-    }
+    case 4: out = s.ListingText(); break;
     case 5: out = s.ErrorDetailEnglish(); break;
     case 6: out = s.LoadMessageEnglish(); break;
     case 10: out = t.last; break;
     case 11: out = t.next; break;
     case 12: out = t.dollar; break;
     case 13: out = t.context; break;
-    case 14: out = ks700::Trace2Text(s.State()); break;
+    case 14: out = s.ExtendedTraceText(); break;
     case 50: out = ks700::kTraceCaption; break;
     case 51: out = ks700::kTracePositionHeading; break;
     case 52: out = ks700::kTraceVariableHeading; break;
@@ -442,6 +512,12 @@ EMSCRIPTEN_KEEPALIVE const char16_t* ks_text(int which) {
       break;
     case 93: out = s.RecordedScript(); break;
     case 94: out = s.NextStatementText(); break;
+    case 59: out = ks700::kProductTitle; break;
+    case 95: {
+      const std::string json = ConstantsJson();
+      out.assign(json.begin(), json.end());
+      break;
+    }
     default:
       if (which >= 20 && which < 20 + 26)
         out = t.variables[which - 20];
@@ -480,13 +556,8 @@ EMSCRIPTEN_KEEPALIVE const char16_t* ks_listing_description(const char16_t* text
 // A device key's legend: what it types in device mode with 0 SHIFT, 1 CTRL, 2 CTRL+SHIFT
 // or 3 ALT, escaped; read with ks_text_length. Empty for a key the table does not hold.
 EMSCRIPTEN_KEEPALIVE const char16_t* ks_key_text(int unit, int column) {
-  page->text.clear();
-  if (column < 0 || column >= ks700::input::kColumnCount) return page->text.c_str();
-  for (const ks700::input::KeyRecord& r : ks700::input::DeviceKeyTable) {
-    if (r.key != unit) continue;
-    page->text = ks700::EscapeForDisplay(r.text[column]);
-    break;
-  }
+  page->text =
+      ks700::EscapeForDisplay(ks700::Session::DeviceKeyText(static_cast<char16_t>(unit), column));
   return page->text.c_str();
 }
 
@@ -513,11 +584,12 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* ks_save_state() {
 EMSCRIPTEN_KEEPALIVE int ks_state_length() {
   return static_cast<int>(page->state.size());
 }
-// After a step back or a load the machine stands at another tick: the panel's texts are
-// those the session rebuilt for it.
+// After a step back or a load the machine stands at another tick: the panel shows the
+// texts the session rebuilt for it, and the LCD is drawn again.
 static int AtAnotherTick() {
-  if (page->trace_open) page->trace = page->session.TraceTexts();
-  return Bits(page->session.TakeChanges()) | 2;  // the LCD
+  Changes c = page->session.TakeChanges();
+  c.lcd = true;
+  return Bits(c);
 }
 // Changes, or -1 when the state does not fit (text 90 says why; nothing changed).
 EMSCRIPTEN_KEEPALIVE int ks_load_state(const std::uint8_t* bytes, int length) {
@@ -527,8 +599,8 @@ EMSCRIPTEN_KEEPALIVE int ks_load_state(const std::uint8_t* bytes, int length) {
 }
 // Back: with the trace panel open one statement, else a press of the held rewind.
 EMSCRIPTEN_KEEPALIVE int ks_back(int presses_held) {
-  const std::uint64_t gone = page->trace_open ? page->session.StepBackStatement()
-                                              : page->session.RewindPress(presses_held);
+  const std::uint64_t gone = page->session.TraceOpen() ? page->session.StepBackStatement()
+                                                       : page->session.RewindPress(presses_held);
   page->said = gone == 0 ? u"Nothing to go back to"
                          : u"Back " + ks700::FromUtf8(std::to_string(gone)) + u" ticks";
   return AtAnotherTick();

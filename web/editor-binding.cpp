@@ -1,13 +1,13 @@
 // The binding's calls for the page's listing editor: a line's highlighting (from the
 // interpreter's keyword table) and the check of the editor's text, both the session's
-// own, so that the page marks what the window marks. Each answer is a text of the binding's own, valid until the next such call;
-// ks_editor_text_length gives its count of units.
+// own, so that the page marks what the window marks. Each answer is a text of the binding's own,
+// valid until the next such call; ks_editor_text_length gives its count of units.
 #include <emscripten/emscripten.h>
 
 #include <string>
 #include <string_view>
 
-#include "session/session.hpp"
+#include "ks700/session.hpp"
 
 namespace {
 

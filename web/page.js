@@ -6,15 +6,13 @@
 
 (function () {
   const SETTINGS_KEY = 'ks700.settings';
-  const TITLE = 'Kestrel RoreruvovOD.';
   const SHIFT = 1, CTRL = 2, ALT = 4;
-  // The bits of a call's changes, in the binding's order.
-  const CH = {
-    cells: 1, lcd: 2, soundStarted: 4, soundStopped: 8, traceToggle: 16, traceRefresh: 32,
-    traceReload: 64, zoom: 128, interval: 256, listing: 512, message: 1024,
-  };
-  const RUN_STATES = ['running', 'output wait', 'input', 'stopped', 'halted', 'page select',
-    'command line', 'command-line error', 'break', 'finished'];
+  // What the binding names once (read at start): the product's title, the bits of a
+  // call's changes, the run states' names and the settings' limits.
+  let TITLE = '';
+  let CH = {};
+  let RUN_STATES = {};
+  let LIMITS = {};
   const VK_V = 86;
 
   // Physical keys to virtual-key codes (the host platform's published numbering).
@@ -49,7 +47,6 @@
   let M = null;            // the module
   let held = 0;            // modifier bits down now
   let timer = null;
-  let nextTick = 0;
   let traceOpen = false;
   let lcdDirty = true;
   let gifRecorder = null;  // the Record GIF toggle (gif-record.js)
@@ -388,23 +385,17 @@
   function startTimer() {
     if (timer !== null) clearInterval(timer);
     const interval = M._ks_interval();
-    nextTick = performance.now();
+    M._ks_start_clock(performance.now());
     timer = setInterval(() => {
-      const now = performance.now();
-      let ticks = 0;
       if (racing()) {
-        nextTick = now;
         race();
+        M._ks_start_clock(performance.now());
         return;
       }
-      while (now >= nextTick && ticks < 50) {
-        M._ks_set_modifiers(held | latched);
-        take(M._ks_tick());
-        ++debug.ticks;
-        nextTick += interval;
-        ++ticks;
-      }
-      if (now - nextTick > 500) nextTick = now;
+      M._ks_set_modifiers(held | latched);
+      const before = M._ks_ticks_run();
+      take(M._ks_run_due(performance.now()));
+      debug.ticks += M._ks_ticks_run() - before;
       refresh();
     }, interval);
   }
@@ -687,7 +678,7 @@
   function reloadListing() {
     startAudio();
     if (!chosen) {
-      if (!M._ks_reload()) showMessage(text(1), text(6));
+      take(M._ks_reload_and_tell());
       afterOpen(true);
       return;
     }
@@ -829,19 +820,17 @@
     } catch (e) {
       settings = {};
     }
-    const number = (v, lo, hi) => Number.isInteger(v) && v >= lo && v <= hi;
-    if (number(settings.zoom, 1, 12)) M._ks_set_zoom(settings.zoom);
-    if (number(settings.interval, 5, 210)) M._ks_set_interval(settings.interval);
-    if (number(settings.page, 0, 9)) M._ks_set_page(settings.page);
-    if (number(settings.angle, 0, 2)) M._ks_set_angle(settings.angle);
-    if (number(settings.startMode, 0, 1)) M._ks_set_start_mode(settings.startMode);
-    // A first start types ASCII, as the desktop program does without a settings file.
-    M._ks_set_ascii_mode(settings.ascii === false ? 0 : 1);
-    if (Array.isArray(settings.colours)) {
-      const colours = [0, 1, 2].map((i) =>
-        number(settings.colours[i], 0, 0xFFFFFF) ? settings.colours[i] : M._ks_colour(i));
-      M._ks_set_colours(colours[0], colours[1], colours[2]);
-    }
+    const within = (v, [lo, hi]) => Number.isInteger(v) && v >= lo && v <= hi;
+    const or = (v, limits, now) => (within(v, limits) ? v : now);
+    const colours = [0, 1, 2].map((i) => (Array.isArray(settings.colours)
+      ? or(settings.colours[i], LIMITS.colour, M._ks_colour(i)) : M._ks_colour(i)));
+    // One record, taken over as the desktop takes its settings file; a first start types
+    // ASCII, as the desktop program does without a settings file.
+    M._ks_apply_settings(or(settings.zoom, LIMITS.zoom, M._ks_zoom()),
+      or(settings.interval, LIMITS.interval, M._ks_configured_interval()),
+      or(settings.page, LIMITS.page, M._ks_page()), or(settings.angle, LIMITS.angle, M._ks_angle()),
+      or(settings.startMode, LIMITS.startMode, 0), settings.ascii === false ? 0 : 1,
+      colours[0], colours[1], colours[2]);
   }
 
   function saveSettings() {
@@ -879,8 +868,8 @@
   }
 
   function wireControls() {
-    for (let i = 0; i <= 9; ++i) $('page').add(new Option('P' + i, String(i)));
-    for (let i = 1; i <= 12; ++i) $('zoom').add(new Option('x' + i, String(i)));
+    for (let i = LIMITS.page[0]; i <= LIMITS.page[1]; ++i) $('page').add(new Option('P' + i, String(i)));
+    for (let i = LIMITS.zoom[0]; i <= LIMITS.zoom[1]; ++i) $('zoom').add(new Option('x' + i, String(i)));
 
     $('open-file').addEventListener('change', (e) => {
       openFile(e.target.files[0]);
@@ -991,7 +980,7 @@
     });
     $('interval').addEventListener('change', (e) => {
       const ms = Math.round(Number(e.target.value));
-      if (!(ms >= 5 && ms <= 210)) {
+      if (!(ms >= LIMITS.interval[0] && ms <= LIMITS.interval[1])) {
         e.target.value = String(M._ks_configured_interval());
         return;
       }
@@ -1062,6 +1051,13 @@
   function start(module) {
     M = module;
     M._ks_init();
+    const constants = JSON.parse(text(95));
+    TITLE = text(59);
+    CH = constants.changes;
+    RUN_STATES = constants.runStates;
+    LIMITS = constants.limits;
+    $('interval').min = String(LIMITS.interval[0]);
+    $('interval').max = String(LIMITS.interval[1]);
     debug.waitsForKey = () => M._ks_waits_for_key() !== 0;
     debug.runState = () => M._ks_run_state();
     debug.interval = () => M._ks_interval();

@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "ks700/session.hpp"
 #include "machine/host.hpp"
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool Open(Session& session) {
 
 // The table of step-back times at the points; the slowest, or -1 on a failure.
 double StepBacks(int every) {
-  QuietHost host;
+  QuietPlatform host;
   Session session(host);
   if (!Open(session)) return -1;
   session.SetRewind(Session::kDefaultRewindBytes, every);
@@ -86,7 +87,7 @@ double StepBacks(int every) {
 
 // Nanoseconds a tick, back to back, with the ring kept every `every` ticks (0: none).
 double NsPerTick(int every) {
-  QuietHost host;
+  QuietPlatform host;
   Session session(host);
   if (!Open(session)) return 0;
   if (every > 0) session.SetRewind(Session::kDefaultRewindBytes, every);

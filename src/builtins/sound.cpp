@@ -126,13 +126,6 @@ int WholePart(double v) {
 
 }  // namespace
 
-void WriteWavHeader(std::uint8_t* out, std::uint32_t data_size) {
-  WavHeader h = kWavTemplate;
-  Put32(h, 4, data_size + 36);
-  Put32(h, 40, data_size);
-  for (std::size_t i = 0; i < kWavHeaderBytes; ++i) out[i] = h[i];
-}
-
 void PlayNote(Machine& m, int octave, int scale, int length) {
   auto& b = m.builtins;
   if (scale != -1) {  // a rest leaves whatever sounds alone
@@ -205,3 +198,14 @@ void StopSound(Machine& m) {
 }
 
 }  // namespace ks700::builtins
+
+namespace ks700 {
+
+void WriteWavHeader(std::uint8_t* out, std::uint32_t data_size) {
+  builtins::WavHeader h = builtins::kWavTemplate;
+  builtins::Put32(h, 4, data_size + 36);
+  builtins::Put32(h, 40, data_size);
+  for (std::size_t i = 0; i < kWavHeaderBytes; ++i) out[i] = h[i];
+}
+
+}  // namespace ks700

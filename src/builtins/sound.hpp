@@ -6,16 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ks700/wav.hpp"
 #include "machine/machine.hpp"
 
 namespace ks700::builtins {
 
-inline constexpr int kSampleRate = 44100;  // 8-bit mono: one byte per sample
-inline constexpr std::size_t kWavHeaderBytes = 44;
-inline constexpr std::uint8_t kSilentSample = 128;
-
-// Writes the 44-byte header of an 8-bit mono PCM image of `data_size` sample bytes.
-void WriteWavHeader(std::uint8_t* out, std::uint32_t data_size);
+// The WAV layout and WriteWavHeader: in ks700/wav.hpp.
 
 // One note (scale 0 to 11, octave 1 to 8) or a rest (scale -1) of `length` ms.
 void PlayNote(Machine& m, int octave, int scale, int length);

@@ -328,9 +328,15 @@ class ShapeChecker {
     for (int s = 0; s < count && s < kLineSlotsPerPage && p.slots[s].used; ++s) {
       std::u16string written = p.slots[s].label;
       std::size_t z = written.find_first_not_of(u'0');
-      if (z != 0 && z != std::u16string::npos && written.substr(z) == label)
-        return u"the line is written " + written + u": a jump finds a line only by its number " +
-               u"written without leading zeros, so write it " + label;
+      if (z != 0 && z != std::u16string::npos && written.substr(z) == label) {
+        std::u16string advice = u"the line is written ";
+        advice += written;
+        advice +=
+            u": a jump finds a line only by its number written without leading zeros, so "
+            u"write it ";
+        advice += label;
+        return advice;
+      }
     }
     for (int other = 0; other < kPageCount; ++other)
       if (other != page && m_.store.Program.entries[other].used && FindLabel(other, label) >= 0)

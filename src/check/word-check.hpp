@@ -9,19 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "ks700/values.hpp"
 #include "machine/machine.hpp"
 
 namespace ks700 {
-
-struct WordFinding {
-  int page = 0;
-  int line = 0;            // the line slot
-  std::u16string label;    // the line number as written
-  int column = 0;          // units from the start of the file's line to the word
-  std::u16string word;     // as written in the listing
-  std::u16string problem;  // English: what is wrong with it
-  std::u16string advice;   // English: what to write here instead; empty when no usual cause
-};
 
 std::vector<WordFinding> CheckWords(Machine& m);
 

@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "cli/examples-command.hpp"
-#include "cli/play/player.hpp"
-#include "cli/runner.hpp"
-#include "cli/sheet-command.hpp"
-#include "gif/frame-timeline.hpp"
-#include "help/program-pages.hpp"
-#include "machine/text.hpp"
-#include "session/session.hpp"
+#include "examples-command.hpp"
+#include "frame-timeline.hpp"
+#include "ks700/session.hpp"
+#include "ks700/text.hpp"
+#include "play/player.hpp"
+#include "program-pages.hpp"
+#include "runner.hpp"
+#include "sheet-command.hpp"
 
 namespace {
 
@@ -33,107 +33,161 @@ bool ParseNumber(const char* text, long long low, long long high, long long& val
   return true;
 }
 
+// The run command's options: each with the message its missing or wrong value gets, and
+// what it sets. A value may be empty only where `empty_ok`.
+struct RunOption {
+  const char* name;
+  bool takes_value;
+  bool empty_ok;
+  std::string needs;  // the usage message for a missing or wrong value
+  // False when the value is wrong; `error` then says why, or stays empty for `needs`.
+  bool (*apply)(cli::RunOptions& o, const char* value, std::string& error);
+};
+
+const RunOption kRunOptions[] = {
+    {"--page", true, false, "--page needs a page from 0 to 9",
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       long long n;
+       if (!ParseNumber(v, 0, 9, n)) return false;
+       o.page = static_cast<int>(n);
+       o.page_given = true;
+       return true;
+     }},
+    {"--command", false, false, "",
+     [](cli::RunOptions& o, const char*, std::string&) { return o.command_line = true; }},
+    {"--keys", true, true, "--keys needs a script",
+     [](cli::RunOptions& o, const char* v, std::string& error) {
+       return cli::ParseKeyScript(FromUtf8(v), o.keys, error);
+     }},
+    {"--max-ticks", true, false, "--max-ticks needs a count",
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       return ParseNumber(v, 1, 1LL << 62, o.max_ticks);
+     }},
+    {"--show-ticks", false, false, "",
+     [](cli::RunOptions& o, const char*, std::string&) { return o.show_ticks = true; }},
+    {"--detail", false, false, "",
+     [](cli::RunOptions& o, const char*, std::string&) {
+       o.detail = cli::RunOptions::Detail::kReport;
+       return true;
+     }},
+    {"--detail=line", false, false, "",
+     [](cli::RunOptions& o, const char*, std::string&) {
+       o.detail = cli::RunOptions::Detail::kLine;
+       return true;
+     }},
+    {"--show-time", false, false, "",
+     [](cli::RunOptions& o, const char*, std::string&) { return o.show_time = true; }},
+    {"--vars", false, false, "",
+     [](cli::RunOptions& o, const char*, std::string&) { return o.vars = true; }},
+    {"--glyphs", false, false, "",
+     [](cli::RunOptions& o, const char*, std::string&) { return o.glyphs = true; }},
+    {"--seed", true, false, "--seed needs a number from 0 to 4294967295",
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       long long n;
+       if (!ParseNumber(v, 0, 4294967295LL, n)) return false;
+       o.seed = static_cast<std::uint32_t>(n);
+       o.has_seed = true;
+       return true;
+     }},
+    {"--no-compile", false, false, "",
+     [](cli::RunOptions& o, const char*, std::string&) {
+       o.compile = false;
+       return true;
+     }},
+    {"--auto-enter", false, false, "",
+     [](cli::RunOptions& o, const char*, std::string&) { return o.auto_enter = true; }},
+    {"--key-mode", true, true, "--key-mode needs device or ascii",
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       const std::string mode = v;
+       if (mode != "device" && mode != "ascii") return false;
+       o.ascii_mode = mode == "ascii";
+       o.key_mode_given = true;
+       return true;
+     }},
+    {"--settings", true, false, "--settings needs a FILE",
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       o.settings_path = FromUtf8(v);
+       return true;
+     }},
+    {"--var-file", true, false, "--var-file needs a FILE",
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       o.var_file = FromUtf8(v);
+       return true;
+     }},
+    {"--break", true, false, "--break needs a line such as P0-30",
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       o.breaks.push_back(FromUtf8(v));
+       return true;
+     }},
+    {"--record", true, false, "--record needs a FILE",
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       o.record_path = v;
+       return true;
+     }},
+    {"--state-in", true, false, "--state-in needs a FILE",
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       o.state_in = FromUtf8(v);
+       return true;
+     }},
+    {"--state-out", true, false, "--state-out needs a FILE",
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       o.state_out = FromUtf8(v);
+       return true;
+     }},
+    {"--trace", false, false, "",
+     [](cli::RunOptions& o, const char*, std::string&) { return o.trace = true; }},
+    {"--clipboard", true, true, "--clipboard needs a text",
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       o.clipboard = FromUtf8(v);
+       return true;
+     }},
+    {"--snap", true, false, "--snap needs a FILE",
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       o.snap_path = v;
+       return true;
+     }},
+    {"--wav", true, false, "--wav needs a file",
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       o.wav_path = v;
+       return true;
+     }},
+    {"--gif", true, false, "--gif needs a FILE",
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       o.gif_path = v;
+       return true;
+     }},
+    {"--gif-scale", true, false,
+     "--gif-scale needs a scale from 1 to " + std::to_string(gif::kGifMaxScale),
+     [](cli::RunOptions& o, const char* v, std::string&) {
+       long long n;
+       if (!ParseNumber(v, 1, gif::kGifMaxScale, n)) return false;
+       o.gif_scale = static_cast<int>(n);
+       return true;
+     }},
+};
+
 int RunCommand(int argc, char** argv) {
   cli::RunOptions o;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     // An option's value never looks like the next option: `--snap --max-ticks 5` lacks
     // the FILE rather than writing a picture named --max-ticks.
-    auto value = [&](const char* name) -> const char* {
-      (void)name;
+    auto value = [&]() -> const char* {
       if (i + 1 >= argc) return nullptr;
       const char* next = argv[i + 1];
       if (next[0] == '-' && next[1] == '-' && std::isalpha(static_cast<unsigned char>(next[2])))
         return nullptr;
       return argv[++i];
     };
-    if (a == "--page") {
-      const char* v = value("--page");
-      long long n;
-      if (!v || !ParseNumber(v, 0, 9, n)) return Usage("--page needs a page from 0 to 9");
-      o.page = static_cast<int>(n);
-      o.page_given = true;
-    } else if (a == "--command") {
-      o.command_line = true;
-    } else if (a == "--keys") {
-      const char* v = value("--keys");
-      if (!v) return Usage("--keys needs a script");
+    const RunOption* option = nullptr;
+    for (const RunOption& r : kRunOptions)
+      if (a == r.name) option = &r;
+    if (option != nullptr) {
+      const char* v = option->takes_value ? value() : "";
       std::string error;
-      if (!cli::ParseKeyScript(FromUtf8(v), o.keys, error)) return Usage(error);
-    } else if (a == "--max-ticks") {
-      const char* v = value("--max-ticks");
-      long long n;
-      if (!v || !ParseNumber(v, 1, 1LL << 62, n)) return Usage("--max-ticks needs a count");
-      o.max_ticks = n;
-    } else if (a == "--show-ticks") {
-      o.show_ticks = true;
-    } else if (a == "--detail") {
-      o.detail = cli::RunOptions::Detail::kReport;
-    } else if (a == "--detail=line") {
-      o.detail = cli::RunOptions::Detail::kLine;
-    } else if (a == "--show-time") {
-      o.show_time = true;
-    } else if (a == "--vars") {
-      o.vars = true;
-    } else if (a == "--glyphs") {
-      o.glyphs = true;
-    } else if (a == "--seed") {
-      const char* v = value("--seed");
-      long long n;
-      if (!v || !ParseNumber(v, 0, 4294967295LL, n))
-        return Usage("--seed needs a number from 0 to 4294967295");
-      o.seed = static_cast<std::uint32_t>(n);
-      o.has_seed = true;
-    } else if (a == "--no-compile") {
-      o.compile = false;
-    } else if (a == "--auto-enter") {
-      o.auto_enter = true;
-    } else if (a == "--key-mode") {
-      const char* v = value("--key-mode");
-      std::string mode = v ? v : "";
-      if (mode != "device" && mode != "ascii") return Usage("--key-mode needs device or ascii");
-      o.ascii_mode = mode == "ascii";
-      o.key_mode_given = true;
-    } else if (a == "--settings" || a == "--var-file") {
-      const char* v = value(a.c_str());
-      if (!v || !*v) return Usage(a + " needs a FILE");
-      (a == "--settings" ? o.settings_path : o.var_file) = FromUtf8(v);
-    } else if (a == "--break") {
-      const char* v = value("--break");
-      if (!v || !*v) return Usage("--break needs a line such as P0-30");
-      o.breaks.push_back(FromUtf8(v));
-    } else if (a == "--record") {
-      const char* v = value("--record");
-      if (!v || !*v) return Usage("--record needs a FILE");
-      o.record_path = v;
-    } else if (a == "--state-in" || a == "--state-out") {
-      const char* v = value(a.c_str());
-      if (!v || !*v) return Usage(a + " needs a FILE");
-      (a == "--state-in" ? o.state_in : o.state_out) = FromUtf8(v);
-    } else if (a == "--trace") {
-      o.trace = true;
-    } else if (a == "--clipboard") {
-      const char* v = value("--clipboard");
-      if (!v) return Usage("--clipboard needs a text");
-      o.clipboard = FromUtf8(v);
-    } else if (a == "--snap") {
-      const char* v = value("--snap");
-      if (!v || !*v) return Usage("--snap needs a FILE");
-      o.snap_path = v;
-    } else if (a == "--wav") {
-      const char* v = value("--wav");
-      if (!v || *v == 0) return Usage("--wav needs a file");
-      o.wav_path = v;
-    } else if (a == "--gif") {
-      const char* v = value("--gif");
-      if (!v || *v == 0) return Usage("--gif needs a FILE");
-      o.gif_path = v;
-    } else if (a == "--gif-scale") {
-      const char* v = value("--gif-scale");
-      long long n;
-      if (!v || !ParseNumber(v, 1, gif::kGifMaxScale, n))
-        return Usage("--gif-scale needs a scale from 1 to " + std::to_string(gif::kGifMaxScale));
-      o.gif_scale = static_cast<int>(n);
+      if (v == nullptr || (!option->empty_ok && option->takes_value && *v == 0) ||
+          !option->apply(o, v, error))
+        return Usage(error.empty() ? option->needs : error);
     } else if (!a.empty() && a[0] == '-') {
       return Usage("unknown option " + a);
     } else if (!o.has_listing) {
@@ -150,26 +204,17 @@ int RunCommand(int argc, char** argv) {
 
 int CheckCommand(int argc, char** argv) {
   if (argc != 3) return Usage("check needs one LISTING");
-  QuietHost host;
-  auto session = std::make_unique<Session>(host);
+  QuietPlatform platform;
+  auto session = std::make_unique<Session>(platform);
   if (!session->Open(FromUtf8(argv[2]))) {
     std::fputs(cli::LoadMessageLines(*session).c_str(), stderr);
     return 1;
   }
-  const Machine* m = &session->State();
+  const ListingSummary summary = session->Summary();
   std::string pages;
-  int lines = 0;
-  for (int p = 0; p < kPageCount; ++p) {
-    const PageEntry& e = m->store.Program.entries[p];
-    if (!e.used) continue;
-    pages += " P" + std::to_string(p);
-    lines += e.line_count;
-  }
-  int items = 0;
-  for (const auto& r : m->builtins.DataTable) {
-    if (r.kind == data::kEndMark) break;
-    if (r.kind == data::kItem) ++items;
-  }
+  for (const PageSummary& p : summary.pages) pages += " P" + std::to_string(p.page);
+  const int lines = summary.lines;
+  const int items = summary.data_items;
   std::vector<WordFinding> found = session->CheckWords();
   for (const auto& f : found) {
     std::string line = "P" + std::to_string(f.page) + " " + ToUtf8(f.label) + ": " +

@@ -1,5 +1,5 @@
 // ks700-cli examples: the example programs by name, each with its description line.
-#include "cli/examples-command.hpp"
+#include "examples-command.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "machine/text.hpp"
-#include "session/listing-description.hpp"
+#include "ks700/text.hpp"
+#include "listing-description.hpp"
 
 namespace ks700::cli {
 

@@ -1,12 +1,11 @@
 // Frame lines, escaped texts, variables and the error detail for ks700-cli.
-#include "cli/frames.hpp"
+#include "frames.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "machine/display-line.hpp"
-#include "machine/text.hpp"
+#include "ks700/text.hpp"
 
 namespace ks700::cli {
 
@@ -34,14 +33,6 @@ std::string Hex2(unsigned v) {
 
 }  // namespace
 
-void VisibleCells(const Machine& m, char16_t cells[kLcdColumns]) {
-  int first = FirstVisibleColumn(m);
-  for (int i = 0; i < kLcdColumns; ++i) {
-    char16_t c = m.eval.DisplayBuffer[first + i];
-    cells[i] = (c < 32 || c > 159) ? 148 : c;
-  }
-}
-
 std::string CellText(char16_t code) {
   if (code == u'\\') return "\\\\";
   if (code >= 32 && code <= 126) return std::string(1, static_cast<char>(code));
@@ -59,22 +50,21 @@ std::string CellGlyph(char16_t code) {
   return "\u2588";  // outside the sheet: the substitute block
 }
 
-std::string FrameLine(const char16_t cells[kLcdColumns], bool glyphs) {
+std::string FrameLine(const char16_t cells[kLcdCells], bool glyphs) {
   std::string line = "|";
-  for (int i = 0; i < kLcdColumns; ++i) line += glyphs ? CellGlyph(cells[i]) : CellText(cells[i]);
+  for (int i = 0; i < kLcdCells; ++i) line += glyphs ? CellGlyph(cells[i]) : CellText(cells[i]);
   return line + "|";
 }
 
-std::string EscapedText(const char16_t* text) {
+std::string EscapedText(std::u16string_view text) {
   std::string out;
-  for (; *text != 0; ++text) {
-    char16_t c = *text;
+  for (char16_t c : text) {
     if (c < 32 || (c >= 127 && c <= 159))
       out += CellText(c);
     else if (c == u'\\')
       out += "\\\\";
     else
-      out += ToUtf8(std::u16string_view(text, 1));
+      out += ToUtf8(std::u16string_view(&c, 1));
   }
   return out;
 }
@@ -94,14 +84,14 @@ std::string ShortestNumber(double v) {
   return buf;
 }
 
-std::string VariablesReport(const Machine& m) {
+std::string VariablesReport(const Session& session) {
   std::string out;
-  for (int i = 0; i < kVariableSlots; ++i) {
-    const VariableSlot& s = m.eval.Variables[i];
-    if (s.type == slot_type::kUnassigned) continue;
-    bool text = s.type == slot_type::kString;
+  for (int i = 0; i < kVariableCount; ++i) {
+    const VariableValue s = session.Variable(i);
+    if (s.kind == VariableValue::Kind::kUnassigned) continue;
+    bool text = s.kind == VariableValue::Kind::kString;
     std::string name;
-    if (i == kDollarSlot) {
+    if (i == kDollarVariable) {
       name = "$";
     } else if (i < 26) {
       name = std::string(1, static_cast<char>('A' + i)) + (text ? "$" : "");
@@ -128,9 +118,8 @@ std::string DetailText(std::u16string_view detail) {
   return ToUtf8(text);
 }
 
-std::string DetailLine(const Machine& m) {
-  const char16_t* d = m.engine.ErrorDetail;
-  return "detail:" + DetailText(std::u16string_view(d, TextLength(d, kErrorDetailUnits)));
+std::string DetailLine(const Session& session) {
+  return "detail:" + DetailText(session.ErrorDetail());
 }
 
 }  // namespace ks700::cli

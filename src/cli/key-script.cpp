@@ -1,19 +1,17 @@
 // Key script parser. A typed character becomes the key that types it in ASCII mode, so
 // the same script presses the same keys in either key mode.
-#include "cli/key-script.hpp"
+#include "key-script.hpp"
 
 #include <cctype>
 #include <cstdio>
 
-#include "input/key-handler.hpp"
-#include "input/key-names.hpp"
-#include "machine/text.hpp"
+#include "ks700/keys.hpp"
+#include "ks700/session.hpp"
+#include "ks700/text.hpp"
 
 namespace ks700::cli {
 
 namespace {
-
-namespace vk = input::vk;
 
 // {wait N} and {back N}.
 bool ParseCount(const std::string& body, const std::string& word, KeyToken::Kind kind,
@@ -29,8 +27,8 @@ bool ParseCount(const std::string& body, const std::string& word, KeyToken::Kind
 }
 
 bool CharacterKey(char16_t c, KeyToken& t, std::string& error) {
-  auto found = input::FindKeyForCharacter(c);
-  if (!found) {
+  const Session::TypedKey found = Session::KeyTypingExactly(c);
+  if (found.virtual_key == 0) {
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
     error = std::string("no key types ") + code;
@@ -38,8 +36,8 @@ bool CharacterKey(char16_t c, KeyToken& t, std::string& error) {
     return false;
   }
   t.kind = KeyToken::Kind::kKey;
-  t.virtual_key = found->virtual_key;
-  t.shift = found->shift;
+  t.virtual_key = found.virtual_key;
+  t.shift = found.held.shift;
   return true;
 }
 
@@ -47,7 +45,7 @@ bool CharacterKey(char16_t c, KeyToken& t, std::string& error) {
 bool ParseModified(std::string body, KeyToken& t, std::string& error);
 
 bool ParseBody(const std::string& body, KeyToken& t, std::string& error) {
-  for (const auto& k : input::kNamedKeys) {
+  for (const auto& k : kNamedKeys) {
     if (body == k.name) {
       t.kind = KeyToken::Kind::kKey;
       t.virtual_key = k.virtual_key;

@@ -1,23 +1,24 @@
 // The headless run loop of ks700-cli.
-#include "cli/runner.hpp"
+#include "runner.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <vector>
 
-#include "cli/frames.hpp"
-#include "cli/trace-fields.hpp"
-#include "gif/gif-recording.hpp"
-#include "input/key-handler.hpp"
-#include "machine/text.hpp"
-#include "screen/capture.hpp"
-#include "session/error-report.hpp"
-#include "session/session.hpp"
-#include "session/settings-file.hpp"
-#include "session/trace-texts.hpp"
-#include "session/variables-file.hpp"
+#include "frames.hpp"
+#include "gif-recording.hpp"
+#include "ks700/error-report.hpp"
+#include "ks700/keys.hpp"
+#include "ks700/lcd.hpp"
+#include "ks700/session.hpp"
+#include "ks700/text.hpp"
+#include "ks700/trace-view.hpp"
+#include "ks700/variables-file.hpp"
+#include "settings-file.hpp"
+#include "trace-fields.hpp"
 
 namespace ks700::cli {
 
@@ -29,28 +30,17 @@ void RunnerHost::StopSound() {
   if (recorder != nullptr) recorder->Stop(tick);
 }
 
-void RunnerHost::ShowMessage(std::u16string_view text) {
-  std::fputs(MessageLines(text).c_str(), stderr);
+void RunnerHost::ShowMessage(const Message& message) {
+  std::fputs(MessageLines(message).c_str(), stderr);
 }
 
-std::string MessageLines(std::u16string_view text) {
-  std::string shown = ToUtf8(text) + "\n";
-  std::u16string english = Session::English(text);
-  return english == text ? shown : shown + ToUtf8(english) + "\n";
+std::string MessageLines(const Message& message) {
+  std::string shown = ToUtf8(message.japanese) + "\n";
+  return message.EnglishDiffers() ? shown + ToUtf8(message.english) + "\n" : shown;
 }
 
 std::string LoadMessageLines(const Session& session) {
-  std::string shown = ToUtf8(session.LoadMessage()) + "\n";
-  std::u16string english = session.LoadMessageEnglish();
-  return english == session.LoadMessage() ? shown : shown + ToUtf8(english) + "\n";
-}
-
-void RunnerHost::ToggleTrace() {
-  if (on_toggle_trace) on_toggle_trace();
-}
-
-void RunnerHost::NotifyTrace(TraceNotice notice) {
-  if (on_trace_notice) on_trace_notice(notice);
+  return MessageLines(session.LoadMessageWithEnglish());
 }
 
 int RunnerHost::CopyToClipboard(std::u16string_view text) {
@@ -82,33 +72,25 @@ class TracePrinter {
   void Toggle() {
     open_ = !open_;
     session_.SetTraceOpen(open_);
-    if (!open_) return;
-    texts_.Clear();
-    texts_.Refresh(session_.State());
   }
-  void Notice(TraceNotice notice) {
-    if (!open_) return;
-    if (notice == TraceNotice::kReload) {
-      texts_.Clear();
-      return;
-    }
-    texts_.Refresh(session_.State());
+  // What the session's trace view took from the engine's requests in one call.
+  void Take(const Changes& c) {
+    if (c.trace_toggle) Toggle();
     // A line typed on the command line is the window's LAST, and ran without a step.
-    if (session_.State().engine.BaseState == run::kCommandLine) last_ = texts_.last;
+    if (open_ && c.trace_refresh && session_.OnCommandLine()) last_ = session_.TraceTexts().last;
   }
   // At the end of the run: what the last statements changed.
   void Finish() {
     if (!open_) return;
-    std::string changed = ChangedFields(session_.State());
+    std::string changed = ChangedFields();
     if (changed.empty()) return;
     out_ << ToUtf8(kTraceLastLabel) << ToUtf8(last_) << "\n" << changed;
   }
   // The statement the window holds may run: what it shows is printed, then the step.
   void Step() {
-    const Machine& m = session_.State();
-    std::u16string next = TraceNextText(m);
+    std::u16string next = session_.TraceTextsNow().next;
     if (!next.empty()) {
-      out_ << ToUtf8(kTraceNextLabel) << ToUtf8(next) << "\n" << ChangedFields(m);
+      out_ << ToUtf8(kTraceNextLabel) << ToUtf8(next) << "\n" << ChangedFields();
       last_ = next;
     }
     session_.RequestStep();
@@ -116,9 +98,8 @@ class TracePrinter {
 
  private:
   // The fields that changed since they were last printed, on one indented line.
-  std::string ChangedFields(const Machine& m) {
-    TraceWindowTexts now = texts_;
-    now.Refresh(m);
+  std::string ChangedFields() {
+    TraceWindowTexts now = session_.TraceTextsNow();
     std::string line;
     for (int field : TakeChangedFields(printed_, now))
       line += " " + ToUtf8(FieldLabel(field)) + ToUtf8(FieldText(printed_, field));
@@ -128,7 +109,6 @@ class TracePrinter {
   Session& session_;
   std::ostream& out_;
   bool open_ = false;
-  TraceWindowTexts texts_;
   TraceWindowTexts printed_;  // $ and A to Z as last printed
   std::u16string last_;       // the statement or typed line that ran last
 };
@@ -136,10 +116,7 @@ class TracePrinter {
 class Run {
  public:
   Run(const RunOptions& o, std::ostream& out)
-      : o_(o), out_(out), session_(host_), tracer_(session_, out) {
-    host_.on_toggle_trace = [this] { tracer_.Toggle(); };
-    host_.on_trace_notice = [this](TraceNotice n) { tracer_.Notice(n); };
-  }
+      : o_(o), out_(out), session_(host_), tracer_(session_, out) {}
 
   int Start(std::ostream& err) {
     if (o_.has_seed) session_.SetRandomSeed(o_.seed);
@@ -200,12 +177,9 @@ class Run {
     }
     host_.clipboard = o_.clipboard;
     if (o_.trace && !tracer_.Open()) tracer_.Toggle();
-    if (resumed)
-      session_.TakeChanges();
-    else if (o_.command_line)
-      session_.CommandLine();
-    else
-      session_.Run();
+    tracer_.Take(resumed           ? session_.TakeChanges()
+                 : o_.command_line ? session_.CommandLine()
+                                   : session_.Run());
     if (!o_.command_line && !resumed) ReportEmptyPage(err);
     if (!o_.record_path.empty()) session_.StartRecording();
     int status = Loop(err);
@@ -291,7 +265,7 @@ class Run {
     }
     if (AutoEnterWanted()) {
       KeyToken enter;
-      enter.virtual_key = input::vk::kReturn;
+      enter.virtual_key = vk::kReturn;
       Press(enter, k);
       return true;
     }
@@ -322,7 +296,7 @@ class Run {
     forced_tick_ = 0;
     AdoptHeldKey();
     changes_ = {};
-    char16_t cells[kLcdColumns];
+    char16_t cells[kLcdCells];
     session_.VisibleCells(cells);
     std::memcpy(last_, cells, sizeof cells);
     if (o_.show_ticks) out_ << "T" << tick_ - 1 << " S" << session_.RunState() << " ";
@@ -333,6 +307,7 @@ class Run {
   // would sample them before each tick.
   void Press(const KeyToken& k, long long t) {
     const Changes pressed = session_.PressKey(k.virtual_key, {k.shift, k.ctrl, k.alt});
+    tracer_.Take(pressed);
     changes_ |= pressed;
     gif_.Changed(pressed);
     down_key_ = k.virtual_key;
@@ -356,23 +331,17 @@ class Run {
     if (!o_.auto_enter || next_ < o_.keys.size()) return false;
     int rs = session_.RunState();
     return rs == run::kOutputWait || rs == run::kStopped || rs == run::kBreakDisplay ||
-           (rs == run::kRunning &&
-            session_.State().engine.StatementContext == context::kResultShown);
+           session_.ResultShown();
   }
 
   // Where a breakpoint stopped the run: its page and line.
-  void PrintBreak() {
-    const Machine& m = session_.State();
-    const int page = m.engine.CurrentPage;
-    out_ << "BREAK：P" << page << "-"
-         << ToUtf8(View(m.store.Program.pages[page].slots[m.engine.CurrentLine].label)) << "\n";
-  }
+  void PrintBreak() { out_ << "BREAK：" << ToUtf8(session_.StatementPlace()) << "\n"; }
 
   void PrintFrame() {
     bool first = tick_ == 1;
     if (!first && !changes_.cells) return;
     changes_ = {};
-    char16_t cells[kLcdColumns];
+    char16_t cells[kLcdCells];
     session_.VisibleCells(cells);
     if (!first && std::memcmp(cells, last_, sizeof cells) == 0) return;
     std::memcpy(last_, cells, sizeof cells);
@@ -381,7 +350,7 @@ class Run {
   }
 
   bool WriteSnap(std::ostream& err) {
-    std::vector<std::uint8_t> bytes = screen::EncodeCapture(session_.Lcd());
+    std::vector<std::uint8_t> bytes = session_.CaptureImage();
     std::ofstream file(o_.snap_path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
@@ -393,12 +362,14 @@ class Run {
 
   // RUN on a page without lines opens the command line without a word: say so.
   void ReportEmptyPage(std::ostream& err) const {
-    const Machine& m = session_.State();
-    if (!m.store.listing_loaded) return;
+    if (!session_.HasListing()) return;
     const int page = session_.SelectedPage();
-    const PageEntry& e = m.store.Program.entries[page];
-    if (e.used && e.line_count > 0) return;
-    err << "ks700-cli: page " << page << (e.used ? " has no lines" : " is not in the listing")
+    const ListingSummary summary = session_.Summary();
+    const auto found = std::find_if(summary.pages.begin(), summary.pages.end(),
+                                    [page](const PageSummary& p) { return p.page == page; });
+    const bool used = found != summary.pages.end();
+    if (used && found->lines > 0) return;
+    err << "ks700-cli: page " << page << (used ? " has no lines" : " is not in the listing")
         << "; RUN opened the command line\n";
   }
 
@@ -431,7 +402,7 @@ class Run {
 
   void PrintDetail() {
     if (o_.detail == RunOptions::Detail::kLine) {
-      out_ << DetailLine(session_.State()) << "\n";
+      out_ << DetailLine(session_) << "\n";
       out_ << "detail-en:" << DetailText(session_.ErrorDetailEnglish()) << "\n";
     } else if (o_.detail == RunOptions::Detail::kReport) {
       out_ << ToUtf8(ErrorReport(session_));
@@ -464,6 +435,7 @@ class Run {
       gif_.BeforeTicks(session_);
       const Changes ticked = session_.Tick();
       gif_.AfterTicks(session_, ticked);
+      tracer_.Take(ticked);
       if (ticked.cells) changes_.cells = true;
       PrintFrame();
       if (session_.AtBreakpoint() != at_break_) {
@@ -476,6 +448,7 @@ class Run {
         gif_.BeforeTicks(session_);
         const Changes c = session_.TickCompiled(last_tick - tick_, ran);
         gif_.AfterTicks(session_, c);
+        tracer_.Take(c);
         if (ran > 0) {
           tick_ += ran;
           if (c.cells) changes_.cells = true;
@@ -485,9 +458,8 @@ class Run {
       }
     }
     tracer_.Finish();
-    const Machine& m = session_.State();
     PrintDetail();
-    if (o_.vars) out_ << VariablesReport(m);
+    if (o_.vars) out_ << VariablesReport(session_);
     if (o_.show_time) PrintTime();
     out_.flush();
     if (host_.recorder != nullptr && !recorder_.Finish(tick_ - 1 + wall_offset_)) {
@@ -519,7 +491,7 @@ class Run {
   std::size_t next_ = 0;
   bool keys_ran_out_ = false;   // the run ended because the machine waited with none left
   std::uint32_t down_key_ = 0;  // the key held now, 0 when none
-  char16_t last_[kLcdColumns] = {};
+  char16_t last_[kLcdCells] = {};
 };
 
 }  // namespace

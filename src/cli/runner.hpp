@@ -3,15 +3,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "cli/key-script.hpp"
-#include "cli/wav-recorder.hpp"
-#include "machine/host.hpp"
-#include "session/session.hpp"
+#include "key-script.hpp"
+#include "ks700/platform.hpp"
+#include "ks700/session.hpp"
+#include "wav-recorder.hpp"
 
 namespace ks700::cli {
 
@@ -51,28 +50,22 @@ struct RunOptions {
 
 // The runner's host: sound into the --wav recording (or nowhere), messages and files on
 // the terminal, a clipboard of its own.
-class RunnerHost : public QuietHost {
+class RunnerHost : public QuietPlatform {
  public:
   void PlaySound(std::span<const std::uint8_t> wav_image) override;
   void StopSound() override;
-  void ShowMessage(std::u16string_view text) override;
+  void ShowMessage(const Message& message) override;
   int CopyToClipboard(std::u16string_view text) override;
   bool PasteFromClipboard(std::u16string& text) override;
 
-  void ToggleTrace() override;
-  void NotifyTrace(TraceNotice notice) override;
-
   std::u16string clipboard;
   WavRecorder* recorder = nullptr;  // set with --wav
-  // The run's trace printer: BREAK toggles it, the engine's notices reach it.
-  std::function<void()> on_toggle_trace;
-  std::function<void(TraceNotice)> on_trace_notice;
-  long long tick = 1;  // the tick being run, for the recording
+  long long tick = 1;               // the tick being run, for the recording
 };
 
 // A message the system shows, for standard error: the text, and on the next line its
-// English when it has any.
-std::string MessageLines(std::u16string_view text);
+// English when it differs.
+std::string MessageLines(const Message& message);
 // A failed load's message and its English, which also names the file's line and page.
 std::string LoadMessageLines(const Session& session);
 

@@ -1,12 +1,11 @@
 // ks700-cli sheet: the built-in character sheet as a file.
-#include "cli/sheet-command.hpp"
+#include "sheet-command.hpp"
+
+#include "ks700/session.hpp"
 
 #include <cstdio>
 #include <fstream>
 #include <span>
-
-#include "screen/builtin-sheet.hpp"
-#include "screen/sheet-file.hpp"
 
 namespace ks700::cli {
 
@@ -27,13 +26,7 @@ int SheetCommand(int argc, char** argv) {
     std::fprintf(stderr, "ks700-cli: sheet needs one FILE\n");
     return 2;
   }
-  Settings settings;
-  std::vector<std::uint8_t> sheet(screen::kSheetPixelBytes);
-  std::span<std::uint8_t, screen::kSheetPixelBytes> pixels(sheet.data(), sheet.size());
-  screen::DrawBuiltinSheet(pixels);
-  screen::ColourTable colours;
-  screen::BuildBuiltinColours(settings, colours);
-  if (!WriteBytes(argv[2], screen::EncodeSheetFile(pixels, colours))) {
+  if (!WriteBytes(argv[2], Session::BuiltinSheetFile())) {
     std::fprintf(stderr, "ks700-cli: cannot write %s\n", argv[2]);
     return 1;
   }

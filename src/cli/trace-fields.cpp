@@ -1,5 +1,5 @@
 // Changed trace fields for the runner's trace and the player's trace view.
-#include "cli/trace-fields.hpp"
+#include "trace-fields.hpp"
 
 namespace ks700::cli {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "session/trace-texts.hpp"
+#include "ks700/trace-view.hpp"
 
 namespace ks700::cli {
 

@@ -1,15 +1,12 @@
 // The --wav recording: samples are streamed to the file as the ticks pass, so a long
 // run needs no memory for its sound; the header's sizes are filled in at the end.
-#include "cli/wav-recorder.hpp"
+#include "wav-recorder.hpp"
 
-#include "builtins/sound.hpp"
+#include "ks700/wav.hpp"
 
 namespace ks700::cli {
 
 namespace {
-
-using builtins::kSampleRate;
-using builtins::kWavHeaderBytes;
 
 // The data size field holds 32 bits, and the RIFF size adds 36 to it.
 constexpr long long kMaxDataBytes = 0xFFFFFFFFll - 36;
@@ -31,7 +28,7 @@ bool WavRecorder::Open(const std::string& path, int tick_interval_ms, long long 
   interval_ms_ = tick_interval_ms < 1 ? 1 : tick_interval_ms > 10000 ? 10000 : tick_interval_ms;
   origin_ = written_ = TickStart(first_tick < 1 ? 1 : first_tick);
   std::uint8_t header[kWavHeaderBytes];
-  builtins::WriteWavHeader(header, 0);
+  WriteWavHeader(header, 0);
   failed_ = std::fwrite(header, 1, sizeof header, file_) != sizeof header;
   return !failed_;
 }
@@ -55,7 +52,7 @@ void WavRecorder::RenderUntil(long long sample) {
     const long long n = sample - written_ < 4096 ? sample - written_ : 4096;
     for (long long i = 0; i < n; ++i) {
       const long long phase = loop == 0 ? 0 : (written_ + i - note_start_) % loop;
-      block[i] = loop == 0 ? builtins::kSilentSample : note_[static_cast<std::size_t>(phase)];
+      block[i] = loop == 0 ? kSilentSample : note_[static_cast<std::size_t>(phase)];
     }
     if (std::fwrite(block, 1, static_cast<std::size_t>(n), file_) != static_cast<std::size_t>(n))
       failed_ = true;
@@ -85,7 +82,7 @@ bool WavRecorder::Finish(long long last_tick) {
   RenderUntil(TickStart(last_tick + 1));
   note_.clear();
   std::uint8_t header[kWavHeaderBytes];
-  builtins::WriteWavHeader(header, static_cast<std::uint32_t>(written_ - origin_));
+  WriteWavHeader(header, static_cast<std::uint32_t>(written_ - origin_));
   if (std::fseek(file_, 0, SEEK_SET) != 0 ||
       std::fwrite(header, 1, sizeof header, file_) != sizeof header)
     failed_ = true;

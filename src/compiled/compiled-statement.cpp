@@ -749,9 +749,7 @@ class Compiler {
   bool CompareTexts(const Plan& left) {
     if (left.type == item::kStringVariable && left.slot == Plan::kNull) return false;
     s_.compare_left = left.text;
-    if (cur_.type == item::kStringConstant) {
-      s_.compare_right = cur_.text;
-    } else if (cur_.slot != Plan::kNull) {
+    if (cur_.type == item::kStringConstant || cur_.slot != Plan::kNull) {
       s_.compare_right = cur_.text;
     } else {
       if (saved_.slot == Plan::kNull) return false;

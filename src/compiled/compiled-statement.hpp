@@ -3,6 +3,18 @@
 // GOTO, GOSUB, RETURN, an empty statement) over constants, PI, plain or subscripted
 // variables, brackets, signs, '^' and the one-argument numeric functions are compiled at
 // their first run and then run without the scanner, leaving what the normal path leaves.
+//
+// Adding a shape:
+//  1. Give it a kind in machine.hpp's namespace fast and recognise it where a statement is
+//     first compiled, from the scan memo's items; anything irregular keeps the normal path.
+//  2. Run it in RunStatement, calling the normal path's helpers (the evaluator's, the
+//     jumps' and loops') rather than writing their effects again.
+//  3. Leave exactly what the normal path leaves: the ScanCursor, the items and tokens,
+//     StatementContext, ValueProduced, and every error (by returning false before any
+//     change, so that the normal path raises it).
+//  4. Test it with the compiled statements on and off (BothPaths), a case file if the
+//     shape shows on the LCD, and the both-paths fuzz target's dictionary.
+//  5. Measure the bench program with callgrind before and after.
 #pragma once
 
 #include "machine/machine.hpp"

@@ -199,7 +199,7 @@ void StatementStep(Machine& m) {
     return;
   }
   m.eval.CurrentItem.computed = 0;
-  if (!m.fast_paths || !compiled::RunCompiledStatement(m)) eval::EvaluateRelation(m);
+  if (!m.compiled_statements || !compiled::RunCompiledStatement(m)) eval::EvaluateRelation(m);
   AfterStatement(m);
 }
 
@@ -473,7 +473,7 @@ long long RunCompiledTicks(Machine& m, long long max) {
   // The ticks EngineTick would run straight to the statement step, with no trace window
   // to wait for and a statement due. Nothing a compiled statement does changes that but
   // the end of the page, and the blink, which flips here as the tick would flip it.
-  if (!m.fast_paths || max <= 0 || e.TraceOn || e.ResumePoint == nullptr || StepPending(m))
+  if (!m.compiled_statements || max <= 0 || e.TraceOn || e.ResumePoint == nullptr || StepPending(m))
     return 0;
   const TextPos cursor = m.eval.ScanCursor;
   m.eval.ScanCursor = e.ResumePoint;

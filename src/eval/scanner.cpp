@@ -233,9 +233,7 @@ int ReadPair(Machine& m, char16_t first) {
   auto& ev = m.eval;
   char16_t second = *ev.ScanCursor;
   int code = 0;
-  if (first == u'<' && second == u'>')
-    code = token::kNotEqual;
-  else if (first == u'!' && second == u'=')
+  if ((first == u'<' && second == u'>') || (first == u'!' && second == u'='))
     code = token::kNotEqual;
   else if (first == u'>' && second == u'=')
     code = token::kGreaterEqual;
@@ -472,7 +470,7 @@ inline int Replay(Machine& m, const ScanMemo& e) {
 }  // namespace
 
 int NextItem(Machine& m) {
-  if (m.fast_paths) {
+  if (m.compiled_statements) {
     std::uint32_t off;
     if (ListingOffset(m, m.eval.ScanCursor, off)) return MemoItem(m, off);
     // The tables are built at the first item read from the listing. Reading without

@@ -1,5 +1,5 @@
 // The frames' timing: milliseconds of device time to hundredths of a second.
-#include "gif/frame-timeline.hpp"
+#include "frame-timeline.hpp"
 
 #include <algorithm>
 

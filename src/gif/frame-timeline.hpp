@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "session/session.hpp"
+#include "ks700/session.hpp"
 
 namespace ks700::gif {
 
@@ -16,7 +16,7 @@ inline constexpr int kGifMaxScale = 12;
 // for less than this gives way to the next one, which takes over its start.
 inline constexpr int kGifShortestDelay = 2;
 
-// Where the frames go, each when its time is known: the picture (a BackBuffer's pixels)
+// Where the frames go, each when its time is known: the picture (an LcdPicture's pixels)
 // and how long it shows, in hundredths of a second (at least 1).
 class FrameSink {
  public:

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "gif/frame-timeline.hpp"
-#include "gif/gif-writer.hpp"
+#include "frame-timeline.hpp"
+#include "gif-writer.hpp"
 
 namespace ks700::gif {
 

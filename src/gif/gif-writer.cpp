@@ -1,6 +1,6 @@
 // The GIF file: giflib writes the frames, one colour table for the file from the first
 // picture and one of its own for a frame whose colours it lacks.
-#include "gif/gif-writer.hpp"
+#include "gif-writer.hpp"
 
 #include <fcntl.h>
 #include <gif_lib.h>
@@ -13,19 +13,17 @@ namespace ks700::gif {
 
 namespace {
 
-using screen::BackBuffer;
-
 constexpr int kLongestDelay = 65535;  // the frame's 16-bit delay field
 constexpr int kPaletteMax = 256;
 
 std::uint32_t PixelAt(const std::vector<std::uint8_t>& p, int x, int y) {
-  const std::uint8_t* at = p.data() + y * BackBuffer::kStride + x * 3;
+  const std::uint8_t* at = p.data() + y * LcdPicture::kStride + x * 3;
   return static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[1]) << 8 | at[0];
 }
 
 bool SamePixel(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b, int x,
                int y) {
-  std::size_t at = static_cast<std::size_t>(y) * BackBuffer::kStride + x * 3;
+  std::size_t at = static_cast<std::size_t>(y) * LcdPicture::kStride + x * 3;
   return a[at] == b[at] && a[at + 1] == b[at + 1] && a[at + 2] == b[at + 2];
 }
 
@@ -98,13 +96,13 @@ bool GifWriter::Close() {
 // long as the delay; past the longest delay a frame a pixel in size carries the rest.
 void GifWriter::Frame(const std::vector<std::uint8_t>& picture, long long delay) {
   if (gif_ == nullptr || failed_) return;
-  int left = 0, top = 0, right = BackBuffer::kWidth - 1, bottom = BackBuffer::kHeight - 1;
+  int left = 0, top = 0, right = LcdPicture::kWidth - 1, bottom = LcdPicture::kHeight - 1;
   if (!written_.empty()) {
-    left = BackBuffer::kWidth;
-    top = BackBuffer::kHeight;
+    left = LcdPicture::kWidth;
+    top = LcdPicture::kHeight;
     right = bottom = -1;
-    for (int y = 0; y < BackBuffer::kHeight; ++y)
-      for (int x = 0; x < BackBuffer::kWidth; ++x)
+    for (int y = 0; y < LcdPicture::kHeight; ++y)
+      for (int x = 0; x < LcdPicture::kWidth; ++x)
         if (!SamePixel(picture, written_, x, y)) {
           left = std::min(left, x);
           right = std::max(right, x);
@@ -139,8 +137,8 @@ void GifWriter::WriteImage(const std::vector<std::uint8_t>& picture, int left, i
   if (first) {
     global_ = colours;
     ColorMapObject* map = MakeMap(global_);
-    Put(map != nullptr && EGifPutScreenDesc(gif_, BackBuffer::kWidth * scale_,
-                                            BackBuffer::kHeight * scale_, 8, 0, map) == GIF_OK);
+    Put(map != nullptr && EGifPutScreenDesc(gif_, LcdPicture::kWidth * scale_,
+                                            LcdPicture::kHeight * scale_, 8, 0, map) == GIF_OK);
     GifFreeMapObject(map);
   }
   // The file's table serves when it holds every colour; else the frame has its own.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gif/frame-timeline.hpp"
-#include "screen/screen-state.hpp"
+#include "frame-timeline.hpp"
+#include "ks700/lcd.hpp"
 
 struct GifFileType;
 

@@ -1,6 +1,6 @@
 // The help page of ks700-cli: its commands, the options of run and play, the key-script
 // tokens, the exit status, files, environment and examples.
-#include "help/program-pages.hpp"
+#include "program-pages.hpp"
 
 namespace ks700::help {
 

@@ -1,6 +1,6 @@
 // Program help: the printers of a page, filled to the terminal's width for --help and
 // in the man macros for the man page.
-#include "help/help-page.hpp"
+#include "help-page.hpp"
 
 #include <cstdint>
 #include <cstdio>

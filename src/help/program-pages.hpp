@@ -2,7 +2,7 @@
 // and what their man pages say, from the same tables.
 #pragma once
 
-#include "help/help-page.hpp"
+#include "help-page.hpp"
 
 namespace ks700::help {
 

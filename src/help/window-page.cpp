@@ -1,5 +1,5 @@
 // The help page of the desktop program ks700: its call, keys, files and environment.
-#include "help/program-pages.hpp"
+#include "program-pages.hpp"
 
 namespace ks700::help {
 

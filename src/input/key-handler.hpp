@@ -7,25 +7,12 @@
 #include <iterator>
 #include <optional>
 
+#include "ks700/keys.hpp"
 #include "machine/machine.hpp"
 
 namespace ks700::input {
 
-// Virtual-key codes in the host platform's published numbering.
-namespace vk {
-inline constexpr std::uint32_t kBack = 8, kTab = 9, kReturn = 13, kPause = 19, kEscape = 27;
-inline constexpr std::uint32_t kSpace = 32, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38;
-inline constexpr std::uint32_t kRight = 39, kDown = 40, kInsert = 45, kDelete = 46;
-inline constexpr std::uint32_t kNumpad0 = 96, kNumpad9 = 105, kMultiply = 106, kAdd = 107;
-inline constexpr std::uint32_t kSubtract = 109, kDecimal = 110, kDivide = 111;
-inline constexpr std::uint32_t kF1 = 112, kF2 = 113, kF3 = 114, kF4 = 115, kF5 = 116;
-inline constexpr std::uint32_t kF6 = 117, kF7 = 118, kF8 = 119, kF9 = 120, kF10 = 121;
-inline constexpr std::uint32_t kF11 = 122, kF12 = 123;
-inline constexpr std::uint32_t kOem1 = 186, kOemPlus = 187, kOemComma = 188;
-inline constexpr std::uint32_t kOemMinus = 189, kOemPeriod = 190, kOem2 = 191, kOem3 = 192;
-inline constexpr std::uint32_t kOem4 = 219, kOem5 = 220, kOem6 = 221, kOem7 = 222;
-inline constexpr std::uint32_t kOem102 = 226;
-}  // namespace vk
+namespace vk = ks700::vk;
 
 // Editing codes: a KeyText whose first unit is one of these asks the line editor to act.
 namespace edit {
@@ -40,14 +27,15 @@ enum class KeyCommand : std::int32_t {
   kNone = 0,
   kResizeWindow = 1,  // F1 or F2 changed the Zoom
   kCapture = 2,       // F5: screen capture
-  kRun = 40003,
-  kStop = 40004,
-  kReload = 40015,
-  kCommandLine = 40045,
-  kOverdrive = 40047,
+  kRun = command::kRun,
+  kStop = command::kStop,
+  kReload = command::kReloadList,
+  kCommandLine = command::kCommandLine,
+  kOverdrive = command::kOverdrive,
 };
 
-inline constexpr int kMinZoom = 1, kMaxZoom = 12;
+using ks700::kMaxZoom;
+using ks700::kMinZoom;
 
 // ---- translation tables --------------------------------------------------------------
 // A key unit and what it becomes under each modifier column. An empty text means the

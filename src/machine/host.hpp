@@ -56,6 +56,11 @@ class Host {
   virtual void LoadSheet(std::u16string_view name) = 0;
 };
 
+// The local file system's whole-file read, and a path made absolute without "." or ".."
+// parts (symbolic links are left as they are).
+bool ReadLocalFile(std::u16string_view path, std::vector<std::uint8_t>& bytes);
+std::u16string LocalFullPath(std::u16string_view path);
+
 // A host that does nothing and reads files from the local file system; front ends and
 // tests derive from it and override what they need.
 class QuietHost : public Host {

@@ -2,11 +2,13 @@
 // Record layouts that files depend on are checked where the records are declared.
 #pragma once
 
+#include "ks700/values.hpp"
+
 #include <cstddef>
 
 namespace ks700 {
 
-inline constexpr int kPageCount = 10;          // pages P0 to P9
+// kPageCount, the pages P0 to P9: in ks700/values.hpp.
 inline constexpr int kLineSlotsPerPage = 512;  // LineSlot table of a page
 inline constexpr int kLabelUnits = 8;          // up to 7 label digits and a 0
 inline constexpr int kMaxLabelDigits = 7;

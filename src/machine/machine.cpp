@@ -41,7 +41,7 @@ Machine::Machine(Host& h) : host(&h) {
   InitVariables(*this);
 }
 
-bool QuietHost::ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) {
+bool ReadLocalFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) {
   // Only a regular file is read: a directory fails part way, a device or a pipe may
   // block or never end. C streams report a failed read instead of throwing, as a file
   // stream's buffer does.
@@ -65,12 +65,20 @@ bool QuietHost::ReadFile(std::u16string_view path, std::vector<std::uint8_t>& by
   return true;
 }
 
-std::u16string QuietHost::FullPath(std::u16string_view path) {
+std::u16string LocalFullPath(std::u16string_view path) {
   if (path.empty()) return {};
   std::error_code error;
   std::filesystem::path full = std::filesystem::absolute(ToUtf8(path), error);
   if (error) return std::u16string(path);
   return FromUtf8(full.lexically_normal().string());
+}
+
+bool QuietHost::ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) {
+  return ReadLocalFile(path, bytes);
+}
+
+std::u16string QuietHost::FullPath(std::u16string_view path) {
+  return LocalFullPath(path);
 }
 
 }  // namespace ks700

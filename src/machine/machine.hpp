@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "ks700/settings.hpp"
+#include "ks700/values.hpp"
 #include "machine/host.hpp"
 #include "machine/limits.hpp"
 #include "machine/messages.hpp"
@@ -69,11 +71,7 @@ inline constexpr int kUnraised1 = -10, kUnraised8 = -17, kUnraised9 = -18, kUnra
 }  // namespace error
 
 // ---- run states and statement contexts -----------------------------------------------
-namespace run {
-inline constexpr int kRunning = 0, kOutputWait = 1, kInputEntry = 2, kStopped = 3;
-inline constexpr int kHalted = 4, kPageSelect = 5, kCommandLine = 6, kCommandError = 7;
-inline constexpr int kBreakDisplay = 8, kFinished = 9;
-}  // namespace run
+// The run states: namespace run, in ks700/values.hpp.
 
 namespace context {
 inline constexpr int kNone = 0, kIf = 3, kJump = 4, kPrint = 7, kFor = 8, kInput = 9;
@@ -323,23 +321,7 @@ struct InputState {
   char16_t LastKeyText[kKeyTextUnits] = {};
 };
 
-// ---- settings read by several subsystems ---------------------------------------------
-struct Settings {
-  std::int32_t TickInterval = 30;
-  std::int32_t BeepVolume = 10;
-  std::int32_t ExponentDigits = -1;   // SET E, -1 off
-  std::int32_t FixedDecimals = -1;    // SET F, -1 off
-  std::int32_t FixedPointDigits = 0;  // SET G
-  std::int32_t ScrollWait = 24;
-  std::int32_t InitialScrollWait = 64;
-  std::int32_t AngleMode = 0;  // DEG 0, RAD 1, GRA 2
-  std::int32_t Zoom = 1;
-  std::int32_t StartMode = 0;
-  // LCD colours of the built-in character sheet, 0xRRGGBB.
-  std::uint32_t TextColour = 0x001900;
-  std::uint32_t TextShadowColour = 0x90B068;
-  std::uint32_t BackgroundColour = 0xB0C86E;
-};
+// The settings read by several subsystems: Settings, in ks700/settings.hpp.
 
 // ---- fast paths over the listing text ------------------------------------------------
 // The listing text never changes while it is loaded, so what NextItem does at a position
@@ -528,9 +510,10 @@ struct Machine {
   EvalState eval;
   BuiltinState builtins;
   InputState input;
-  // The memoised scanner and the compiled statements; off, every statement takes the
-  // normal path (the tests compare both).
-  bool fast_paths = true;
+  // The compiled statements, with the scanner's memo they are built on (one switch, the
+  // session's SetCompiledStatements); off, every statement takes the normal path (the
+  // tests compare both).
+  bool compiled_statements = true;
   FastPathState fast;
 };
 

@@ -3,6 +3,8 @@
 // and file names, the byte-to-text conversion of listing files).
 #pragma once
 
+#include "ks700/text.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -42,13 +44,6 @@ struct FormatArg {
 void FormatMessage(char16_t* out, std::size_t cap, const char16_t* format,
                    std::initializer_list<FormatArg> args = {});
 
-// Listing bytes to text: FF FE starts UTF-16 little-endian; anything else is decoded as
-// UTF-8, a leading UTF-8 byte-order mark dropped, and every byte that does not begin a
-// valid sequence taken as the unit of the same value. Never depends on the locale.
-std::u16string DecodeListingBytes(const std::vector<std::uint8_t>& bytes);
-std::u16string DecodeUtf8Lenient(std::string_view bytes);
-
-std::string ToUtf8(std::u16string_view text);
-std::u16string FromUtf8(std::string_view text);
+// The conversions to and from UTF-8 and of listing bytes: in ks700/text.hpp.
 
 }  // namespace ks700

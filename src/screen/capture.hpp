@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ks700/platform.hpp"
 #include "machine/host.hpp"
 #include "screen/screen-state.hpp"
 
@@ -15,14 +16,7 @@ namespace ks700::screen {
 
 inline constexpr int kCaptureNames = 256;
 
-// The folder captures go to; the front end provides it (tests use one in memory).
-class CaptureFolder {
- public:
-  virtual ~CaptureFolder() = default;
-  virtual bool Exists(std::u16string_view name) = 0;
-  // Creates a new file; false when it exists already or cannot be made.
-  virtual bool WriteNew(std::u16string_view name, std::span<const std::uint8_t> bytes) = 0;
-};
+using CaptureFolder = ks700::CaptureFolder;
 
 // Captures into the current folder of the process.
 class CurrentFolder : public CaptureFolder {

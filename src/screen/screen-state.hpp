@@ -16,17 +16,8 @@ inline constexpr int kSkinNameUnits = 260;
 // Colour-table entries as 0xRRGGBB, the form of the colour settings.
 using ColourTable = std::array<std::uint32_t, kPaletteEntries>;
 
-// The composed LCD: 24-bit pixels, top row first, each pixel blue, green, red, rows
-// padded to a multiple of four bytes as a 24-bit BMP stores them.
-struct BackBuffer {
-  static constexpr int kWidth = kLcdWidth;
-  static constexpr int kHeight = kLcdHeight;
-  static constexpr int kBitsPerPixel = 24;
-  static constexpr int kStride = (kWidth * kBitsPerPixel / 8 + 3) / 4 * 4;
-
-  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kStride * kHeight);
-};
-static_assert(BackBuffer::kStride == 1176);
+// The composed LCD, as the front ends receive it.
+using BackBuffer = LcdPicture;
 
 struct ScreenState {
   char16_t SkinName[kSkinNameUnits] = {};             // empty selects the built-in sheet

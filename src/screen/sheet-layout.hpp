@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "ks700/lcd.hpp"
+
 namespace ks700::screen {
 
 inline constexpr int kSheetWidth = 512;
@@ -13,8 +15,8 @@ inline constexpr int kSheetHeight = 480;
 inline constexpr int kSheetPixelBytes = kSheetWidth * kSheetHeight;  // 8 bits a pixel
 inline constexpr int kPaletteEntries = 256;
 
-inline constexpr int kLcdWidth = 392;
-inline constexpr int kLcdHeight = 88;
+inline constexpr int kLcdWidth = kLcdPixelWidth;
+inline constexpr int kLcdHeight = kLcdPixelHeight;
 
 // Character images: codes 32 to 159, one piece each; any other code shows the block.
 inline constexpr int kFirstImageCode = 32;
@@ -29,8 +31,8 @@ inline constexpr int kImageRowPitch = 48;
 inline constexpr int kTopImageRowY = 432;  // codes 32 to 47; later codes lie above
 
 // A 5 x 7 dot matrix: dot column c covers x 5c to 5c+3, dot row r covers y 6r to 6r+4.
-inline constexpr int kDotColumns = 5;
-inline constexpr int kDotRows = 7;
+using ks700::kDotColumns;
+using ks700::kDotRows;
 inline constexpr int kDotWidth = 4;
 inline constexpr int kDotHeight = 5;
 inline constexpr int kDotPitchX = 5;
@@ -99,11 +101,11 @@ static_assert(detail::AllPiecesInSheet(kPieceTable));
 inline constexpr int kCellX = 8;  // cell i is drawn at (kCellX + kCellPitch * i, kCellY)
 inline constexpr int kCellPitch = 32;
 inline constexpr int kCellY = 40;
-inline constexpr int kLcdCells = 12;
+using ks700::kLcdCells;
 
 // The eight indicators, in the order they are drawn (ORDER INDICATOR).
-enum class Indicator { kExt, kShift, kAlt, kRunWrt, kAngle, kTrace, kPrint, kStop };
-inline constexpr int kIndicatorCount = 8;
+using ks700::Indicator;
+using ks700::kIndicatorCount;
 
 struct IndicatorPlace {
   int base_piece;  // the piece for state 0; state n shows base_piece + n

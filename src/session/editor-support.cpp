@@ -9,7 +9,7 @@
 #include "machine/messages.hpp"
 #include "session/error-report.hpp"
 #include "session/message-gloss.hpp"
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 
 namespace ks700 {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "machine/text.hpp"
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 #include "store/listing-loader.hpp"
 
 namespace ks700 {
@@ -161,14 +161,14 @@ std::u16string ErrorPlace(const Machine& m) {
 }
 
 std::u16string ErrorSummary(const Session& session) {
-  std::u16string place = ErrorPlace(session.State());
+  std::u16string place = ErrorPlace(SessionAccess::MachineOf(session));
   std::u16string english = FirstLine(session.ErrorDetailEnglish());
   if (english.empty()) return place;
   return place + u": " + english;
 }
 
 std::u16string ErrorReport(const Session& session) {
-  const Machine& m = session.State();
+  const Machine& m = SessionAccess::MachineOf(session);
   std::u16string detail = Lines(session.ErrorDetail());
   if (detail.empty()) return u"";
   std::u16string place = ErrorPlace(m);
@@ -190,7 +190,7 @@ std::u16string LoadPlace(const Machine& m) {
 }
 
 std::u16string WaitingFor(const Session& session) {
-  const Machine& m = session.State();
+  const Machine& m = SessionAccess::MachineOf(session);
   if (!session.WaitsForKey() || m.engine.ErrorCode != 0) return u"";
   const std::u16string at = PlaceOf(m, m.eval.TokenStart);
   const std::u16string in_program = at.empty() ? u"" : u" at " + at;
@@ -212,7 +212,7 @@ std::u16string WaitingFor(const Session& session) {
 }
 
 std::u16string KeyLoopAt(const Session& session) {
-  const Machine& m = session.State();
+  const Machine& m = SessionAccess::MachineOf(session);
   if (m.engine.RunState != run::kRunning || m.engine.BaseState != 0) return u"";
   const LineSlot* slot = CurrentSlot(m);
   if (slot == nullptr) return u"";

@@ -1,35 +1,21 @@
-// What a front end tells a person about how a run stands: the error's place and its
-// English first line, the report as the error-detail dialog shows it with the file's
-// own line and the spot marked, where a failed load stopped, and what a machine that
-// waits is waiting for. Texts only; nothing here changes the machine.
+// The error report's parts that read the machine: the error's place and a failed
+// load's place.
 #pragma once
 
 #include <string>
 
+#include "ks700/error-report.hpp"
 #include "machine/machine.hpp"
 
 namespace ks700 {
 
-class Session;
-
 // "ERR2 at P0-10 (INPUT)", "ERR3 on the command line"; empty with no error pending.
 std::u16string ErrorPlace(const Machine& m);
-// "ERR2 at P0-10 (INPUT): <the English message's first line>".
-std::u16string ErrorSummary(const Session& session);
-// The place, the detail and its English on their own lines, then where the error stands
-// in the file: the page, the line number, the file's line and column from 1, the line's
-// text and a mark under the spot. Empty when there is no detail.
-std::u16string ErrorReport(const Session& session);
 // The pending error's place in the file, from 1: its line and the column of the spot
 // the scanner read last (0 when that spot is not on the line); false when the error
 // stands nowhere in the listing (none, the command line, a load).
 bool ErrorSpot(const Machine& m, int& file_line, int& column);
 // "line 3 of the file, page P0" for the last failed load; empty when it has no place.
 std::u16string LoadPlace(const Machine& m);
-// "INPUT at P0-20", "a PRINT wait at P0-20", ...: what the machine waits for, when a
-// key would make a program go on or a typed line waits for Enter; empty otherwise.
-std::u16string WaitingFor(const Session& session);
-// The same for a run stopped by its tick limit inside a loop that reads KEY$.
-std::u16string KeyLoopAt(const Session& session);
 
 }  // namespace ks700

@@ -6,7 +6,7 @@
 #include "eval/evaluator.hpp"
 #include "eval/number-format.hpp"
 #include "machine/text.hpp"
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 #include "store/listing-loader.hpp"
 
 namespace ks700 {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "input/key-handler.hpp"
-#include "input/key-names.hpp"
+#include "ks700/keys.hpp"
 #include "machine/text.hpp"
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 
 namespace ks700 {
 
@@ -30,7 +30,7 @@ std::optional<std::u16string> KeyWord(std::uint32_t vk, Modifiers held) {
   if (held.ctrl) mods += "ctrl+";
   if (held.shift) mods += "shift+";
   if (held.alt) mods += "alt+";
-  for (const auto& k : input::kNamedKeys) {
+  for (const auto& k : kNamedKeys) {
     if (k.virtual_key != vk) continue;
     if (k.ctrl && !held.ctrl) continue;
     std::string m = k.ctrl ? mods.substr(5) : mods;  // {copy} carries its own Ctrl

@@ -2,7 +2,7 @@
 // given since the oldest, and the replay from a snapshot up to the tick wanted.
 #include <algorithm>
 
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 
 namespace ks700 {
 
@@ -132,11 +132,11 @@ std::uint64_t Session::StepBack(std::uint64_t ticks) {
 
   // The host hears the outcome only: the note sounding now and the trace window's state.
   if (note_was_on) {
-    host_.StopSound();
+    platform_.StopSound();
     pending_.sound_stopped = true;
   }
   if (note_on_ && !muted_ && Sounding()) {
-    host_.PlaySound(note_);
+    platform_.PlaySound(note_);
     pending_.sound_started = true;
   }
   auto& e = machine_->engine;
@@ -147,17 +147,8 @@ std::uint64_t Session::StepBack(std::uint64_t ticks) {
     if (replay_refreshes_ < 2) trace_texts_.last.clear();
     pending_.trace_refresh = true;
   }
-  if (e.TraceOn != trace_was_on) {
-    const bool on = e.TraceOn;
-    const std::int32_t refresh = e.TraceRefreshPending;
-    e.TraceOn = trace_was_on;
-    pending_.trace_toggle = true;
-    in_toggle_ = true;
-    host_.ToggleTrace();
-    in_toggle_ = false;
-    e.TraceOn = on;
-    e.TraceRefreshPending = refresh;
-  }
+  // The front end opens or closes its trace window after the call.
+  if (e.TraceOn != trace_was_on) pending_.trace_toggle = true;
   first_check_ = true;
   lcd_stale_ = true;
   pending_.lcd = true;

@@ -8,7 +8,7 @@
 #include "eval/scanner.hpp"
 #include "machine/text.hpp"
 #include "screen/sheet-loader.hpp"
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 #include "state/save-state.hpp"
 
 namespace ks700 {
@@ -64,7 +64,7 @@ bool Session::SaveStateFile(std::u16string_view path, std::u16string& message) {
 
 bool Session::LoadStateFile(std::u16string_view path, std::u16string& message, bool keep_listing) {
   std::vector<std::uint8_t> bytes;
-  if (!host_.ReadFile(path, bytes)) {
+  if (!platform_.ReadFile(path, bytes)) {
     message = u"The save state " + std::u16string(path) + u" cannot be read.";
     return false;
   }
@@ -90,7 +90,7 @@ bool Session::TakeState(std::span<const std::uint8_t> bytes, std::u16string& mes
   for (int i = 0; i < kKeywordBuckets; ++i) store.KeywordTable[i] = machine_->store.KeywordTable[i];
   for (int i = 0; i < kDisplacedKeywords; ++i)
     store.DisplacedKeywords[i] = machine_->store.DisplacedKeywords[i];
-  fresh->fast_paths = machine_->fast_paths;
+  fresh->compiled_statements = machine_->compiled_statements;
   bool same_listing = false;
   if (header.has_listing) {
     std::u16string text;
@@ -103,7 +103,7 @@ bool Session::TakeState(std::span<const std::uint8_t> bytes, std::u16string& mes
       return false;
     } else {
       std::vector<std::uint8_t> file;
-      if (header.listing_path.empty() || !host_.ReadFile(header.listing_path, file)) {
+      if (header.listing_path.empty() || !platform_.ReadFile(header.listing_path, file)) {
         message =
             u"The save state belongs to another listing text, and the listing it "
             u"names cannot be read: " +
@@ -129,7 +129,7 @@ bool Session::TakeState(std::span<const std::uint8_t> bytes, std::u16string& mes
   // leaves the host to the caller.
   if (!quiet) DropHistory();
   if (note_on_ && !muted_ && !quiet) {
-    host_.StopSound();
+    platform_.StopSound();
     pending_.sound_stopped = true;
   }
   const bool trace_was_on = machine_->engine.TraceOn;
@@ -160,7 +160,7 @@ bool Session::TakeState(std::span<const std::uint8_t> bytes, std::u16string& mes
                    : std::span<const std::uint8_t>();
   note_tick_ = r.note_tick;
   if (note_on_ && !muted_ && Sounding() && !quiet) {
-    host_.PlaySound(note_);
+    platform_.PlaySound(note_);
     pending_.sound_started = true;
   }
   if (r.sheet_name.empty())
@@ -168,19 +168,8 @@ bool Session::TakeState(std::span<const std::uint8_t> bytes, std::u16string& mes
   else
     screen::LoadNamedSkin(*screen_, {machine_->settings, EngineHost(), listing_path_},
                           r.sheet_name);
-  // The front end keeps its trace window in step through the host, as after BREAK; what
-  // the window's answer writes back is the state's.
-  if (machine_->engine.TraceOn != trace_was_on && !quiet) {
-    const bool on = machine_->engine.TraceOn;
-    const std::int32_t refresh = machine_->engine.TraceRefreshPending;
-    machine_->engine.TraceOn = trace_was_on;
-    pending_.trace_toggle = true;
-    in_toggle_ = true;
-    host_.ToggleTrace();
-    in_toggle_ = false;
-    machine_->engine.TraceOn = on;
-    machine_->engine.TraceRefreshPending = refresh;
-  }
+  // The front end opens or closes its trace window after the call, as after BREAK.
+  if (machine_->engine.TraceOn != trace_was_on && !quiet) pending_.trace_toggle = true;
   first_check_ = true;
   lcd_stale_ = true;
   pending_.lcd = true;

@@ -1,10 +1,12 @@
 // The session: one Machine, its screen, and the window commands around the engine.
-#include "session/session.hpp"
+#include "ks700/session.hpp"
 
 #include <algorithm>
 #include <cstring>
 
+#include "builtins/data.hpp"
 #include "builtins/sound.hpp"
+#include "check/word-check.hpp"
 #include "engine/program-load.hpp"
 #include "engine/run-state.hpp"
 #include "input/key-handler.hpp"
@@ -14,10 +16,14 @@
 #include "machine/messages.hpp"
 #include "machine/text.hpp"
 #include "screen/builtin-sheet.hpp"
+#include "screen/capture.hpp"
 #include "screen/lcd-compose.hpp"
+#include "screen/screen-state.hpp"
+#include "screen/sheet-file.hpp"
 #include "screen/sheet-loader.hpp"
 #include "session/error-report.hpp"
 #include "session/message-gloss.hpp"
+#include "session/trace-texts.hpp"
 #include "store/keyword-table.hpp"
 #include "store/listing-loader.hpp"
 
@@ -25,8 +31,16 @@ namespace ks700 {
 
 namespace {
 
-constexpr std::int32_t kOverdriveInterval = 5;
-constexpr int kFirstPageX[] = {360, 324, 292, 260, 228, 196, 164, 132, 100, 68};
+// The page line's places for the mouse, in LCD pixels at zoom 1: the row of the angle
+// units with the columns of DEG, RAD and GRA (RAD's starts past a gap), and the row of
+// the page digits with each digit's left edge, P9's first (the digits run right to left).
+constexpr int kAngleRowTop = 16, kAngleRowBottom = 24;
+constexpr int kDegLeft = 84, kDegRight = 114, kRadAfter = 115, kRadRight = 147, kGraRight = 179;
+constexpr int kPageRowTop = 40, kPageRowBottom = 84;
+constexpr int kPageDigitLeft[] = {360, 324, 292, 260, 228, 196, 164, 132, 100, 68};
+static_assert(std::size(kPageDigitLeft) == kPageCount);
+// The codes the character sheet draws; any other shows as the sheet's substitute block.
+constexpr char16_t kFirstSheetCode = 32, kLastSheetCode = 159, kSubstituteCode = 148;
 
 // Everything the indicators are drawn from, packed; equal signatures show equal
 // indicators (a run-state change may show the same ones).
@@ -77,7 +91,7 @@ class Session::Bridge : public Host {
     if (s_.muted_ || s_.replaying_) return;
     s_.pending_.sound_started = true;
     s_.pending_any_ = true;
-    s_.host_.PlaySound(wav);
+    s_.platform_.PlaySound(wav);
   }
   void StopSound() override {
     s_.note_on_ = false;
@@ -85,7 +99,7 @@ class Session::Bridge : public Host {
     if (s_.muted_ || s_.replaying_) return;
     s_.pending_.sound_stopped = true;
     s_.pending_any_ = true;
-    s_.host_.StopSound();
+    s_.platform_.StopSound();
   }
   // The front end keeps the trace window's state in step; a replay gives its answer again.
   void ToggleTrace() override {
@@ -100,9 +114,8 @@ class Session::Bridge : public Host {
     }
     s_.pending_.trace_toggle = true;
     s_.pending_any_ = true;
-    s_.in_toggle_ = true;
-    s_.host_.ToggleTrace();
-    s_.in_toggle_ = false;
+    // The front end opens or closes its window after the call (Changes::trace_toggle);
+    // the state the tick goes on with is recorded for a replay.
     if (s_.rewind_) s_.answers_.push_back({s_.ticks_run_, e.TraceOn, e.TraceRefreshPending, {}});
   }
   void NotifyTrace(TraceNotice notice) override {
@@ -123,10 +136,9 @@ class Session::Bridge : public Host {
       s_.pending_.trace_refresh = true;
     }
     s_.pending_any_ = true;
-    s_.host_.NotifyTrace(notice);
   }
   int CopyToClipboard(std::u16string_view text) override {
-    return s_.replaying_ ? 1 : s_.host_.CopyToClipboard(text);
+    return s_.replaying_ ? 1 : s_.platform_.CopyToClipboard(text);
   }
   bool PasteFromClipboard(std::u16string& text) override {
     if (s_.replaying_) {
@@ -135,25 +147,23 @@ class Session::Bridge : public Host {
       text = a.text;
       return a.flag;
     }
-    bool has = s_.host_.PasteFromClipboard(text);
+    bool has = s_.platform_.PasteFromClipboard(text);
     if (s_.rewind_) s_.answers_.push_back({s_.ticks_run_, has, 0, has ? text : std::u16string()});
     return has;
   }
-  void ShowMessage(std::u16string_view text) override {
+  // A text without a catalogue entry has no other English.
+  void ShowMessage(std::u16string_view text) override { ShowMessageWithEnglish(text, text); }
+  // A replay's messages were shown when their ticks first ran.
+  void ShowMessageWithEnglish(std::u16string_view japanese, std::u16string_view english) override {
     if (s_.replaying_) return;
     s_.pending_.message = true;
     s_.pending_any_ = true;
-    s_.host_.ShowMessage(text);
-  }
-  void ShowMessageWithEnglish(std::u16string_view japanese, std::u16string_view english) override {
-    s_.pending_.message = true;
-    s_.pending_any_ = true;
-    NoteShownEnglish(japanese, english);
-    s_.host_.ShowMessageWithEnglish(japanese, english);
+    s_.platform_.ShowMessage({std::u16string(japanese), std::u16string(english)});
   }
   bool ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) override {
-    return s_.host_.ReadFile(path, bytes);
+    return s_.platform_.ReadFile(path, bytes);
   }
+  std::u16string FullPath(std::u16string_view path) override { return s_.platform_.FullPath(path); }
   void LoadSheet(std::u16string_view name) override {
     screen::LoadNamedSkin(*s_.screen_, {s_.machine_->settings, *this, s_.listing_path_}, name);
     s_.lcd_stale_ = true;
@@ -165,11 +175,12 @@ class Session::Bridge : public Host {
   Session& s_;
 };
 
-Session::Session(Host& host)
-    : host_(host),
+Session::Session(Platform& platform)
+    : platform_(platform),
       bridge_(std::make_unique<Bridge>(*this)),
       machine_(std::make_unique<Machine>(*bridge_)),
-      screen_(std::make_unique<screen::ScreenState>()) {
+      screen_(std::make_unique<screen::ScreenState>()),
+      current_folder_(std::make_unique<screen::CurrentFolder>()) {
   keywords::BuildKeywordTable(*machine_);
   ResetSheet();
 }
@@ -202,7 +213,6 @@ void Session::SilenceNote() {
 bool Session::FinishLoad(bool loaded) {
   DropHistory();
   load_failed_ = !loaded;
-  NoteShownEnglish(LoadMessage(), LoadMessageEnglish());
   ResetSheet();
   pending_.listing = true;
   return loaded;
@@ -211,7 +221,7 @@ bool Session::FinishLoad(bool loaded) {
 bool Session::Open(std::u16string_view path) {
   SilenceNote();
   if (clock_seeded_) SeedFromClock();
-  listing_path_ = host_.FullPath(path);
+  listing_path_ = platform_.FullPath(path);
   from_text_ = false;
   return FinishLoad(engine::LoadProgramFile(*machine_, listing_path_) == 1);
 }
@@ -223,6 +233,11 @@ bool Session::Reload() {
   }
   std::u16string path = listing_path_;
   return Open(path);
+}
+
+Changes Session::ReloadAndTell() {
+  if (!Reload()) bridge_->ShowMessageWithEnglish(LoadMessage(), LoadMessageEnglish());
+  return FinishCall();
 }
 
 bool Session::OpenText(std::u16string_view text, std::u16string_view name) {
@@ -340,7 +355,7 @@ int Session::Zoom() const {
 
 void Session::SetTraceOpen(bool open) {
   // The answer to BREAK's toggle is kept as such, for a replay to give back.
-  if (!in_toggle_) Give({Given::Kind::kTraceOpen, ticks_run_, 0, {}, 0, 0, open});
+  Give({Given::Kind::kTraceOpen, ticks_run_, 0, {}, 0, 0, open});
   machine_->engine.TraceOn = open;
   // What the window showed before it closed or opened is no statement of this view.
   if (!replaying_) statement_ticks_.clear();
@@ -354,8 +369,12 @@ void Session::SetTraceOpen(bool open) {
   lcd_stale_ = true;
 }
 
+bool Session::TraceOpen() const {
+  return machine_->engine.TraceOn != 0;
+}
+
 void Session::RefreshTraceTexts() {
-  trace_texts_.Refresh(*machine_);
+  ks700::RefreshTraceTexts(trace_texts_, *machine_);
   trace2_text_ = Trace2Text(*machine_);
 }
 
@@ -382,17 +401,13 @@ void Session::SeedFromClock() {
 }
 
 void Session::SetCompiledStatements(bool on) {
-  machine_->fast_paths = on;
-}
-
-bool Session::CompiledStatements() const {
-  return machine_->fast_paths;
+  machine_->compiled_statements = on;
 }
 
 int Session::Capture() {
   screen::ComposeLcd(*screen_, *machine_);
   lcd_stale_ = false;
-  screen::CaptureFolder& folder = capture_folder_ != nullptr ? *capture_folder_ : current_folder_;
+  CaptureFolder& folder = capture_folder_ != nullptr ? *capture_folder_ : *current_folder_;
   return screen::Capture(*screen_, folder, *bridge_);
 }
 
@@ -404,18 +419,18 @@ Changes Session::Click(int x, int y, bool double_click) {
     return FinishCall();
   }
   int z = Zoom();
-  if (y >= 16 * z && y <= 24 * z) {
-    if (x >= 84 * z && x <= 114 * z)
+  if (y >= kAngleRowTop * z && y <= kAngleRowBottom * z) {
+    if (x >= kDegLeft * z && x <= kDegRight * z)
       SetAngleMode(0);
-    else if (x > 115 * z && x <= 147 * z)
+    else if (x > kRadAfter * z && x <= kRadRight * z)
       SetAngleMode(1);
-    else if (x > 147 * z && x <= 179 * z)
+    else if (x > kRadRight * z && x <= kGraRight * z)
       SetAngleMode(2);
   }
-  if (y >= 40 * z && y <= 84 * z) {
-    for (int i = 0; i < 10; ++i) {
-      if (x >= z * kFirstPageX[i]) {
-        SelectPage(9 - i);
+  if (y >= kPageRowTop * z && y <= kPageRowBottom * z) {
+    for (int i = 0; i < kPageCount; ++i) {
+      if (x >= z * kPageDigitLeft[i]) {
+        SelectPage(kPageCount - 1 - i);
         break;
       }
     }
@@ -433,9 +448,7 @@ Changes Session::CarryOut(std::int32_t command) {
       ResetSheet();
       engine::EnterReady(m);
       break;
-    case input::KeyCommand::kReload:
-      if (!Reload()) bridge_->ShowMessageWithEnglish(LoadMessage(), LoadMessageEnglish());
-      break;
+    case input::KeyCommand::kReload: return ReloadAndTell();
     case input::KeyCommand::kOverdrive: return ToggleOverdrive();
     case input::KeyCommand::kResizeWindow: pending_.zoom = true; break;
     case input::KeyCommand::kCapture:
@@ -522,6 +535,17 @@ Session::TypedKey Session::KeyForCharacter(char16_t c, bool ascii_mode) {
   // keyboard gives, so ASCII mode types capitals unshifted on every front end.
   bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
   if (!ascii_mode || letter) return DeviceKeyForCharacter(c);
+  return KeyTypingExactly(c);
+}
+
+std::u16string Session::DeviceKeyText(char16_t key, int column) {
+  if (column < 0 || column >= input::kColumnCount) return {};
+  for (const input::KeyRecord& r : input::DeviceKeyTable)
+    if (r.key == key) return r.text[column];
+  return {};
+}
+
+Session::TypedKey Session::KeyTypingExactly(char16_t c) {
   auto found = input::FindKeyForCharacter(c);
   if (!found) return {};
   return {found->virtual_key, {.shift = found->shift}};
@@ -639,10 +663,10 @@ void Session::SetMuted(bool muted) {
   muted_ = muted;
   if (!note_on_) return;
   if (muted) {
-    host_.StopSound();
+    platform_.StopSound();
     pending_.sound_stopped = true;
   } else if (Sounding()) {
-    host_.PlaySound(note_);
+    platform_.PlaySound(note_);
     pending_.sound_started = true;
   } else {
     note_on_ = false;
@@ -706,16 +730,17 @@ Changes Session::FinishCall() {
 
 // ---- what the front end shows --------------------------------------------------------
 
-void Session::VisibleCells(char16_t cells[kLcdColumns]) const {
+void Session::VisibleCells(char16_t cells[kLcdCells]) const {
+  static_assert(kLcdCells == kLcdColumns);
   const Machine& m = *machine_;
   int first = FirstVisibleColumn(m);
   for (int i = 0; i < kLcdColumns; ++i) {
     char16_t c = m.eval.DisplayBuffer[first + i];
-    cells[i] = (c < 32 || c > 159) ? 148 : c;
+    cells[i] = (c < kFirstSheetCode || c > kLastSheetCode) ? kSubstituteCode : c;
   }
 }
 
-const screen::BackBuffer& Session::Lcd() {
+const LcdPicture& Session::Lcd() {
   if (lcd_stale_) {
     screen::ComposeLcd(*screen_, *machine_);
     lcd_stale_ = false;
@@ -742,8 +767,150 @@ std::u16string Session::ErrorDetailEnglish() const {
   return ks700::ErrorDetailEnglish(*machine_, TokenPhrase);
 }
 
-std::u16string Session::English(std::u16string_view shown_text) {
-  return ShownTextEnglish(shown_text);
+Message Session::ErrorDetailMessage() const {
+  return {ks700::ErrorDetailText(*machine_), ErrorDetailEnglish()};
+}
+
+Message Session::NoticeText(Notice notice) {
+  struct Entry {
+    Notice notice;
+    msg::Id id;
+  };
+  static constexpr Entry kEntries[] = {
+      {Notice::kTimerFailed, msg::kTimerFailed},
+      {Notice::kNoEditorSet, msg::kNoEditorSet},
+      {Notice::kNoListingFileSet, msg::kNoListingFileSet},
+      {Notice::kEditorNotStarted, msg::kEditorNotStarted},
+      {Notice::kIniWriteError, msg::kIniWriteError},
+      {Notice::kSettingsPageUnsuitable, msg::kSettingsPageUnsuitable},
+      {Notice::kSettingsIntervalUnsupported, msg::kSettingsIntervalUnsupported},
+      {Notice::kSettingsZoomUnsuitable, msg::kSettingsZoomUnsuitable},
+      {Notice::kSettingsExponentUnsuitable, msg::kSettingsExponentUnsuitable},
+      {Notice::kSettingsFixedPointUnsuitable, msg::kSettingsFixedPointUnsuitable},
+      {Notice::kDecimalsUnsuitable, msg::kDecimalsUnsuitable},
+      {Notice::kDialogIntervalUnsupported, msg::kDialogIntervalUnsupported},
+      {Notice::kDialogExponentUnsuitable, msg::kDialogExponentUnsuitable},
+      {Notice::kDialogFixedPointUnsuitable, msg::kDialogFixedPointUnsuitable},
+      {Notice::kDialogVolumeUnsuitable, msg::kDialogVolumeUnsuitable},
+  };
+  for (const Entry& e : kEntries) {
+    if (e.notice != notice) continue;
+    const MessageRecord r = RecordMessage(e.id);
+    return {FormatJapanese(r), FormatEnglish(r)};
+  }
+  return {};
+}
+
+// The loader keeps the text behind a byte-order mark of its own and ends it with a 0;
+// the text handed out is the listing's alone.
+std::u16string Session::ListingText() const {
+  const std::vector<char16_t>& listing = machine_->store.ListingText;
+  auto from = listing.begin();
+  if (from != listing.end() && *from == 0xFEFF) ++from;
+  return std::u16string(from, std::find(from, listing.end(), u'\0'));
+}
+
+ListingSummary Session::Summary() const {
+  ListingSummary summary;
+  for (int p = 0; p < kPageCount; ++p) {
+    const PageEntry& e = machine_->store.Program.entries[p];
+    if (!e.used) continue;
+    summary.pages.push_back({p, e.line_count});
+    summary.lines += e.line_count;
+  }
+  for (const auto& r : machine_->builtins.DataTable) {
+    if (r.kind == data::kEndMark) break;
+    if (r.kind == data::kItem) ++summary.data_items;
+  }
+  return summary;
+}
+
+std::vector<std::uint8_t> Session::CaptureImage() {
+  return screen::EncodeCapture(Lcd());
+}
+
+std::vector<std::uint8_t> Session::BuiltinSheetFile() {
+  Settings settings;
+  std::vector<std::uint8_t> sheet(screen::kSheetPixelBytes);
+  std::span<std::uint8_t, screen::kSheetPixelBytes> pixels(sheet.data(), sheet.size());
+  screen::DrawBuiltinSheet(pixels);
+  screen::ColourTable colours;
+  screen::BuildBuiltinColours(settings, colours);
+  return screen::EncodeSheetFile(pixels, colours);
+}
+
+namespace {
+
+std::uint32_t PixelAt(const LcdPicture& lcd, int x, int y) {
+  const std::uint8_t* p = lcd.pixels.data() + y * LcdPicture::kStride + x * 3;
+  return static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+}
+
+Shade NearestShade(std::uint32_t rgb, const Settings& colours) {
+  auto distance = [rgb](std::uint32_t other) {
+    long d = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      long a = (rgb >> shift) & 0xFF, b = (other >> shift) & 0xFF;
+      d += (a - b) * (a - b);
+    }
+    return d;
+  };
+  const std::uint32_t shades[kShades] = {colours.BackgroundColour, colours.TextShadowColour,
+                                         colours.TextColour};
+  int best = 0;
+  for (int i = 1; i < kShades; ++i)
+    if (distance(shades[i]) < distance(shades[best])) best = i;
+  return static_cast<Shade>(best);
+}
+
+}  // namespace
+
+DotFrame Session::Dots() {
+  using namespace screen;
+  const LcdPicture& lcd = Lcd();
+  DotFrame f;
+  for (int cell = 0; cell < kLcdCells; ++cell) {
+    for (int r = 0; r < kDotRows; ++r) {
+      for (int c = 0; c < kDotColumns; ++c) {
+        int x = kCellX + kCellPitch * cell + kDotPitchX * c + kDotWidth / 2;
+        int y = kCellY + kDotPitchY * r + kDotHeight / 2;
+        f.dot[cell][r][c] = NearestShade(PixelAt(lcd, x, y), machine_->settings);
+      }
+    }
+  }
+  for (int i = 0; i < kIndicatorCount; ++i)
+    f.indicators[i] = screen::IndicatorState(*machine_, static_cast<Indicator>(i));
+  return f;
+}
+
+int Session::IndicatorState(Indicator which) const {
+  return screen::IndicatorState(*machine_, which);
+}
+
+bool Session::OnCommandLine() const {
+  return machine_->engine.BaseState == run::kCommandLine;
+}
+
+std::u16string Session::StatementPlace() const {
+  const Machine& m = *machine_;
+  const int page = m.engine.CurrentPage;
+  return u"P" + FromUtf8(std::to_string(page)) + u"-" +
+         std::u16string(View(m.store.Program.pages[page].slots[m.engine.CurrentLine].label));
+}
+
+bool Session::ProgramRuns() const {
+  return machine_->engine.BaseState == run::kRunning;
+}
+
+bool Session::ResultShown() const {
+  return machine_->engine.RunState == run::kRunning &&
+         machine_->engine.StatementContext == context::kResultShown;
+}
+
+TraceWindowTexts Session::TraceTextsNow() const {
+  TraceWindowTexts now = trace_texts_;
+  ks700::RefreshTraceTexts(now, *machine_);
+  return now;
 }
 
 std::u16string_view Session::ErrorDetail() const {
@@ -758,30 +925,49 @@ int Session::RunState() const {
   return machine_->engine.RunState;
 }
 
-std::span<const VariableSlot> Session::Variables() const {
-  return machine_->eval.Variables;
+VariableValue Session::Variable(int slot) const {
+  if (slot < 0 || slot >= kVariableSlots) return {};
+  const VariableSlot& v = machine_->eval.Variables[slot];
+  if (v.type == slot_type::kNumber) return {VariableValue::Kind::kNumber, v.number, {}};
+  if (v.type == slot_type::kString) return {VariableValue::Kind::kString, 0, View(v.text)};
+  return {};
 }
 
 const Settings& Session::CurrentSettings() const {
   return machine_->settings;
 }
 
-Settings& Session::EditSettings() {
+void Session::ApplySettings(const Settings& next) {
   DropHistory();
+  Settings& s = machine_->settings;
+  s.BeepVolume = std::clamp(next.BeepVolume, kMinBeepVolume, kMaxBeepVolume);
+  s.ExponentDigits = next.ExponentDigits;
+  s.FixedDecimals = next.FixedDecimals;
+  s.FixedPointDigits = next.FixedPointDigits;
+  s.ScrollWait = next.ScrollWait;
+  s.InitialScrollWait = next.InitialScrollWait;
+  s.StartMode = next.StartMode;
+  s.TextColour = next.TextColour;
+  s.TextShadowColour = next.TextShadowColour;
+  s.BackgroundColour = next.BackgroundColour;
+  SetZoom(next.Zoom);
+  SetAngleMode(next.AngleMode);
+  SetTickInterval(next.TickInterval);
   lcd_stale_ = true;
-  return machine_->settings;
 }
 
-std::span<VariableSlot> Session::EditVariables() {
+void Session::SetStartMode(int mode) {
   DropHistory();
-  return machine_->eval.Variables;
+  machine_->settings.StartMode = mode == 1 ? 1 : 0;
 }
 
 // ---- settings --------------------------------------------------------------------------
 
 void Session::ApplySettingsRecord(const SettingsRecord& r) {
   settings_record_ = r;
-  Settings& s = EditSettings();
+  DropHistory();
+  lcd_stale_ = true;
+  Settings& s = machine_->settings;
   SetTickInterval(r.TickInterval);
   s.Zoom = std::clamp(r.Zoom, input::kMinZoom, input::kMaxZoom);
   s.InitialScrollWait = r.InitialScrollWait;

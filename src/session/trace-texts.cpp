@@ -127,7 +127,8 @@ void TraceWindowTexts::Clear() {
   for (auto& v : variables) v = kTraceUnassigned;
 }
 
-void TraceWindowTexts::Refresh(const Machine& m) {
+void RefreshTraceTexts(TraceWindowTexts& texts, const Machine& m) {
+  auto& [last, next, dollar, context, variables] = texts;
   last = next.substr(0, kTraceTextUnits - 1);
   if (m.engine.BaseState == run::kCommandLine) {
     // The typed line stands one unit into the buffer (the scanner may look back a unit).

@@ -1,65 +1,16 @@
-// Trace texts: what the TRACE and TRACE2 windows and the error-detail dialog show, built
-// from the machine as it stands (read only). The windows themselves live in the front
-// ends; they hold a TraceWindowTexts and put its texts into their fields.
+// Trace texts: the trace view built from the machine as it stands (read only).
 #pragma once
 
-#include <array>
 #include <string>
-#include <string_view>
 
+#include "ks700/trace-view.hpp"
 #include "machine/machine.hpp"
 
 namespace ks700 {
 
-inline constexpr char16_t kTraceCaption[] = u"■TRACE";
-inline constexpr char16_t kTrace2Caption[] = u"■TRACE2";
-inline constexpr char16_t kTracePositionHeading[] = u"▼リスト実行位置 ( execution position )";
-inline constexpr char16_t kTracePositionHeadingEnglish[] =
-    u"▼Listing run position ( execution position )";
-inline constexpr char16_t kTraceVariableHeading[] = u"▼変数領域 ( variable )";
-inline constexpr char16_t kTraceVariableHeadingEnglish[] = u"▼Variable area ( variable )";
-inline constexpr char16_t kTraceLastLabel[] = u"LAST：";
-inline constexpr char16_t kTraceLastLabelEnglish[] = u"LAST:";
-inline constexpr char16_t kTraceNextLabel[] = u"NEXT：";
-inline constexpr char16_t kTraceNextLabelEnglish[] = u"NEXT:";
-inline constexpr char16_t kTraceDollarLabel[] = u"$：";
-inline constexpr char16_t kTraceDollarLabelEnglish[] = u"$:";
-inline constexpr char16_t kTraceContextLabel[] = u"★";
-inline constexpr char16_t kTraceExtendedButton[] = u"拡張変数 ( extended variable )";
-inline constexpr char16_t kTraceExtendedButtonEnglish[] =
-    u"Extended variables ( extended variable )";
-inline constexpr char16_t kTraceUnassigned[] = u"-------";  // a variable field after a clear
-inline constexpr char16_t kScanMark = u'\u25C6';            // the black diamond
-inline constexpr int kTraceTextUnits = 1024;                // NEXT and LAST, with their 0
-
-// Window sizes and the place of each field, in dialog units (dialog font at 9 points).
-inline constexpr int kTraceWidth = 214, kTraceHeight = 203;
-inline constexpr int kTrace2Width = 215, kTrace2Height = 129;
-struct TraceFieldPlace {
-  int id, x, y, width, height;
-};
-inline constexpr TraceFieldPlace kTraceLastField = {1008, 27, 12, 171, 18};
-inline constexpr TraceFieldPlace kTraceNextField = {1004, 27, 31, 171, 18};
-inline constexpr TraceFieldPlace kTraceDollarField = {1005, 16, 65, 183, 14};
-inline constexpr TraceFieldPlace kTraceContextField = {1012, 176, 162, 24, 14};
-inline constexpr TraceFieldPlace kTraceExtendedField = {1, 16, 184, 183, 14};
-inline constexpr TraceFieldPlace kTrace2Field = {1011, 7, 7, 203, 115};
-// The field of A to Z (slot 0 to 25): six rows, five columns of 40 units.
-TraceFieldPlace TraceVariableField(int slot);
-// "A：" to "Z：".
-std::u16string TraceVariableLabel(int slot);
-
-// The device's special characters as the string-constant escapes, in lower case ("\pi"),
-// a backslash doubled; every other unit unchanged.
-std::u16string EscapeForDisplay(std::u16string_view text);
-// A number as "%g" writes it.
-std::u16string TraceNumberText(double value);
 // A variable's field: "%g" of a number, a string between quotation marks and escaped;
 // empty for a slot never assigned (the field then keeps what it showed).
 std::u16string TraceValueText(const VariableSlot& slot);
-// The name of a StatementContext ("TOP", "PRT", ...), empty for the engine's own values.
-std::u16string_view ContextName(int statement_context);
-
 // The NEXT text: the current line's label, a blank, then its statement text up to the
 // line's end, with the black diamond just before the unit where the next step starts:
 // the ResumePoint, or the ScanCursor when only that stands in the line (no diamond when
@@ -70,23 +21,11 @@ std::u16string TraceNextText(const Machine& m);
 // assigned), a blank, and a line break (CR LF) after every fifth slot.
 std::u16string Trace2Text(const Machine& m);
 
-// The texts of the TRACE window, kept between refreshes as the window's fields keep them.
-struct TraceWindowTexts {
-  std::u16string last, next, dollar, context;
-  std::array<std::u16string, 26> variables;
+// Refresh (before a traced statement, after a command-line or INPUT entry): the old NEXT
+// becomes LAST, or on the command line the typed line does; then the new NEXT, $, the
+// assigned variables among A to Z and the context.
+void RefreshTraceTexts(TraceWindowTexts& texts, const Machine& m);
 
-  // Clear (on opening, at RUN, after VAC): NEXT, LAST and $ empty, A to Z "-------".
-  void Clear();
-  // Refresh (before a traced statement, after a command-line or INPUT entry): the old
-  // NEXT becomes LAST, or on the command line the typed line does; then the new NEXT,
-  // $, the assigned variables among A to Z and the context.
-  void Refresh(const Machine& m);
-};
-
-// The error-detail dialog: caption, size, and the text with its line ends as line feeds.
-inline constexpr char16_t kErrorDetailCaption[] = u"■エラー詳細情報 ( ERR ! for details )";
-inline constexpr char16_t kErrorDetailCaptionEnglish[] = u"■Error details ( ERR ! for details )";
-inline constexpr int kErrorDetailWidth = 271, kErrorDetailHeight = 143;
 std::u16string ErrorDetailText(const Machine& m);
 
 }  // namespace ks700

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 
 namespace ks700 {
 
@@ -86,10 +86,10 @@ void DecodeVariablesFile(std::span<const std::uint8_t> bytes, std::span<Variable
   }
 }
 
-bool ReadVariablesFile(Session& session, Host& host, std::u16string_view path) {
+bool ReadVariablesFile(Session& session, Platform& host, std::u16string_view path) {
   std::vector<std::uint8_t> bytes;
   if (!host.ReadFile(path, bytes)) return false;
-  DecodeVariablesFile(bytes, session.EditVariables());
+  DecodeVariablesFile(bytes, SessionAccess::EditMachine(session).eval.Variables);
   return true;
 }
 

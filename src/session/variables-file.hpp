@@ -9,17 +9,14 @@
 #include <span>
 #include <string_view>
 
-#include "machine/host.hpp"
+#include "ks700/variables-file.hpp"
 #include "machine/machine.hpp"
 
 namespace ks700 {
 
-class Session;
-
 inline constexpr std::size_t kVariableRecordBytes = 88;
 inline constexpr int kVariableFileRecords = 225;  // 223 slots, then two read and dropped
 inline constexpr std::size_t kVariablesFileBytes = 19800;
-inline constexpr char16_t kVariablesFileName[] = u"KS700.val";
 static_assert(kVariableRecordBytes * kVariableFileRecords == kVariablesFileBytes);
 static_assert(kVariableRecordBytes == sizeof(VariableSlot));
 static_assert(kVariableFileRecords >= kVariableSlots);
@@ -33,10 +30,5 @@ std::array<std::uint8_t, kVariableRecordBytes> EncodeVariableRecord(const Variab
 // Up to 19800 bytes into the slots: every slot is zeroed (a number 0 with an empty
 // name), then filled from the records the bytes cover; what lies beyond is not read.
 void DecodeVariablesFile(std::span<const std::uint8_t> bytes, std::span<VariableSlot> slots);
-
-// Reads the variables file through host.ReadFile (by default "KS700.val" in the working
-// folder, no folder added). False when there is none: the variables stay as they are
-// (at start, all empty).
-bool ReadVariablesFile(Session& session, Host& host, std::u16string_view path = kVariablesFileName);
 
 }  // namespace ks700

@@ -1,5 +1,5 @@
 // The About box: the device picture, two centred lines and OK, one under the other.
-#include "shell/AboutDialog.hpp"
+#include "AboutDialog.hpp"
 
 #include <QLabel>
 #include <QPainter>
@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "shell/Fonts.hpp"
+#include "Fonts.hpp"
 
 namespace ks700::shell {
 

@@ -1,6 +1,6 @@
 // The icon: the device's grey case, its one-line green LCD and two rows of keys, on the
 // 64 x 64 grid of the SVG, scaled to the size asked for.
-#include "shell/AppIcon.hpp"
+#include "AppIcon.hpp"
 
 #include <QPainter>
 #include <QPixmap>

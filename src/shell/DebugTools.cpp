@@ -1,6 +1,6 @@
 // The window's debugging tools over the session's save states, stepping back,
 // breakpoints, watches and recorded keys.
-#include "shell/DebugTools.hpp"
+#include "DebugTools.hpp"
 
 #include <QAction>
 #include <QActionGroup>
@@ -15,9 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/Fonts.hpp"
-#include "shell/QtText.hpp"
-#include "shell/TraceWindow.hpp"
+#include "Fonts.hpp"
+#include "QtText.hpp"
+#include "TraceWindow.hpp"
 
 namespace ks700::shell {
 

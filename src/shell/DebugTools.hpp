@@ -11,8 +11,8 @@
 #include <chrono>
 #include <functional>
 
-#include "session/debug-marks.hpp"
-#include "session/session.hpp"
+#include "debug-marks.hpp"
+#include "ks700/session.hpp"
 
 class QAction;
 class QLabel;

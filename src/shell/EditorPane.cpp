@@ -1,6 +1,6 @@
 // The editor pane: highlighting from the session's line highlighter, the check of the
 // pane's own text, the gutter and the two buttons.
-#include "shell/EditorPane.hpp"
+#include "EditorPane.hpp"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "shell/Fonts.hpp"
-#include "shell/QtText.hpp"
+#include "Fonts.hpp"
+#include "QtText.hpp"
 
 namespace ks700::shell {
 

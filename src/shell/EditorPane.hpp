@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "session/session.hpp"
-#include "shell/ListingFile.hpp"
+#include "ListingFile.hpp"
+#include "ks700/session.hpp"
 
 class QLabel;
 class QPushButton;

@@ -12,10 +12,10 @@
 #include <QToolBar>
 #include <algorithm>
 
-#include "shell/EditorPane.hpp"
-#include "shell/LcdView.hpp"
-#include "shell/MainWindow.hpp"
-#include "shell/QtText.hpp"
+#include "EditorPane.hpp"
+#include "LcdView.hpp"
+#include "MainWindow.hpp"
+#include "QtText.hpp"
 
 namespace ks700::shell {
 
@@ -91,8 +91,8 @@ void MainWindow::SizeForEditor(bool shown) {
   int zoom = m_session.Zoom();
   int above = menuBar()->sizeHint().height() + ToolBar()->sizeHint().height();
   int below = shown ? m_editorDock->sizeHint().height() : 0;
-  int lcd = screen::BackBuffer::kHeight * zoom;
-  resize(std::max(width(), screen::BackBuffer::kWidth * zoom), above + lcd + below);
+  int lcd = LcdPicture::kHeight * zoom;
+  resize(std::max(width(), LcdPicture::kWidth * zoom), above + lcd + below);
   // The dock's title and handle are only known once it is laid out: what the LCD still
   // lacks then is added.
   QTimer::singleShot(0, this, [this, lcd] {
@@ -146,7 +146,7 @@ void MainWindow::ListingChangedOnDisk() {
   if (m_editor->Path() == path && !m_editor->DiffersFromDisk()) return;
   int page = m_session.SelectedPage();
   StopSoundForLoad();
-  if (!m_session.Open(ToU16(path))) Warn(ToQString(m_session.LoadMessage()));
+  if (!m_session.Open(ToU16(path))) Warn(m_session.LoadMessageWithEnglish());
   m_session.SelectPage(page);
   if (m_editor->Path() == path)
     m_editor->ReloadFile();
@@ -167,7 +167,7 @@ void MainWindow::RunEditorText(const QString& text) {
   m_session.SelectPage(page);
   UpdateTitle();
   if (!loaded) {
-    Warn(ToQString(m_session.LoadMessage()));
+    Warn(m_session.LoadMessageWithEnglish());
     Apply(m_session.TakeChanges());
     return;
   }

@@ -1,6 +1,6 @@
 // The error-detail dialog: one multi-line box 8 pixels in from the edges, no buttons,
 // first sized to show the text's widest line where the screen allows.
-#include "shell/ErrorDetailDialog.hpp"
+#include "ErrorDetailDialog.hpp"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "session/trace-texts.hpp"
-#include "shell/Fonts.hpp"
+#include "Fonts.hpp"
+#include "ks700/trace-view.hpp"
 
 namespace ks700::shell {
 

@@ -1,17 +1,17 @@
 // TRACE2: one read-only box with the extended variables, five to a line, in a monospace
 // face so that the entries stand in columns.
-#include "shell/ExtendedTraceWindow.hpp"
+#include "ExtendedTraceWindow.hpp"
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "session/session.hpp"
-#include "session/trace-texts.hpp"
-#include "shell/Fonts.hpp"
-#include "shell/QtText.hpp"
-#include "shell/WindowPlace.hpp"
+#include "Fonts.hpp"
+#include "QtText.hpp"
+#include "WindowPlace.hpp"
+#include "ks700/session.hpp"
+#include "ks700/trace-view.hpp"
 
 namespace ks700::shell {
 

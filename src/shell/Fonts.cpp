@@ -1,7 +1,7 @@
 // The faces are looked up by name among the installed ones, in order of preference; a
 // font keeps the rest of its list behind the chosen face, so characters the first face
 // lacks still come from the Japanese one.
-#include "shell/Fonts.hpp"
+#include "Fonts.hpp"
 
 #include <QApplication>
 #include <QFontDatabase>

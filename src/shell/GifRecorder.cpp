@@ -1,6 +1,6 @@
 // The window's GIF recording: the file dialog, the menu action's text and check, and
 // the hooks into the kit the runner records with.
-#include "shell/GifRecorder.hpp"
+#include "GifRecorder.hpp"
 
 #include <QFile>
 #include <QFileDialog>

@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "gif/gif-recording.hpp"
-#include "session/session.hpp"
+#include "gif-recording.hpp"
+#include "ks700/session.hpp"
 
 namespace ks700::shell {
 

@@ -1,14 +1,12 @@
 // Host keys to virtual-key codes: letters and digits by their character, the keypad by
 // the keypad flag, OEM keys by their place on the US layout.
-#include "shell/KeyMap.hpp"
+#include "KeyMap.hpp"
 
-#include "input/key-handler.hpp"
+#include "ks700/keys.hpp"
 
 namespace ks700::shell {
 
 namespace {
-
-namespace vk = input::vk;
 
 struct KeyPair {
   int qt_key;

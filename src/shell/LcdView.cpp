@@ -1,5 +1,5 @@
 // LCD painting: the BackBuffer's 24-bit rows wrapped in a QImage without a copy.
-#include "shell/LcdView.hpp"
+#include "LcdView.hpp"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "session/session.hpp"
+#include "ks700/session.hpp"
 
 namespace ks700::shell {
 
 namespace {
 
-using screen::BackBuffer;
+using BackBuffer = LcdPicture;
 
 QImage Wrap(const BackBuffer& buffer) {
   return QImage(buffer.pixels.data(), BackBuffer::kWidth, BackBuffer::kHeight, BackBuffer::kStride,
@@ -62,7 +62,9 @@ void LcdView::ShowChanges() {
   // Bytes to pixels, then to the view's scale, rounded outwards.
   const double sx = static_cast<double>(width()) / BackBuffer::kWidth;
   const double sy = static_cast<double>(height()) / BackBuffer::kHeight;
-  QRectF changed(left / 3 * sx, top * sy, (right / 3 - left / 3 + 1) * sx, (bottom - top + 1) * sy);
+  const int first_pixel = left / 3, last_pixel = right / 3;  // whole pixels of three bytes
+  QRectF changed(first_pixel * sx, top * sy, (last_pixel - first_pixel + 1) * sx,
+                 (bottom - top + 1) * sy);
   update(changed.toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 

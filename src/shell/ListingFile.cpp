@@ -1,5 +1,5 @@
 // Listing files for the editor pane: decoding, encoding, the save through a rename.
-#include "shell/ListingFile.hpp"
+#include "ListingFile.hpp"
 
 #include <QFile>
 #include <QSaveFile>

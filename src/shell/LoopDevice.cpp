@@ -1,5 +1,5 @@
 // The endless sample loop behind a sounding note.
-#include "shell/LoopDevice.hpp"
+#include "LoopDevice.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The main window: creation and destruction in their fixed order, the command table,
 // the timer, keys, mouse, zoom and the listing's title.
-#include "shell/MainWindow.hpp"
+#include "MainWindow.hpp"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -18,25 +18,24 @@
 #include <QThread>
 #include <QToolBar>
 
-#include "input/key-handler.hpp"
-#include "machine/messages.hpp"
-#include "session/settings-file.hpp"
-#include "session/trace-texts.hpp"
-#include "session/variables-file.hpp"
-#include "shell/AboutDialog.hpp"
-#include "shell/AppIcon.hpp"
-#include "shell/Commands.hpp"
-#include "shell/DebugTools.hpp"
-#include "shell/EditorPane.hpp"
-#include "shell/ErrorDetailDialog.hpp"
-#include "shell/GifRecorder.hpp"
-#include "shell/KeyMap.hpp"
-#include "shell/LcdView.hpp"
-#include "shell/QtText.hpp"
-#include "shell/SettingsDialog.hpp"
-#include "shell/ToolbarArt.hpp"
-#include "shell/TraceWindow.hpp"
-#include "shell/WindowPlace.hpp"
+#include "AboutDialog.hpp"
+#include "AppIcon.hpp"
+#include "Commands.hpp"
+#include "DebugTools.hpp"
+#include "EditorPane.hpp"
+#include "ErrorDetailDialog.hpp"
+#include "GifRecorder.hpp"
+#include "KeyMap.hpp"
+#include "LcdView.hpp"
+#include "QtText.hpp"
+#include "SettingsDialog.hpp"
+#include "ToolbarArt.hpp"
+#include "TraceWindow.hpp"
+#include "WindowPlace.hpp"
+#include "ks700/keys.hpp"
+#include "ks700/trace-view.hpp"
+#include "ks700/variables-file.hpp"
+#include "settings-file.hpp"
 
 namespace ks700::shell {
 
@@ -81,12 +80,10 @@ constexpr int kSeparatorAfter[] = {3, 5, 10};
 // and the LCD (one repaint a batch, some 60 a second) keep up.
 constexpr auto kBatchBudget = std::chrono::milliseconds(15);
 constexpr int kBatchTicks = 1 << 30;
-constexpr auto kMeterPeriod = std::chrono::milliseconds(500);
 // Waiting for a key the machine only counts its blink down: waking every 30 ms for the
 // ticks then due costs the same at 5 ms ticks as at 30, and the blink moves at most
 // that late.
 constexpr int kIdleWake = 30;
-constexpr int kMostIdleTicks = 64;  // behind by more (the process stopped): start afresh
 
 QString Q(const char16_t* text) {
   return QString::fromUtf16(text);
@@ -114,12 +111,6 @@ Modifiers HeldAfter(const QKeyEvent& e, bool down) {
     default: break;
   }
   return held;
-}
-
-// Whole multiples from 10 on, one decimal below.
-QString SpeedText(double speed) {
-  return speed >= 10 ? QString::number(static_cast<long long>(speed + 0.5))
-                     : QString::number(speed, 'f', 1);
 }
 
 }  // namespace
@@ -263,11 +254,20 @@ void MainWindow::BuildMenus() {
       command::kFastForward);
   m_fastAction->setCheckable(true);
   m_gif = new GifRecorder(
-      m_session, this, [this](const QString& text) { Warn(text); }, m_options.no_modal_dialogs);
+      m_session, this,
+      // The recorder's own texts have no other English.
+      [this](const QString& text) {
+        Warn({ToU16(text), ToU16(text)});
+      },
+      m_options.no_modal_dialogs);
   view->addAction(m_gif->Action());
   m_debug = new DebugTools(
       m_session, this, [this](const Changes& c) { Apply(c); },
-      [this](const QString& text) { Warn(text); }, m_options.no_modal_dialogs);
+      // The debugging tools' own texts have no other English.
+      [this](const QString& text) {
+        Warn({ToU16(text), ToU16(text)});
+      },
+      m_options.no_modal_dialogs);
   m_debug->AddMenus(file, menuBar());
 
   QMenu* help = menuBar()->addMenu(Q(u"ﾍﾙﾌﾟ(&H)", u"Help(&H)"));
@@ -369,7 +369,7 @@ void MainWindow::StartTimer() {
   m_tickPeriod = m_session.TickInterval();
   m_idlePace = false;
   m_timer.start(m_tickPeriod);
-  if (!m_timer.isActive()) Warn(Q(JapaneseFormat(msg::kTimerFailed)));
+  if (!m_timer.isActive()) Warn(Session::NoticeText(Session::Notice::kTimerFailed));
   PaceTimer();
 }
 
@@ -382,8 +382,7 @@ void MainWindow::PaceTimer() {
   bool racing = FastForward() && !m_session.WaitsForKey() && !m_session.WaitsForStep();
   bool coalesce = !racing && m_tickPeriod < kIdleWake && Idle();
   int interval = racing ? 0 : (coalesce ? kIdleWake : m_tickPeriod);
-  if (coalesce && !m_idlePace)
-    m_nextTickDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_tickPeriod);
+  if (coalesce && !m_idlePace) m_clock.Start(std::chrono::steady_clock::now(), m_tickPeriod);
   m_idlePace = coalesce;
   if (m_timer.interval() != interval) m_timer.start(interval);
 }
@@ -397,12 +396,10 @@ bool MainWindow::Idle() const {
 // no longer idle: the timer then runs each tick on its own again.
 void MainWindow::IdleTicks() {
   auto now = std::chrono::steady_clock::now();
-  auto period = std::chrono::milliseconds(m_tickPeriod);
-  if (now - m_nextTickDue > kMostIdleTicks * period) m_nextTickDue = now;
   Changes changes;
-  while (m_nextTickDue <= now) {
+  while (m_clock.Due(now)) {
     changes |= m_session.Tick();
-    m_nextTickDue += period;
+    m_clock.Ran();
     if (!Idle()) break;
   }
   Apply(changes);
@@ -410,24 +407,16 @@ void MainWindow::IdleTicks() {
 
 void MainWindow::FastForwardChanged() {
   m_session.SetMuted(FastForward());
-  m_meterStart = std::chrono::steady_clock::now();
-  m_meterTicks = m_session.TicksRun();
-  m_speed = 0;
+  m_meter.Start(std::chrono::steady_clock::now(), m_session.TicksRun());
   UpdateChecks();
   UpdateTitle();
   Apply(m_session.TakeChanges());
 }
 
 void MainWindow::MeasureSpeed() {
-  auto now = std::chrono::steady_clock::now();
-  auto spent = now - m_meterStart;
-  if (spent < kMeterPeriod) return;
-  double seconds = std::chrono::duration<double>(spent).count();
-  double ticks = static_cast<double>(m_session.TicksRun() - m_meterTicks);
-  m_speed = ticks / seconds * m_session.TickInterval() / 1000.0;
-  m_meterStart = now;
-  m_meterTicks = m_session.TicksRun();
-  UpdateTitle();
+  if (m_meter.Measure(std::chrono::steady_clock::now(), m_session.TicksRun(),
+                      m_session.TickInterval()))
+    UpdateTitle();
 }
 
 // ---- the timer, keys and the mouse ---------------------------------------------------
@@ -493,9 +482,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
   bool letter = event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z;
   if (m_session.AsciiMode() && !held.ctrl && !held.alt && !letter && text.size() == 1 &&
       text.at(0).unicode() > 32 && text.at(0).unicode() < 127) {
-    if (auto choice = input::FindKeyForCharacter(text.at(0).unicode())) {
-      vk = choice->virtual_key;
-      sent = {choice->shift, false, false};
+    const Session::TypedKey choice = Session::KeyForCharacter(text.at(0).unicode(), true);
+    if (choice.virtual_key != 0) {
+      vk = choice.virtual_key;
+      sent = choice.held;
     }
   }
   if (vk == 0) vk = KeyMap::VirtualKey(*event);
@@ -551,7 +541,7 @@ int MainWindow::ToolbarHeight() const {
 // The LCD gets Zoom times its natural size; the window keeps its position.
 void MainWindow::SizeForZoom() {
   int zoom = m_session.Zoom();
-  QSize lcd(screen::BackBuffer::kWidth * zoom, screen::BackBuffer::kHeight * zoom);
+  QSize lcd(LcdPicture::kWidth * zoom, LcdPicture::kHeight * zoom);
   if (layout() != nullptr) layout()->activate();
   int above = menuBar()->sizeHint().height() + m_toolbar->sizeHint().height();
   QSize frame(0, above);
@@ -578,7 +568,7 @@ void MainWindow::UpdateTitle() {
     title += QStringLiteral(" [") + ToQString(m_session.ListingName()) + QStringLiteral("]");
   if (FastForward()) {
     title += QStringLiteral(" \u2014 fast-forward");
-    if (m_speed > 0) title += QStringLiteral(" \u00d7") + SpeedText(m_speed);
+    if (m_meter.Speed() > 0) title += QStringLiteral(" \u00d7") + ToQString(m_meter.Text());
   }
   if (m_debug) title += m_debug->TitleNote();
   setWindowTitle(title);
@@ -594,7 +584,7 @@ void MainWindow::StopSoundForLoad() {
 bool MainWindow::LoadAndShow(const QString& path) {
   StopSoundForLoad();
   bool loaded = m_session.Open(ToU16(path));
-  if (!loaded) Warn(ToQString(m_session.LoadMessage()));
+  if (!loaded) Warn(m_session.LoadMessageWithEnglish());
   if (m_editor != nullptr) ListingOpened();
   UpdateTitle();
   m_lcd->ShowChanges();
@@ -635,26 +625,27 @@ void MainWindow::OpenWithDialog() {
 
 void MainWindow::Reload() {
   StopSoundForLoad();
-  if (!m_session.Reload()) Warn(ToQString(m_session.LoadMessage()));
+  const Changes changes = m_session.ReloadAndTell();
   if (m_editor != nullptr && m_editor->Path() == ToQString(m_session.ListingPath()))
     m_editor->ReloadFile();
   UpdateTitle();
-  Apply(m_session.TakeChanges());
+  Apply(changes);
 }
 
 // The editor gets the listing's path as its one argument; no shell reads it.
 void MainWindow::LaunchEditor() {
   QString editor = ToQString(m_session.EditorPath());
   if (editor.isEmpty()) {
-    Warn(Q(JapaneseFormat(msg::kNoEditorSet)));
+    Warn(Session::NoticeText(Session::Notice::kNoEditorSet));
     return;
   }
   QString listing = ToQString(m_session.ListingPath());
   if (listing.isEmpty()) {
-    Warn(Q(JapaneseFormat(msg::kNoListingFileSet)));
+    Warn(Session::NoticeText(Session::Notice::kNoListingFileSet));
     return;
   }
-  if (!QProcess::startDetached(editor, {listing})) Warn(Q(JapaneseFormat(msg::kEditorNotStarted)));
+  if (!QProcess::startDetached(editor, {listing}))
+    Warn(Session::NoticeText(Session::Notice::kEditorNotStarted));
 }
 
 // ---- dialogs and the trace window ----------------------------------------------------
@@ -684,9 +675,9 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::ShowErrorDetail() {
-  std::u16string english = m_session.ErrorDetailEnglish();
-  std::erase(english, u'\r');
-  ErrorDetailDialog dialog(ToQString(ErrorDetailText(m_session.State())), ToQString(english), this);
+  Message detail = m_session.ErrorDetailMessage();
+  std::erase(detail.english, u'\r');
+  ErrorDetailDialog dialog(ToQString(detail.japanese), ToQString(detail.english), this);
   if (!m_options.no_modal_dialogs) dialog.exec();
   activateWindow();
 }

@@ -12,10 +12,11 @@
 #include <functional>
 #include <map>
 
-#include "session/session.hpp"
-#include "shell/ShellHost.hpp"
-#include "shell/SoundPlayer.hpp"
-#include "shell/TraceWindow.hpp"
+#include "ShellHost.hpp"
+#include "SoundPlayer.hpp"
+#include "TraceWindow.hpp"
+#include "ks700/pacing.hpp"
+#include "ks700/session.hpp"
 
 class QAction;
 class QMenu;
@@ -45,7 +46,7 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(const Options& options);
   ~MainWindow() override;
 
-  static QString ProductTitle() { return QStringLiteral("Kestrel RoreruvovOD."); }
+  static QString ProductTitle() { return QString::fromUtf16(kProductTitle); }
   static QString DefaultSettingsFile();
 
   // The command numbers of the menu, the toolbar and the keys.
@@ -71,7 +72,7 @@ class MainWindow : public QMainWindow {
   // after each batch, the sound muted; the title shows the speed.
   bool FastForward() const { return m_fastHeld || m_fastLatched; }
   // Ticks a second times the tick interval over 1000, as last measured; 0 before.
-  double FastForwardSpeed() const { return m_speed; }
+  double FastForwardSpeed() const { return m_meter.Speed(); }
   // Height of everything above the LCD: the LCD starts this many pixels down.
   int ToolbarHeight() const;
   QAction* ToolbarAction(int command) const;
@@ -131,7 +132,7 @@ class MainWindow : public QMainWindow {
   void ShowAbout();
   void ShowSettings();
   void ShowErrorDetail();
-  void Warn(const QString& text) { m_host.Warn(text); }
+  void Warn(const Message& message) { m_host.Warn(message); }
   void BuildEditor(QMenu* view);
   void SizeForEditor(bool shown);
   void ListingOpened();
@@ -147,15 +148,13 @@ class MainWindow : public QMainWindow {
   int m_tickPeriod = 0;
   bool m_idlePace = false;        // the timer wakes at kIdleWake, the ticks caught up
   bool m_inputSinceTick = false;  // a key, click or command the next tick reads
-  std::chrono::steady_clock::time_point m_nextTickDue;
-  bool m_fastHeld = false;     // Tab is down
-  bool m_fastLatched = false;  // the view menu's check
+  TickClock m_clock;              // the ticks due while idle
+  bool m_fastHeld = false;        // Tab is down
+  bool m_fastLatched = false;     // the view menu's check
   QAction* m_fastAction = nullptr;
   GifRecorder* m_gif = nullptr;   // View > Record GIF…
   DebugTools* m_debug = nullptr;  // the File menu's states and the Debug menu
-  std::chrono::steady_clock::time_point m_meterStart;
-  std::uint64_t m_meterTicks = 0;
-  double m_speed = 0;
+  SpeedMeter m_meter;
   bool m_shutDown = false;
   LcdView* m_lcd = nullptr;
   QToolBar* m_toolbar = nullptr;

@@ -1,7 +1,7 @@
 // The settings dialog: one widget per item of the core's table, created in the table's
 // order (which is the tab order) and placed by layouts, so every text fits whatever the
 // font and the screen's scale. A spin is a pair of arrows beside its field.
-#include "shell/SettingsDialog.hpp"
+#include "SettingsDialog.hpp"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -21,11 +21,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "session/session.hpp"
-#include "shell/Fonts.hpp"
-#include "shell/QtText.hpp"
-#include "shell/ShellHost.hpp"
-#include "shell/SpinControl.hpp"
+#include "Fonts.hpp"
+#include "QtText.hpp"
+#include "ShellHost.hpp"
+#include "SpinControl.hpp"
+#include "ks700/session.hpp"
 
 namespace ks700::shell {
 
@@ -308,10 +308,6 @@ QLineEdit* SettingsDialog::Field(int id) const {
 QWidget* SettingsDialog::Control(int id) const {
   auto it = m_controls.find(id);
   return it == m_controls.end() ? nullptr : it->second;
-}
-
-QRadioButton* SettingsDialog::Radio(int id) const {
-  return id == settings_control::kStartCommand ? m_command : m_basic;
 }
 
 SpinControl* SettingsDialog::Spin(int id) const {

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <map>
 
-#include "session/settings-dialog.hpp"
+#include "settings-dialog.hpp"
 
 class QCheckBox;
 class QFileDialog;
@@ -30,7 +30,6 @@ class SettingsDialog : public QDialog {
   // The widget of any control with an id, or nullptr.
   QWidget* Control(int id) const;
   QCheckBox* AsciiBox() const { return m_ascii; }
-  QRadioButton* Radio(int id) const;
   SpinControl* Spin(int id) const;
   // The fields as they stand now.
   SettingsDialogFields Fields() const;

@@ -1,5 +1,5 @@
 // The desktop's side of the Host calls.
-#include "shell/ShellHost.hpp"
+#include "ShellHost.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "session/session.hpp"
-#include "shell/QtText.hpp"
-#include "shell/SoundPlayer.hpp"
+#include "QtText.hpp"
+#include "SoundPlayer.hpp"
+#include "ks700/session.hpp"
 
 namespace ks700::shell {
 
@@ -24,9 +24,9 @@ bool ContinuesSentence(QChar before, QChar after) {
 
 // The English follows the Japanese text's line breaks; where a break falls inside a
 // sentence ("so" / "the standard value") the box's own wrapping does better.
-QString ShellHost::EnglishOf(const QString& text) {
-  QString english = ToQString(Session::English(ToU16(text)));
-  if (english == text) return {};
+QString ShellHost::EnglishOf(const Message& message) {
+  if (!message.EnglishDiffers()) return {};
+  QString english = ToQString(message.english);
   english.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   for (qsizetype at = 1; at + 1 < english.size(); ++at)
     if (english.at(at) == QLatin1Char('\n') &&
@@ -35,12 +35,12 @@ QString ShellHost::EnglishOf(const QString& text) {
   return english;
 }
 
-std::unique_ptr<QMessageBox> ShellHost::MessageBox(const QString& text, QWidget* parent) {
-  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Error."), text,
-                                           QMessageBox::Ok, parent);
+std::unique_ptr<QMessageBox> ShellHost::MessageBox(const Message& message, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Error."),
+                                           ToQString(message.japanese), QMessageBox::Ok, parent);
   // The system's messages are Japanese; the English stands under them, each of its lines
   // whole where the screen is wide enough (the box would wrap it at the Japanese width).
-  QString english = EnglishOf(text);
+  QString english = EnglishOf(message);
   if (english.isEmpty()) return box;
   box->setInformativeText(english);
   if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
@@ -55,12 +55,12 @@ std::unique_ptr<QMessageBox> ShellHost::MessageBox(const QString& text, QWidget*
   return box;
 }
 
-void ShellHost::Warn(const QString& text) {
+void ShellHost::Warn(const Message& message) {
   if (m_sink) {
-    m_sink(text);
+    m_sink(ToQString(message.japanese));
     return;
   }
-  MessageBox(text, m_parent)->exec();
+  MessageBox(message, m_parent)->exec();
 }
 
 void ShellHost::PlaySound(std::span<const std::uint8_t> wav_image) {
@@ -88,8 +88,8 @@ bool ShellHost::PasteFromClipboard(std::u16string& text) {
   return true;
 }
 
-void ShellHost::ShowMessage(std::u16string_view text) {
-  Warn(ToQString(text));
+void ShellHost::ShowMessage(const Message& message) {
+  Warn(message);
 }
 
 }  // namespace ks700::shell

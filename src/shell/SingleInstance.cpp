@@ -1,5 +1,5 @@
 // The per-user instance lock.
-#include "shell/SingleInstance.hpp"
+#include "SingleInstance.hpp"
 
 #include <QDir>
 #include <QStandardPaths>

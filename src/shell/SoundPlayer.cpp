@@ -1,12 +1,12 @@
 // Looped note playback through Qt Multimedia's audio sink, fed from memory.
-#include "shell/SoundPlayer.hpp"
+#include "SoundPlayer.hpp"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
 
-#include "shell/LoopDevice.hpp"
+#include "LoopDevice.hpp"
 
 namespace ks700::shell {
 

@@ -1,5 +1,5 @@
 // Two arrow buttons stacked at the height of the field, repeating while held.
-#include "shell/SpinControl.hpp"
+#include "SpinControl.hpp"
 
 #include <QLineEdit>
 #include <QStyle>

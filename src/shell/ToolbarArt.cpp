@@ -1,7 +1,7 @@
 // The toolbar images as text art: one character a pixel. '.' is transparent, and
 // k black, w white, d dark grey, l light grey, y yellow, o orange, r red, g green,
 // b blue, c cyan.
-#include "shell/ToolbarArt.hpp"
+#include "ToolbarArt.hpp"
 
 #include <QImage>
 #include <QPixmap>

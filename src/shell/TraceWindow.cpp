@@ -1,6 +1,6 @@
 // The TRACE window's fields in the table's arrangement, laid out to fit their labels,
 // and its clear and refresh.
-#include "shell/TraceWindow.hpp"
+#include "TraceWindow.hpp"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "session/session.hpp"
-#include "session/trace-texts.hpp"
-#include "shell/ExtendedTraceWindow.hpp"
-#include "shell/Fonts.hpp"
-#include "shell/QtText.hpp"
-#include "shell/WindowPlace.hpp"
+#include "ExtendedTraceWindow.hpp"
+#include "Fonts.hpp"
+#include "QtText.hpp"
+#include "WindowPlace.hpp"
+#include "ks700/session.hpp"
+#include "ks700/trace-view.hpp"
 
 namespace ks700::shell {
 
@@ -140,9 +140,6 @@ QString TraceWindow::LastText() const {
 }
 QString TraceWindow::NextText() const {
   return m_next->text();
-}
-QString TraceWindow::DollarText() const {
-  return m_dollar->text();
 }
 QString TraceWindow::VariableText(int slot) const {
   return slot >= 0 && slot < 26 ? m_variables[static_cast<std::size_t>(slot)]->text() : QString();

@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <array>
 
-#include "session/trace-texts.hpp"
-#include "shell/ExtendedTraceWindow.hpp"
+#include "ExtendedTraceWindow.hpp"
+#include "ks700/trace-view.hpp"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -35,7 +35,6 @@ class TraceWindow : public QWidget {
 
   QString LastText() const;
   QString NextText() const;
-  QString DollarText() const;
   QString VariableText(int slot) const;  // 0 to 25, A to Z
   QString ContextText() const;
   ExtendedTraceWindow* Extended() const { return m_extended; }

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "help/program-pages.hpp"
-#include "shell/AppIcon.hpp"
-#include "shell/Fonts.hpp"
-#include "shell/MainWindow.hpp"
-#include "shell/SingleInstance.hpp"
+#include "AppIcon.hpp"
+#include "Fonts.hpp"
+#include "MainWindow.hpp"
+#include "SingleInstance.hpp"
+#include "program-pages.hpp"
 
 int main(int argc, char** argv) {
   // Answered before Qt starts, so that they need no display.

@@ -1,19 +1,17 @@
 // Key script tests: which host key, with which modifiers, each token of a script
 // presses, and which scripts are refused.
-#include "cli/key-script.hpp"
+#include "key-script.hpp"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "input/key-handler.hpp"
-#include "machine/text.hpp"
+#include "ks700/keys.hpp"
+#include "ks700/text.hpp"
 
 namespace ks700::cli {
 namespace {
-
-namespace vk = input::vk;
 
 struct Press {
   std::uint32_t key;

@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include "cli/play/terminal-keys.hpp"
-#include "session/session.hpp"
+#include "ks700/session.hpp"
+#include "play/terminal-keys.hpp"
+#include "session/session-access.hpp"
 
 namespace ks700::cli::play {
 namespace {
@@ -26,13 +27,13 @@ void Type(Session& session, char16_t c, bool ascii_mode) {
 // some characters do nothing at the start of a line).
 std::u16string TypeOnCommandLine(char16_t c, bool ascii_mode) {
   if (MapTerminalKey({false, c, false}, ascii_mode).action != KeyAction::kPress) return u"(no key)";
-  QuietHost host;
+  QuietPlatform host;
   Session session(host);
   session.SetAsciiMode(ascii_mode);
   session.CommandLine();
   Type(session, u'1', ascii_mode);
   Type(session, c, ascii_mode);
-  std::u16string line(session.State().input.Edit.text);
+  std::u16string line(SessionAccess::MachineOf(session).input.Edit.text);
   return line.rfind(u"1", 0) == 0 ? line.substr(1) : u"(lost the 1) " + line;
 }
 

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "cli/runner.hpp"
-#include "machine/text.hpp"
-#include "session/settings-file.hpp"
+#include "ks700/text.hpp"
+#include "runner.hpp"
+#include "settings-file.hpp"
 
 namespace ks700::test {
 namespace {

@@ -1,6 +1,6 @@
 // The --wav recording: notes laid on the tick timeline with their phase, silence
 // between them, the header's sizes, and a short tune recorded through the runner.
-#include "cli/wav-recorder.hpp"
+#include "wav-recorder.hpp"
 
 #include <unistd.h>
 
@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "builtins/sound.hpp"
-#include "cli/runner.hpp"
-#include "machine/text.hpp"
+#include "ks700/text.hpp"
+#include "ks700/wav.hpp"
+#include "runner.hpp"
 
 namespace ks700::cli {
 namespace {
@@ -44,9 +44,9 @@ class WavRecorderTest : public ::testing::Test {
   }
   // A WAV image as PlayNote hands it over, with the given looping data.
   static std::vector<std::uint8_t> Image(const std::vector<std::uint8_t>& data) {
-    std::vector<std::uint8_t> image(builtins::kWavHeaderBytes + data.size());
-    builtins::WriteWavHeader(image.data(), static_cast<std::uint32_t>(data.size()));
-    std::copy(data.begin(), data.end(), image.begin() + builtins::kWavHeaderBytes);
+    std::vector<std::uint8_t> image(kWavHeaderBytes + data.size());
+    WriteWavHeader(image.data(), static_cast<std::uint32_t>(data.size()));
+    std::copy(data.begin(), data.end(), image.begin() + kWavHeaderBytes);
     return image;
   }
   // Checks that samples [from, to) of the file are the square wave of half period h

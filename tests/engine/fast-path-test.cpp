@@ -14,9 +14,10 @@
 #include "eval/scanner.hpp"
 #include "input/line-editor.hpp"
 #include "keywords/keywords.hpp"
+#include "ks700/session.hpp"
 #include "machine/display-line.hpp"
 #include "machine/text.hpp"
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 #include "session/trace-texts.hpp"
 #include "store/listing-loader.hpp"
 #include "support/fake-host.hpp"
@@ -26,7 +27,7 @@ namespace {
 
 struct Side {
   explicit Side(bool fast) : m(std::make_unique<Machine>(host)) {
-    m->fast_paths = fast;
+    m->compiled_statements = fast;
     keywords::BuildKeywordTable(*m);
   }
   FakeHost host;
@@ -592,21 +593,22 @@ TEST(FastPathTest, ReadersAfterCompiledRunsSeeTheNormalPathsState) {
     }
     compiled.RunFor(std::chrono::seconds(60), r.ticks);
     while (normal.TicksRun() < compiled.TicksRun()) normal.Tick();
-    ASSERT_GT(compiled.State().fast.statement_count, 0u) << r.name;
+    ASSERT_GT(SessionAccess::MachineOf(compiled).fast.statement_count, 0u) << r.name;
     auto read = [&r](Session& s) {
       TraceWindowTexts trace;
       trace.Clear();
-      trace.Refresh(s.State());
+      RefreshTraceTexts(trace, SessionAccess::MachineOf(s));
       std::string texts = ToUtf8(trace.next) + "|" + ToUtf8(trace.last) + "|" +
                           ToUtf8(trace.dollar) + "|" + ToUtf8(trace.context);
       for (const auto& v : trace.variables) texts += "|" + ToUtf8(v);
-      texts += "|" + ToUtf8(ErrorDetailText(s.State())) + "|" + std::to_string(s.ErrorCode());
+      texts += "|" + ToUtf8(ErrorDetailText(SessionAccess::MachineOf(s))) + "|" +
+               std::to_string(s.ErrorCode());
       return texts;
     };
     EXPECT_EQ(read(normal), read(compiled)) << r.name;
     // The word is written as its readers write it.
-    Machine& a = const_cast<Machine&>(normal.State());
-    Machine& b = const_cast<Machine&>(compiled.State());
+    Machine& a = const_cast<Machine&>(SessionAccess::MachineOf(normal));
+    Machine& b = const_cast<Machine&>(SessionAccess::MachineOf(compiled));
     EXPECT_EQ(FirstInnerDifference(a, b), "") << r.name << ", as it stands";
     // STOP, Home for the command line, then a typed line that reads the variables.
     for (Session* s : {&normal, &compiled}) {

@@ -9,30 +9,10 @@
 namespace ks700::test {
 namespace {
 
-class FlowTest : public MachineTest {
- protected:
-  // Runs a listing until it stops, answering output waits with Enter.
-  void RunToEnd(std::u16string_view listing, int page = 0) {
-    eval::ClearVariables(m);
-    LoadAndRun(listing, page);
-    for (int i = 0; i < 20000; ++i) {
-      engine::EngineTick(m);
-      if (m.engine.ErrorCode != 0 || m.engine.RunState == run::kHalted ||
-          m.engine.RunState == run::kCommandLine || m.engine.RunState == run::kStopped)
-        return;
-      if (m.engine.RunState == run::kOutputWait) m.input.EnterPressed = 1;
-    }
-    FAIL() << "did not stop";
-  }
-};
+using FlowTest = MachineTest;
 
 TEST_P(FlowTest, ErrorsOfJumpsAndLoops) {
-  struct Case {
-    std::u16string listing;
-    int code;
-    std::u16string message;
-  };
-  const Case cases[] = {
+  const ListingErrorCase cases[] = {
       {u"[P0]\n10 GOTO 5\n", -13, u"GOTO の指定行が見付かりません。[5]"},
       {u"[P0]\n10 GOTO -5\n", -13, u"GOTO の指定行が見付かりません。[-5]"},
       {u"[P0]\n10 GOTO \"A\"\n", -11,
@@ -74,14 +54,11 @@ TEST_P(FlowTest, ErrorsOfJumpsAndLoops) {
       {u"[P0]\n10 SET X\n", -11, u"例外アイテム出現:0212 (TOKEN_ID)"},
       {u"[P0]\n10 SET FX\n", -11, u"SET の桁数指定は数値でなければなりません。"},
   };
-  for (const Case& c : cases) {
-    RunToEnd(c.listing);
-    EXPECT_EQ(m.engine.ErrorCode, c.code) << ToUtf8(c.listing);
-    EXPECT_EQ(DetailMessage(), c.message) << ToUtf8(c.listing);
-    // No error leaves a stack deeper than its table.
+  // No error leaves a stack deeper than its table.
+  ExpectErrors(cases, [this] {
     EXPECT_LE(m.engine.ForDepth, kForDepthLimit);
     EXPECT_LE(m.engine.GosubDepth, kGosubDepthLimit);
-  }
+  });
 }
 
 TEST_P(FlowTest, ResultsOfJumpsAndLoops) {

@@ -172,12 +172,7 @@ TEST_P(InputDataTest, LoadErrorsOfData) {
 }
 
 TEST_P(InputDataTest, ReadAndRestore) {
-  struct Case {
-    std::u16string listing;
-    int code;
-    std::u16string message;
-  };
-  const Case cases[] = {
+  const ListingErrorCase cases[] = {
       {u"[P0]\n10 READ A,B\n20 DATA 5,X\n", -11, u"変数とDATAの型が異なります。DATA:\"X\""},
       {u"[P0]\n10 READ A,B\n20 DATA 5\n[P1]\n10 DATA 6\n", -13, u"読み込む DATA が存在しません。"},
       {u"[P0]\n10 RESTORE 15\n20 DATA 1\n30 DATA 2\n", -13, u"指定行が存在しません。[15]"},
@@ -188,12 +183,7 @@ TEST_P(InputDataTest, ReadAndRestore) {
       {u"[P0]\n10 RESTORE A$\n20 DATA 1\n", -11, u"RESTORE の引数に文字変数は使用できません。"},
       {u"[P0]\n10 READ A\n", -13, u"読み込む DATA が存在しません。"},
   };
-  for (const Case& c : cases) {
-    LoadAndRun(c.listing);
-    Tick(5);
-    EXPECT_EQ(m.engine.ErrorCode, c.code) << ToUtf8(c.listing);
-    EXPECT_EQ(DetailMessage(), c.message) << ToUtf8(c.listing);
-  }
+  ExpectErrors(cases);
   LoadAndRun(u"[P0]\n10 READ A,B$,$:RESTORE 30:READ C:RESTORE:READ D\n20 DATA 5,\"" +
              std::u16string(70, u'W') + u"\",\"" + std::u16string(40, u'V') + u"\"\n30 DATA 7\n");
   Tick(8);

@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ks700/session.hpp"
 #include "machine/text.hpp"
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 #include "support/fake-host.hpp"
 #include "support/machine-fixture.hpp"
 
@@ -70,7 +71,7 @@ class RandomProgramsTest : public ::testing::TestWithParam<bool> {
 TEST_P(RandomProgramsTest, AnyTextLoadsOrIsRefusedAndRunsWithinBounds) {
   std::mt19937 rng(2026);
   int loaded = 0;
-  const Machine& m = session.State();
+  const Machine& m = SessionAccess::MachineOf(session);
   for (int round = 0; round < 1000; ++round) {
     std::u16string text = RandomListing(rng);
     if (!session.OpenText(text, u"random.bas")) {

@@ -1,6 +1,6 @@
 // The recording's timing: which pictures become frames and for how long, from device
 // milliseconds and from the ticks a session ran.
-#include "gif/frame-timeline.hpp"
+#include "frame-timeline.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The help printers: --help's filling to the terminal width and the man page's troff.
-#include "help/help-page.hpp"
+#include "help-page.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "help/program-pages.hpp"
+#include "program-pages.hpp"
 
 namespace ks700::help {
 namespace {

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <string>
 
+#include "ks700/session.hpp"
 #include "machine/text.hpp"
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 #include "support/fake-host.hpp"
 #include "support/machine-fixture.hpp"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "input/key-handler.hpp"
+#include "ks700/session.hpp"
 #include "machine/text.hpp"
 #include "session/message-gloss.hpp"
-#include "session/session.hpp"
 #include "support/fake-host.hpp"
 #include "support/machine-fixture.hpp"
 
@@ -97,8 +97,7 @@ TEST_P(MessageEnglishTest, LoadMessagesInEnglish) {
   // the English names the file's own line (and the page, where the failure is in one)
   EXPECT_EQ(session.LoadMessageEnglish(), u"Duplicate page error.:3 LINE (at line 3 of the file)");
   // the front ends that still ask by the text get the same
-  EXPECT_EQ(Session::English(session.LoadMessage()),
-            u"Duplicate page error.:3 LINE (at line 3 of the file)");
+  EXPECT_EQ(session.LoadMessageEnglish(), u"Duplicate page error.:3 LINE (at line 3 of the file)");
   EXPECT_FALSE(Open("[P0]\n10 READ A\n20 DATA \"A\"B\n"));
   EXPECT_EQ(session.LoadMessageEnglish(),
             u"An invalid notation was found in DATA. (at line 3 of the file, page P0)");
@@ -121,16 +120,25 @@ TEST_P(MessageEnglishTest, HostMessagesCarryTheirEnglish) {
   EXPECT_EQ(host.messages[1], u"行番号重複エラー:3 LINE");
   EXPECT_EQ(host.english_messages[1],
             u"Duplicate line number error:3 LINE (at line 3 of the file, page P0)");
-  EXPECT_EQ(Session::English(host.messages[1]), host.english_messages[1]);
 }
 
-TEST(ShownTextEnglishTest, ShownTexts) {
-  EXPECT_EQ(Session::English(u"リストがありません"), u"There is no listing");
-  EXPECT_EQ(Session::English(u"エディターが起動できません…"), u"The editor cannot be started…");
-  // not a message, or a message with values that no session handed out: as it is
-  EXPECT_EQ(Session::English(u"File open error !:[a.bas]"), u"File open error !:[a.bas]");
-  EXPECT_EQ(Session::English(u"ページ重複エラー。:77 LINE"), u"ページ重複エラー。:77 LINE");
-  EXPECT_EQ(Session::English(u""), u"");
+TEST(NoticeTextTest, FrontEndMessagesCarryTheirEnglish) {
+  struct Case {
+    Session::Notice notice;
+    const char16_t* japanese;
+    const char16_t* english;
+  };
+  for (const Case& c : {
+           Case{Session::Notice::kEditorNotStarted, u"エディターが起動できません…",
+                u"The editor cannot be started…"},
+           Case{Session::Notice::kNoListingFileSet, u"リストファイルが設定されていません…",
+                u"No listing file has been set…"},
+       }) {
+    const Message m = Session::NoticeText(c.notice);
+    EXPECT_EQ(ToUtf8(m.japanese), ToUtf8(c.japanese));
+    EXPECT_EQ(ToUtf8(m.english), ToUtf8(c.english));
+    EXPECT_TRUE(m.EnglishDiffers());
+  }
 }
 
 TEST(TokenPhraseTest, CodesNamedByKeywordOrCharacter) {

@@ -1,6 +1,6 @@
 // The session as a front end uses it: listings, keys, clicks, commands and what each
 // call says changed.
-#include "session/session.hpp"
+#include "ks700/session.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 
 #include "input/key-handler.hpp"
 #include "machine/text.hpp"
+#include "session/session-access.hpp"
 #include "support/fake-host.hpp"
 #include "support/machine-fixture.hpp"
 
@@ -57,7 +58,9 @@ class SessionTest : public ::testing::TestWithParam<bool> {
     TypeText(line);
     Type(input::vk::kReturn);
   }
-  double Var(char letter) { return session.Variables()[letter - 'A'].number; }
+  double Var(char letter) {
+    return SessionAccess::MachineOf(session).eval.Variables[letter - 'A'].number;
+  }
 
   FakeHost host;
   Session session;
@@ -77,7 +80,7 @@ TEST_P(SessionTest, OpensRunsAndAnswersAnInput) {
   Type(input::vk::kReturn);
   Ticks(5);
   EXPECT_EQ(Cells(), u" 4          ");
-  EXPECT_EQ(session.Variables()[0].number, 2);
+  EXPECT_EQ(SessionAccess::MachineOf(session).eval.Variables[0].number, 2);
 }
 
 TEST_P(SessionTest, TickReportsCellChangesOnce) {
@@ -180,7 +183,7 @@ TEST(SessionPaths, AListingIsKnownByItsFullPath) {
   fs::create_directories(dir / "sub");
   const fs::path file = dir / "x.bas";
   std::ofstream(file) << "[P0]\n10 PRINT 1\n";
-  QuietHost host;
+  QuietPlatform host;
   Session session(host);
   const fs::path relative = fs::relative(dir / "sub" / ".." / "x.bas");
   ASSERT_TRUE(relative.is_relative());
@@ -206,7 +209,7 @@ TEST(SessionRandom, TheClockSeedsEveryLoadUntilASeedIsFixed) {
   session.SeedFromClockAtEveryLoad();
   host.files[u"r.bas"] = Bytes("[P0]\n10 A=RAN#\n");
   std::vector<std::uint32_t> seeds;
-  auto seed = [&] { return session.State().builtins.random_seed; };
+  auto seed = [&] { return SessionAccess::MachineOf(session).builtins.random_seed; };
   seeds.push_back(seed());
   ASSERT_TRUE(session.Open(u"r.bas"));
   seeds.push_back(seed());
@@ -224,7 +227,7 @@ TEST(SessionRandom, TheClockSeedsEveryLoadUntilASeedIsFixed) {
     EXPECT_TRUE(session.Reload());
     session.Run();
     for (int i = 0; i < 3; ++i) session.Tick();
-    return session.Variables()[0].number;
+    return SessionAccess::MachineOf(session).eval.Variables[0].number;
   };
   session.SetRandomSeed(7);
   double a = first_ran();
@@ -275,7 +278,7 @@ TEST_P(SessionTest, PastedListingReloadsFromItsText) {
 }
 
 TEST_P(SessionTest, LcdIsComposedFromTheMachine) {
-  const screen::BackBuffer& before = session.Lcd();
+  const LcdPicture& before = session.Lcd();
   std::vector<std::uint8_t> blank = before.pixels;
   ASSERT_TRUE(session.OpenText(u"[P0]\n10 PRINT \"\\PI\"\n", u"pi"));
   session.Run();
@@ -293,7 +296,7 @@ TEST_P(SessionTest, RunForTicksUntilTheMachineWaitsForAKey) {
   c |= session.RunFor(std::chrono::seconds(20), 1 << 30);
   EXPECT_TRUE(session.WaitsForKey());
   EXPECT_TRUE(c.lcd);
-  EXPECT_EQ(session.Variables()[8].number, 2001);
+  EXPECT_EQ(SessionAccess::MachineOf(session).eval.Variables[8].number, 2001);
   // Waiting, a batch is one tick; a key then lets it go on to the end.
   before = session.TicksRun();
   session.RunFor(std::chrono::seconds(20), 1 << 30);
@@ -301,7 +304,7 @@ TEST_P(SessionTest, RunForTicksUntilTheMachineWaitsForAKey) {
   Type(u'7');
   Type(input::vk::kReturn);
   session.RunFor(std::chrono::seconds(20), 1 << 30);
-  EXPECT_EQ(session.Variables()[0].number, 7);
+  EXPECT_EQ(SessionAccess::MachineOf(session).eval.Variables[0].number, 7);
 }
 
 TEST_P(SessionTest, RunForEndsAtARequestForTheFrontEnd) {
@@ -309,7 +312,7 @@ TEST_P(SessionTest, RunForEndsAtARequestForTheFrontEnd) {
   session.Run();
   Changes c = session.RunFor(std::chrono::seconds(20), 1 << 30);
   EXPECT_TRUE(c.trace_toggle);
-  EXPECT_EQ(session.Variables()[0].number, 50);
+  EXPECT_EQ(SessionAccess::MachineOf(session).eval.Variables[0].number, 50);
 }
 
 TEST_P(SessionTest, MutedTheHostHearsNoNote) {
@@ -396,11 +399,11 @@ TEST_P(SessionTest, ReadyDropsATypedLoop) {
 }
 
 // The pixels of the composed LCD that have exactly this colour.
-int PixelsOf(const screen::BackBuffer& lcd, std::uint32_t rgb) {
+int PixelsOf(const LcdPicture& lcd, std::uint32_t rgb) {
   int count = 0;
-  for (int y = 0; y < screen::BackBuffer::kHeight; ++y) {
-    const std::uint8_t* p = &lcd.pixels[y * screen::BackBuffer::kStride];
-    for (int x = 0; x < screen::BackBuffer::kWidth; ++x, p += 3)
+  for (int y = 0; y < LcdPicture::kHeight; ++y) {
+    const std::uint8_t* p = &lcd.pixels[y * LcdPicture::kStride];
+    for (int x = 0; x < LcdPicture::kWidth; ++x, p += 3)
       count += (p[0] | p[1] << 8 | p[2] << 16) == static_cast<int>(rgb);
   }
   return count;
@@ -410,17 +413,18 @@ TEST_P(SessionTest, LcdColoursShowAtOnceAndTheProgramGoesOn) {
   ASSERT_TRUE(session.OpenText(u"[P0]\n10 A=A+1:GOTO 10\n", u"loop"));
   session.Run();
   Ticks(20);
-  double counted = session.Variables()[0].number;
+  double counted = SessionAccess::MachineOf(session).eval.Variables[0].number;
   ASSERT_GT(counted, 0);
   ASSERT_EQ(PixelsOf(session.Lcd(), 0x203040), 0);
   session.SetLcdColours(0xFFFF00, 0x808080, 0x203040);
   EXPECT_TRUE(session.TakeChanges().lcd);
-  const screen::BackBuffer& lcd = session.Lcd();
-  EXPECT_GT(PixelsOf(lcd, 0x203040), screen::BackBuffer::kWidth * screen::BackBuffer::kHeight / 2);
+  const LcdPicture& lcd = session.Lcd();
+  EXPECT_GT(PixelsOf(lcd, 0x203040), LcdPicture::kWidth * LcdPicture::kHeight / 2);
   EXPECT_EQ(session.CurrentSettings().TextColour, 0xFFFF00u);
   EXPECT_EQ(session.RunState(), run::kRunning);
   Ticks(20);
-  EXPECT_GT(session.Variables()[0].number, counted);  // not loaded again: A goes on
+  EXPECT_GT(SessionAccess::MachineOf(session).eval.Variables[0].number,
+            counted);  // not loaded again: A goes on
 }
 
 TEST_P(SessionTest, TypedCharactersTakeTheKeyOfTheKeyMode) {
@@ -448,7 +452,7 @@ TEST_P(SessionTest, TypedCharactersTakeTheKeyOfTheKeyMode) {
       fresh.ReleaseKey(pressed, {});
       for (int i = 0; i < 2; ++i) fresh.Tick();
     }
-    EXPECT_EQ(std::u16string(fresh.State().input.Edit.text), c.shown);
+    EXPECT_EQ(std::u16string(SessionAccess::MachineOf(fresh).input.Edit.text), c.shown);
   }
   // No key types '}' in ASCII mode: nothing is pressed.
   session.SetAsciiMode(true);

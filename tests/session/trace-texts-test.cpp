@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "input/key-handler.hpp"
+#include "ks700/session.hpp"
 #include "machine/text.hpp"
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 #include "support/fake-host.hpp"
 
 namespace ks700::test {
@@ -23,14 +24,14 @@ class TraceTextsTest : public ::testing::Test {
     ASSERT_TRUE(session.OpenText(listing, u"t.bas"));
     session.SetTraceOpen(true);
     texts.Clear();
-    texts.Refresh(session.State());
+    RefreshTraceTexts(texts, SessionAccess::MachineOf(session));
   }
   // One traced statement: the step the trace window grants, then its tick.
   void Step() {
     session.RequestStep();
     session.Tick();
   }
-  const Machine& m() { return session.State(); }
+  const Machine& m() { return SessionAccess::MachineOf(session); }
 
   FakeHost host;
   Session session;
@@ -42,17 +43,17 @@ TEST_F(TraceTextsTest, NextMarksTheScanPositionAndAStepMovesItToLast) {
   session.Run();
   session.Tick();  // the trace gate holds the first statement
   texts.Clear();
-  texts.Refresh(m());
+  RefreshTraceTexts(texts, m());
   EXPECT_EQ(texts.next, u"10 \u25C6A=5:B$=\"X\"");
   Step();
-  texts.Refresh(m());
+  RefreshTraceTexts(texts, m());
   EXPECT_EQ(texts.last, u"10 \u25C6A=5:B$=\"X\"");
   EXPECT_EQ(texts.next, u"10 A=5:\u25C6B$=\"X\"");
   EXPECT_EQ(texts.variables[0], u"5");
   EXPECT_EQ(texts.variables[1], u"-------");
   EXPECT_EQ(texts.context, u"TOP");
   Step();
-  texts.Refresh(m());
+  RefreshTraceTexts(texts, m());
   EXPECT_EQ(texts.next, u"20 \u25C6PRINT A");  // the TAB after the label is not shown
   EXPECT_EQ(texts.variables[1], u"\"X\"");
   EXPECT_EQ(texts.dollar, u"\"\"");
@@ -63,10 +64,10 @@ TEST_F(TraceTextsTest, AVariableClearedByVacKeepsItsFieldUntilTheNextClear) {
   session.Run();
   session.Tick();
   Step();
-  texts.Refresh(m());
+  RefreshTraceTexts(texts, m());
   EXPECT_EQ(texts.variables[0], u"5");
   Step();
-  texts.Refresh(m());
+  RefreshTraceTexts(texts, m());
   EXPECT_EQ(m().eval.Variables[0].type, -1);
   EXPECT_EQ(texts.variables[0], u"5");
   texts.Clear();
@@ -92,10 +93,8 @@ TEST_F(TraceTextsTest, OnTheCommandLineTheTypedLineBecomesLast) {
     session.Tick();
   }
   session.PressKey(input::vk::kReturn, {});
-  host.trace_notices.clear();
-  session.Tick();
-  ASSERT_EQ(host.trace_notices.size(), 1u);
-  texts.Refresh(m());
+  ASSERT_TRUE(session.Tick().trace_refresh);
+  RefreshTraceTexts(texts, m());
   EXPECT_EQ(m().eval.Variables[0].number, 7);
   EXPECT_EQ(texts.last, u"A=7");
   EXPECT_EQ(texts.next, u"kept");
@@ -131,7 +130,7 @@ TEST_P(TraceStepsTest, EveryStepShowsWhereTheNextStatementStarts) {
   };
   auto tick = [&] {
     if (session.Tick().trace_refresh) note(shown, session.TraceTexts().next);
-    if (session.WaitsForStep()) note(printed, TraceNextText(session.State()));
+    if (session.WaitsForStep()) note(printed, TraceNextText(SessionAccess::MachineOf(session)));
   };
   auto press = [&](std::uint32_t vk) {
     session.PressKey(vk, {});
@@ -204,7 +203,7 @@ TEST(TraceTexts, ContextNames) {
 }
 
 TEST_F(TraceTextsTest, Trace2ListsTheExtendedSlotsFiveALine) {
-  auto v = session.EditVariables();
+  auto v = std::span<VariableSlot>(SessionAccess::MachineOf(session).eval.Variables);
   v[26].type = 0;
   v[26].number = 1.5;
   v[30].type = 1;

@@ -11,12 +11,13 @@
 #include <QTest>
 #include <memory>
 
-#include "session/session.hpp"
-#include "shell/Commands.hpp"
-#include "shell/DebugTools.hpp"
-#include "shell/MainWindow.hpp"
-#include "shell/QtText.hpp"
-#include "shell/TraceWindow.hpp"
+#include "Commands.hpp"
+#include "DebugTools.hpp"
+#include "MainWindow.hpp"
+#include "QtText.hpp"
+#include "TraceWindow.hpp"
+#include "ks700/session.hpp"
+#include "session/session-access.hpp"
 
 using namespace ks700;
 using namespace ks700::shell;

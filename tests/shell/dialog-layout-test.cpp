@@ -27,18 +27,19 @@
 #include <QTest>
 #include <memory>
 
-#include "session/session.hpp"
-#include "session/settings-dialog.hpp"
+#include "AboutDialog.hpp"
+#include "Commands.hpp"
+#include "ErrorDetailDialog.hpp"
+#include "ExtendedTraceWindow.hpp"
+#include "Fonts.hpp"
+#include "MainWindow.hpp"
+#include "QtText.hpp"
+#include "SettingsDialog.hpp"
+#include "TraceWindow.hpp"
+#include "ks700/session.hpp"
+#include "session/session-access.hpp"
 #include "session/trace-texts.hpp"
-#include "shell/AboutDialog.hpp"
-#include "shell/Commands.hpp"
-#include "shell/ErrorDetailDialog.hpp"
-#include "shell/ExtendedTraceWindow.hpp"
-#include "shell/Fonts.hpp"
-#include "shell/MainWindow.hpp"
-#include "shell/QtText.hpp"
-#include "shell/SettingsDialog.hpp"
-#include "shell/TraceWindow.hpp"
+#include "settings-dialog.hpp"
 
 using namespace ks700;
 using namespace ks700::shell;
@@ -332,8 +333,9 @@ class DialogLayoutTest : public QObject {
     QVERIFY(QTest::qWaitFor([&] { return w->CurrentSession().ErrorCode() != 0; }, 3000));
     std::u16string english = w->CurrentSession().ErrorDetailEnglish();
     std::erase(english, u'\r');
-    ErrorDetailDialog detail(ToQString(ErrorDetailText(w->CurrentSession().State())),
-                             ToQString(english), w.get());
+    ErrorDetailDialog detail(
+        ToQString(ErrorDetailText(SessionAccess::MachineOf(w->CurrentSession()))),
+        ToQString(english), w.get());
     Check(&detail, QStringLiteral("error-detail-") + Tag());
     QVERIFY2(ShowsWholeLines(detail.findChild<QPlainTextEdit*>()),
              "the error detail's widest line needs scrolling");

@@ -12,12 +12,12 @@
 #include <QTextLayout>
 #include <memory>
 
-#include "session/session.hpp"
-#include "shell/Commands.hpp"
-#include "shell/EditorPane.hpp"
-#include "shell/ListingFile.hpp"
-#include "shell/MainWindow.hpp"
-#include "shell/QtText.hpp"
+#include "Commands.hpp"
+#include "EditorPane.hpp"
+#include "ListingFile.hpp"
+#include "MainWindow.hpp"
+#include "QtText.hpp"
+#include "ks700/session.hpp"
 
 using namespace ks700;
 using namespace ks700::shell;
@@ -25,9 +25,9 @@ using namespace ks700::shell;
 namespace {
 
 QString Cells(Session& s) {
-  char16_t cells[kLcdColumns];
+  char16_t cells[kLcdCells];
   s.VisibleCells(cells);
-  return ToQString(std::u16string_view(cells, kLcdColumns));
+  return ToQString(std::u16string_view(cells, kLcdCells));
 }
 
 QByteArray Utf16WithMark(const QString& text) {

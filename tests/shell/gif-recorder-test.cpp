@@ -10,10 +10,10 @@
 #include <QTest>
 #include <memory>
 
-#include "session/session.hpp"
-#include "shell/Commands.hpp"
-#include "shell/GifRecorder.hpp"
-#include "shell/MainWindow.hpp"
+#include "Commands.hpp"
+#include "GifRecorder.hpp"
+#include "MainWindow.hpp"
+#include "ks700/session.hpp"
 
 using namespace ks700;
 using namespace ks700::shell;
@@ -51,12 +51,12 @@ Decoded Decode(const QString& gif) {
 
 // The session's LCD (BGR rows of the BackBuffer's stride) as RGB at `scale`.
 QByteArray LcdRgb(Session& s, int scale) {
-  const screen::BackBuffer& lcd = s.Lcd();
+  const LcdPicture& lcd = s.Lcd();
   QByteArray out;
-  for (int y = 0; y < screen::BackBuffer::kHeight; ++y) {
+  for (int y = 0; y < LcdPicture::kHeight; ++y) {
     QByteArray row;
-    for (int x = 0; x < screen::BackBuffer::kWidth; ++x) {
-      const std::uint8_t* p = lcd.pixels.data() + y * screen::BackBuffer::kStride + x * 3;
+    for (int x = 0; x < LcdPicture::kWidth; ++x) {
+      const std::uint8_t* p = lcd.pixels.data() + y * LcdPicture::kStride + x * 3;
       for (int i = 0; i < scale; ++i) row.append(char(p[2])).append(char(p[1])).append(char(p[0]));
     }
     for (int i = 0; i < scale; ++i) out += row;

@@ -20,20 +20,21 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollBar>
-#include "session/session.hpp"
-#include "session/settings-dialog.hpp"
-#include "session/settings-file.hpp"
+#include "Commands.hpp"
+#include "ErrorDetailDialog.hpp"
+#include "LcdView.hpp"
+#include "MainWindow.hpp"
+#include "QtText.hpp"
+#include "SettingsDialog.hpp"
+#include "SingleInstance.hpp"
+#include "SpinControl.hpp"
+#include "ToolbarArt.hpp"
+#include "TraceWindow.hpp"
+#include "ks700/session.hpp"
+#include "session/session-access.hpp"
 #include "session/trace-texts.hpp"
-#include "shell/Commands.hpp"
-#include "shell/ErrorDetailDialog.hpp"
-#include "shell/LcdView.hpp"
-#include "shell/MainWindow.hpp"
-#include "shell/QtText.hpp"
-#include "shell/SettingsDialog.hpp"
-#include "shell/SingleInstance.hpp"
-#include "shell/SpinControl.hpp"
-#include "shell/ToolbarArt.hpp"
-#include "shell/TraceWindow.hpp"
+#include "settings-dialog.hpp"
+#include "settings-file.hpp"
 
 using namespace ks700;
 using namespace ks700::shell;
@@ -261,7 +262,7 @@ class MainWindowTest : public QObject {
     auto w = Window(Write("err.bas", "[P0]\n10 A=1/0\n"));
     w->Command(command::kRun);
     QVERIFY(QTest::qWaitFor([&] { return w->CurrentSession().ErrorCode() != 0; }, 3000));
-    QString detail = ToQString(ErrorDetailText(w->CurrentSession().State()));
+    QString detail = ToQString(ErrorDetailText(SessionAccess::MachineOf(w->CurrentSession())));
     QVERIFY(detail.startsWith(QString::fromUtf16(u"0 で除算が行われました。\n")));
     QVERIFY(detail.contains(QStringLiteral("\"10\"")));
     ErrorDetailDialog dialog(detail);
@@ -460,26 +461,34 @@ class MainWindowTest : public QObject {
   // sentences stays.
   void MessageEnglishKeepsSentencesWhole_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("raw_english");  // as the message carries it
+    QTest::addColumn<QString>("english");      // as the box shows it
     QTest::newRow("timer")
         << QString::fromUtf16(u"タイマー値がシステムサポート外なので\r\n標準値(30ms)を使用します。")
         << QStringLiteral(
+               "The timer value is outside what the system supports, so\r\nthe standard value "
+               "(30ms) is used.")
+        << QStringLiteral(
                "The timer value is outside what the system supports, so the "
                "standard value (30ms) is used.");
+    const QString two = QStringLiteral(
+        "Screen Capture failed.\nThere are 256 or more numbered files of the same name.");
     QTest::newRow("two sentences")
         << QString::fromUtf16(
                u"Screen Capture に失敗しました。\n同名連番のファイルが256個以上あります。")
-        << QStringLiteral(
-               "Screen Capture failed.\nThere are 256 or more numbered files of the same name.");
-    QTest::newRow("no English") << QStringLiteral("DE-DAZ already exist.") << QString();
+        << two << two;
+    QTest::newRow("no English") << QStringLiteral("DE-DAZ already exist.")
+                                << QStringLiteral("DE-DAZ already exist.") << QString();
   }
 
   void MessageEnglishKeepsSentencesWhole() {
     QFETCH(QString, text);
+    QFETCH(QString, raw_english);
     QFETCH(QString, english);
-    QCOMPARE(ShellHost::EnglishOf(text), english);
+    const Message message{ToU16(text), ToU16(raw_english)};
+    QCOMPARE(ShellHost::EnglishOf(message), english);
     // The box shows each line of it whole, not wrapped at the Japanese text's width.
-    auto box = ShellHost::MessageBox(text, nullptr);
+    auto box = ShellHost::MessageBox(message, nullptr);
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
@@ -514,7 +523,7 @@ class MainWindowTest : public QObject {
     w->Command(command::kTraceButton);
     TraceWindow* trace = w->Trace();
     QVERIFY(trace != nullptr);
-    QVERIFY(w->CurrentSession().State().engine.TraceOn);
+    QVERIFY(SessionAccess::MachineOf(w->CurrentSession()).engine.TraceOn);
     w->Command(command::kRun);
     QCOMPARE(trace->VariableText(0), QStringLiteral("-------"));
     QCOMPARE(trace->NextText(), QString());
@@ -532,7 +541,7 @@ class MainWindowTest : public QObject {
              QStringLiteral("026 : --- 027 : --- 028 : --- 029 : --- 030 : --- "));
     w->Command(command::kTrace);
     QTRY_VERIFY(w->Trace() == nullptr);
-    QVERIFY(!w->CurrentSession().State().engine.TraceOn);
+    QVERIFY(!SessionAccess::MachineOf(w->CurrentSession()).engine.TraceOn);
   }
 
   void FastForwardRunsBatchesMutedWithTheSpeedInTheTitle() {
@@ -550,7 +559,7 @@ class MainWindowTest : public QObject {
     QTRY_VERIFY(w->FastForwardSpeed() > 10);
     QVERIFY(events > 0);
     QVERIFY((s.TicksRun() - before) / static_cast<std::uint64_t>(events) > 50);
-    QVERIFY(s.Variables()[0].number > 1000);
+    QVERIFY(SessionAccess::MachineOf(s).eval.Variables[0].number > 1000);
     QVERIFY(!w->Sound().Playing());
     QVERIFY(w->windowTitle().startsWith(
         QString::fromUtf16(u"Kestrel RoreruvovOD. [beeps.bas] \u2014 fast-forward \u00d7")));
@@ -568,7 +577,7 @@ class MainWindowTest : public QObject {
     QTest::keyPress(w.get(), Qt::Key_Tab);
     QVERIFY(w->FastForward());
     QTest::keyPress(w.get(), Qt::Key_Tab, {}, -1);  // an auto-repeat changes nothing
-    QTRY_VERIFY(s.Variables()[0].number > 2000);
+    QTRY_VERIFY(SessionAccess::MachineOf(s).eval.Variables[0].number > 2000);
     QTest::keyRelease(w.get(), Qt::Key_Tab);
     QVERIFY(!w->FastForward());
     QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD. [count.bas]"));

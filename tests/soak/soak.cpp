@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "input/key-handler.hpp"
+#include "ks700/session.hpp"
 #include "machine/text.hpp"
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KS700_HEAP_FROM_SANITIZER 1
@@ -23,7 +24,8 @@
 #endif
 #ifdef KS700_HEAP_FROM_SANITIZER
 // The sanitizer runtime's own count (its header is not installed with every compiler).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+extern "C" std::size_t
+__sanitizer_get_current_allocated_bytes();  // NOLINT(bugprone-reserved-identifier)
 #else
 #include <malloc.h>
 #endif
@@ -42,7 +44,7 @@ long long LiveHeap() {
 #endif
 }
 
-class SoakHost : public QuietHost {
+class SoakHost : public QuietPlatform {
  public:
   long long sounds = 0;
   void PlaySound(std::span<const std::uint8_t> wav) override { sounds += wav.empty() ? 0 : 1; }
@@ -55,11 +57,11 @@ std::string Cells(const Session& s) {
 }
 
 std::string VariableText(const Session& s, int slot) {
-  return ToUtf8(View(s.Variables()[slot].text));
+  return ToUtf8(View(SessionAccess::MachineOf(s).eval.Variables[slot].text));
 }
 
 double VariableNumber(const Session& s, int slot) {
-  return s.Variables()[slot].number;
+  return SessionAccess::MachineOf(s).eval.Variables[slot].number;
 }
 
 int failures = 0;

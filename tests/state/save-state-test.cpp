@@ -8,10 +8,11 @@
 #include <sstream>
 
 #include "input/key-handler.hpp"
+#include "ks700/session.hpp"
 #include "machine/text.hpp"
 #include "screen/builtin-sheet.hpp"
 #include "screen/sheet-file.hpp"
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 #include "support/fake-host.hpp"
 #include "support/machine-fixture.hpp"
 

@@ -36,6 +36,9 @@ void FakeHost::ShowMessageWithEnglish(std::u16string_view japanese, std::u16stri
   messages.emplace_back(japanese);
   english_messages.emplace_back(english);
 }
+void FakeHost::ShowMessage(const Message& message) {
+  ShowMessageWithEnglish(message.japanese, message.english);
+}
 bool FakeHost::ReadFile(std::u16string_view path, std::vector<std::uint8_t>& bytes) {
   auto it = files.find(std::u16string(path));
   if (it == files.end()) return false;

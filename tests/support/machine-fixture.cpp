@@ -16,7 +16,7 @@ std::string PathName(const ::testing::TestParamInfo<bool>& info) {
 }
 
 MachineTest::MachineTest() : owner(std::make_unique<Machine>(host)), m(*owner) {
-  m.fast_paths = GetParam();
+  m.compiled_statements = GetParam();
   keywords::BuildKeywordTable(m);
 }
 
@@ -42,6 +42,29 @@ int MachineTest::RunUntilWaiting(int limit) {
     if (engine::WaitsForKey(m)) break;
   }
   return n;
+}
+
+void MachineTest::RunToEnd(std::u16string_view listing, int page) {
+  eval::ClearVariables(m);
+  LoadAndRun(listing, page);
+  for (int i = 0; i < 20000; ++i) {
+    engine::EngineTick(m);
+    if (m.engine.ErrorCode != 0 || m.engine.RunState == run::kHalted ||
+        m.engine.RunState == run::kCommandLine || m.engine.RunState == run::kStopped)
+      return;
+    if (m.engine.RunState == run::kOutputWait) m.input.EnterPressed = 1;
+  }
+  FAIL() << "did not stop";
+}
+
+void MachineTest::ExpectErrors(std::span<const ListingErrorCase> cases,
+                               const std::function<void()>& after) {
+  for (const ListingErrorCase& c : cases) {
+    RunToEnd(c.listing);
+    EXPECT_EQ(m.engine.ErrorCode, c.code) << ToUtf8(c.listing);
+    EXPECT_EQ(DetailMessage(), c.message) << ToUtf8(c.listing);
+    if (after) after();
+  }
 }
 
 void MachineTest::PressEnter() {

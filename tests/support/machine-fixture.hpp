@@ -3,7 +3,9 @@
 // memo) and with every statement on the normal path, so that neither hides the other.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +14,13 @@
 #include "support/fake-host.hpp"
 
 namespace ks700::test {
+
+// A listing that ends in an error: the code and the message it gives.
+struct ListingErrorCase {
+  std::u16string listing;
+  int code;
+  std::u16string message;
+};
 
 class MachineTest : public ::testing::TestWithParam<bool> {
  protected:
@@ -25,6 +34,12 @@ class MachineTest : public ::testing::TestWithParam<bool> {
   void Tick(int n = 1);
   // Ticks until the machine waits for a key (or the limit); returns the ticks run.
   int RunUntilWaiting(int limit = 100000);
+  // Runs a listing, variables cleared, until it stops (an error, the end, STOP or the
+  // command line), answering output waits with Enter; a failure when it never stops.
+  void RunToEnd(std::u16string_view listing, int page = 0);
+  // Each case run to its end, expecting its error; `after` checks more of each.
+  void ExpectErrors(std::span<const ListingErrorCase> cases,
+                    const std::function<void()>& after = {});
   void PressEnter();
   // The 12 cells the LCD shows, as text.
   std::u16string Lcd() const;

@@ -1,11 +1,11 @@
 // The player's debugging keys and prompt.
-#include "cli/play/debug-desk.hpp"
+#include "play/debug-desk.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
-#include "machine/text.hpp"
+#include "ks700/text.hpp"
 
 namespace ks700::cli::play {
 

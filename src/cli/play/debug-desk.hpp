@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "session/debug-marks.hpp"
-#include "session/session.hpp"
+#include "debug-marks.hpp"
+#include "ks700/session.hpp"
 
 namespace ks700::cli::play {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "cli/examples-command.hpp"
-#include "cli/play/player.hpp"
-#include "machine/text.hpp"
+#include "examples-command.hpp"
+#include "ks700/text.hpp"
+#include "play/player.hpp"
 
 namespace ks700::cli::play {
 

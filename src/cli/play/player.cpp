@@ -1,7 +1,7 @@
 // The terminal player: one Session, a timer at its tick interval, keys from the terminal
 // and the LCD drawn with ncurses. It keeps what the screen shows and the held key; the
 // machine itself is reached only through the Session.
-#include "cli/play/player.hpp"
+#include "play/player.hpp"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -18,18 +18,19 @@
 #include <deque>
 #include <memory>
 
-#include "cli/frames.hpp"
-#include "cli/play/debug-desk.hpp"
-#include "cli/play/lcd-view.hpp"
-#include "cli/play/terminal-keys.hpp"
-#include "cli/play/terminal-text.hpp"
-#include "cli/runner.hpp"
-#include "cli/trace-fields.hpp"
-#include "input/key-handler.hpp"
-#include "machine/text.hpp"
-#include "session/session.hpp"
-#include "session/settings-file.hpp"
-#include "session/trace-texts.hpp"
+#include "frames.hpp"
+#include "ks700/keys.hpp"
+#include "ks700/pacing.hpp"
+#include "ks700/session.hpp"
+#include "ks700/text.hpp"
+#include "ks700/trace-view.hpp"
+#include "play/debug-desk.hpp"
+#include "play/lcd-view.hpp"
+#include "play/terminal-keys.hpp"
+#include "play/terminal-text.hpp"
+#include "runner.hpp"
+#include "settings-file.hpp"
+#include "trace-fields.hpp"
 
 namespace ks700::cli::play {
 
@@ -45,21 +46,25 @@ constexpr int kTextMinColumns = 32, kTextMinRows = 8;
 // Terminals repeat a held key every 25 to 50 ms; two presses of a key come further apart.
 constexpr auto kRepeatGap = std::chrono::milliseconds(60);
 constexpr auto kFrameGap = std::chrono::milliseconds(15);  // at most ~60 redraws a second
-constexpr auto kMeterPeriod = std::chrono::milliseconds(500);
 constexpr int kBatchTicks = 1 << 30;
 
 // The signal that asked the player to end; the loop restores the terminal and then
 // lets the signal take its course. A signal handler can only reach a static.
 volatile std::sig_atomic_t g_signal = 0;
 
+// The player's own notes, which have no other English.
+Message Note(const std::u16string& text) {
+  return {text, text};
+}
+
 void OnSignal(int sig) {
   g_signal = sig;
 }
 
 // The player's host: messages go to the message lines, the clipboard is its own.
-class PlayerHost : public QuietHost {
+class PlayerHost : public QuietPlatform {
  public:
-  void ShowMessage(std::u16string_view text) override { messages.emplace_back(text); }
+  void ShowMessage(const Message& message) override { messages.push_back(message); }
   int CopyToClipboard(std::u16string_view text) override {
     clipboard.assign(text);
     return 1;
@@ -70,7 +75,7 @@ class PlayerHost : public QuietHost {
     return true;
   }
 
-  std::vector<std::u16string> messages;  // shown and cleared by the player
+  std::vector<Message> messages;  // shown and cleared by the player
   std::u16string clipboard;
 };
 
@@ -212,19 +217,19 @@ class Player {
     if (!o_.settings_path.empty()) {
       std::vector<std::uint8_t> bytes;
       if (!host_.ReadFile(FromUtf8(o_.settings_path), bytes))
-        host_.messages.push_back(u"cannot read the settings file " + FromUtf8(o_.settings_path) +
-                                 u"; the defaults apply");
+        host_.messages.push_back(Note(u"cannot read the settings file " +
+                                      FromUtf8(o_.settings_path) + u"; the defaults apply"));
       SettingsRecord record = ReadSettings(session_, host_, FromUtf8(o_.settings_path));
       if (!o_.has_listing) listing = ListingPathOf(record);
     }
     if (!listing.empty() && !session_.Open(listing)) {
       std::vector<std::uint8_t> bytes;
       if (o_.has_listing && !host_.ReadFile(listing, bytes)) {
-        std::fputs(MessageLines(session_.LoadMessage()).c_str(), stderr);
+        std::fputs(MessageLines(session_.LoadMessageWithEnglish()).c_str(), stderr);
         return false;
       }
       // A listing that reads but does not load is shown, to be mended and reloaded.
-      host_.messages.emplace_back(session_.LoadMessage());
+      host_.messages.push_back(session_.LoadMessageWithEnglish());
     }
     if (o_.page_given || o_.settings_path.empty()) session_.SelectPage(o_.page);
     if (o_.key_mode_given || o_.settings_path.empty()) session_.SetAsciiMode(o_.ascii_mode);
@@ -236,7 +241,7 @@ class Player {
 
   // ---- the loop -----------------------------------------------------------------------
   void Loop() {
-    auto next_tick = Clock::now() + Interval();
+    clock_.Start(Clock::now(), session_.TickInterval());
     auto last_draw = Clock::now() - kFrameGap;
     while (!quit_ && g_signal == 0) {
       auto now = Clock::now();
@@ -249,22 +254,21 @@ class Player {
           last_draw = now;
         }
         ReadWaitingKeys();
-        next_tick = Clock::now() + Interval();
+        clock_.Start(Clock::now(), session_.TickInterval());
         continue;
       }
       if (fast_) Measure(now);
-      if (now >= next_tick) {
+      if (clock_.Due(now)) {
         OneTick();
-        next_tick += Interval();
-        // Behind by more than a few periods (a stopped terminal): start afresh.
-        if (now - next_tick > 5 * Interval()) next_tick = now + Interval();
+        clock_.SetPeriod(session_.TickInterval());
+        clock_.Ran();
         continue;
       }
       if (dirty_ && now - last_draw >= kFrameGap) {
         Draw();
         last_draw = now;
       }
-      auto until = next_tick;
+      auto until = clock_.Next();
       if (dirty_) until = std::min(until, last_draw + kFrameGap);
       auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
       timeout(static_cast<int>(std::max<long long>(0, wait)));
@@ -282,9 +286,7 @@ class Player {
   void ToggleFast() {
     fast_ = !fast_;
     session_.SetMuted(fast_);
-    meter_start_ = Clock::now();
-    meter_ticks_ = session_.TicksRun();
-    speed_ = 0;
+    meter_.Start(Clock::now(), session_.TicksRun());
     Apply(session_.TakeChanges());
     dirty_ = true;
   }
@@ -307,13 +309,7 @@ class Player {
   }
 
   void Measure(Clock::time_point now) {
-    if (now - meter_start_ < kMeterPeriod) return;
-    double seconds = std::chrono::duration<double>(now - meter_start_).count();
-    double ticks = static_cast<double>(session_.TicksRun() - meter_ticks_);
-    speed_ = ticks / seconds * session_.TickInterval() / 1000.0;
-    meter_start_ = now;
-    meter_ticks_ = session_.TicksRun();
-    dirty_ = true;
+    if (meter_.Measure(now, session_.TicksRun(), session_.TickInterval())) dirty_ = true;
   }
 
   // Every key the terminal has for us, without waiting.
@@ -325,10 +321,6 @@ class Player {
       if (got == ERR) break;
       Input(got, ch);
     }
-  }
-
-  std::chrono::milliseconds Interval() const {
-    return std::chrono::milliseconds(std::max(1, session_.TickInterval()));
   }
 
   void OneTick() {
@@ -420,14 +412,14 @@ class Player {
         return;
       case KeyAction::kPress: {
         // While the error detail is open the arrows scroll the panel, not the line.
-        bool vertical = k.virtual_key == input::vk::kUp || k.virtual_key == input::vk::kDown;
+        bool vertical = k.virtual_key == vk::kUp || k.virtual_key == vk::kDown;
         if (show_detail_ && vertical && !k.held.shift && !k.held.ctrl && !k.held.alt) {
-          ScrollPanel(k.virtual_key == input::vk::kUp ? -1 : 1);
+          ScrollPanel(k.virtual_key == vk::kUp ? -1 : 1);
           return;
         }
         // Tab is the step key while the trace view is open; otherwise it turns
         // fast-forward on and off, its repeat ignored.
-        if (k.virtual_key == input::vk::kTab && !trace_open_) {
+        if (k.virtual_key == vk::kTab && !trace_open_) {
           auto now = Clock::now();
           bool repeat = now - last_tab_ < kRepeatGap;
           last_tab_ = now;
@@ -485,8 +477,7 @@ class Player {
     int status = RunEditor(editor, ToUtf8(path));
     reset_prog_mode();
     clearok(curscr, TRUE);
-    if (!session_.Reload()) host_.messages.emplace_back(session_.LoadMessage());
-    Apply(session_.TakeChanges());
+    Apply(session_.ReloadAndTell());
     if (status != 0) {
       char note[128];
       std::snprintf(note, sizeof note,
@@ -548,10 +539,7 @@ class Player {
   void ToggleTrace() {
     trace_open_ = !trace_open_;
     session_.SetTraceOpen(trace_open_);
-    if (trace_open_) {
-      trace_.Clear();
-      trace_.Refresh(session_.State());
-    }
+    if (trace_open_) trace_ = session_.TraceTexts();
     trace_after_.clear();
     Sample();
   }
@@ -564,8 +552,7 @@ class Player {
     bool ended = in_program_ && !in_program;
     in_program_ = in_program;
     if (!ended || !trace_open_) return;
-    TraceWindowTexts now = trace_;
-    now.Refresh(session_.State());
+    TraceWindowTexts now = session_.TraceTextsNow();
     std::vector<int> changed = TakeChangedFields(trace_, now);
     if (changed.empty()) return;
     if (!trace_.next.empty()) {
@@ -583,7 +570,7 @@ class Player {
     int rs = session_.RunState();
     bool pending = rs == run::kRunning || rs == run::kOutputWait || rs == run::kInputEntry ||
                    rs == run::kStopped || rs == run::kBreakDisplay;
-    return pending && session_.State().engine.BaseState == run::kRunning;
+    return pending && session_.ProgramRuns();
   }
 
   static std::wstring FieldName(int field) {
@@ -600,7 +587,7 @@ class Player {
       dirty_ = true;
     }
     if (c.trace_refresh && trace_open_) {
-      trace_.Refresh(session_.State());
+      trace_ = session_.TraceTexts();
       trace_after_.clear();
       dirty_ = true;
     }
@@ -620,25 +607,23 @@ class Player {
   }
 
   void TakeMessages() {
-    for (const std::u16string& m : host_.messages) {
-      messages_.push_back(TerminalText(std::u16string_view(m)));
-      std::u16string english = Session::English(m);
-      if (!english.empty() && english != m)
-        messages_.push_back(TerminalText(std::u16string_view(english)));
+    for (const Message& m : host_.messages) {
+      messages_.push_back(TerminalText(std::u16string_view(m.japanese)));
+      if (m.EnglishDiffers()) messages_.push_back(TerminalText(std::u16string_view(m.english)));
     }
     if (!host_.messages.empty()) dirty_ = true;
     host_.messages.clear();
     while (messages_.size() > 4) messages_.erase(messages_.begin());
   }
 
-  // The LCD as it now looks: dots sampled from the composed picture, cells, indicators.
+  // The LCD as it now looks: its dots, cells and indicators.
   void Sample() {
-    dots_ = SampleDots(session_.Lcd(), session_.CurrentSettings());
-    char16_t cells[kLcdColumns];
+    dots_ = session_.Dots();
+    char16_t cells[kLcdCells];
     session_.VisibleCells(cells);
     // One look-alike a cell where the terminal takes UTF-8, so the line is 14 wide.
     frame_ = FrameLine(cells, utf8_);
-    indicators_ = IndicatorLine(session_.State());
+    indicators_ = IndicatorLine(dots_);
     dirty_ = true;
   }
 
@@ -685,14 +670,7 @@ class Player {
     title += TerminalText(std::u16string_view(desk_.TitleTags()));
     if (fast_) {
       title += L"  FAST-FORWARD";
-      if (speed_ > 0) {
-        char speed[32];
-        if (speed_ >= 10)
-          std::snprintf(speed, sizeof speed, " x%.0f", speed_);
-        else
-          std::snprintf(speed, sizeof speed, " x%.1f", speed_);
-        title += TerminalText(std::string_view(speed));
-      }
+      if (meter_.Speed() > 0) title += L" x" + TerminalText(std::u16string_view(meter_.Text()));
       title += L" (Tab ends)";
     }
     attron(A_REVERSE);
@@ -707,7 +685,7 @@ class Player {
     std::string compact;
     for (const IndicatorLabel& l : kIndicatorLabels) {
       bool lit = indicators_[l.column] >= 'A' && indicators_[l.column] <= 'Z';
-      bool pair = l.which == screen::Indicator::kRunWrt || l.which == screen::Indicator::kAngle;
+      bool pair = l.which == Indicator::kRunWrt || l.which == Indicator::kAngle;
       if (pair && !lit) continue;  // of RUN/WRT and the units only the lit one
       if (!compact.empty()) compact += ' ';
       compact.append(indicators_, static_cast<std::size_t>(l.column), std::strlen(l.name));
@@ -721,7 +699,7 @@ class Player {
   // dot rows to a terminal row.
   int DrawDotLcd(int row, int cols) {
     int x0 = std::max(0, (cols - kLcdBoxWidth) / 2);
-    int box_rows = 1 + (screen::kDotRows + 1) / 2 + 1;
+    int box_rows = 1 + (kDotRows + 1) / 2 + 1;
     attr_t glass = palette_.Attr(Shade::kGlass, Shade::kGlass);
     for (int r = 0; r < box_rows; ++r) {
       attrset(glass);
@@ -735,14 +713,12 @@ class Player {
       mvaddstr(row, x0 + 2 + l.column,
                lit ? l.name : std::string(indicators_, l.column, std::strlen(l.name)).c_str());
     }
-    for (int band = 0; band < (screen::kDotRows + 1) / 2; ++band) {
-      for (int cell = 0; cell < screen::kLcdCells; ++cell) {
-        for (int c = 0; c < screen::kDotColumns; ++c) {
+    for (int band = 0; band < (kDotRows + 1) / 2; ++band) {
+      for (int cell = 0; cell < kLcdCells; ++cell) {
+        for (int c = 0; c < kDotColumns; ++c) {
           Shade upper = dots_.dot[cell][2 * band][c];
-          Shade lower =
-              2 * band + 1 < screen::kDotRows ? dots_.dot[cell][2 * band + 1][c] : Shade::kGlass;
-          DrawHalfBlock(row + 1 + band, x0 + 2 + cell * (screen::kDotColumns + 1) + c, upper,
-                        lower);
+          Shade lower = 2 * band + 1 < kDotRows ? dots_.dot[cell][2 * band + 1][c] : Shade::kGlass;
+          DrawHalfBlock(row + 1 + band, x0 + 2 + cell * (kDotColumns + 1) + c, upper, lower);
         }
       }
     }
@@ -755,7 +731,7 @@ class Player {
   // shows exactly the lit dots.
   void DrawHalfBlock(int y, int x, Shade upper, Shade lower) {
     bool up = upper == Shade::kText, down = lower == Shade::kText;
-    Shade bg = up ? lower : (down ? upper : upper);
+    Shade bg = up ? lower : upper;
     attrset(palette_.Attr(Shade::kText, bg));
     mvaddstr(y, x, HalfBlockGlyph(up, down, utf8_));
   }
@@ -890,9 +866,8 @@ class Player {
   Clock::time_point last_tab_;
 
   bool fast_ = false;
-  Clock::time_point meter_start_;
-  std::uint64_t meter_ticks_ = 0;
-  double speed_ = 0;  // ticks a second times the interval over 1000, last measured
+  TickClock clock_;   // the ticks due at the device's pace
+  SpeedMeter meter_;  // the fast-forward's speed
 
   DotFrame dots_{};
   std::string frame_, indicators_;

@@ -1,15 +1,13 @@
 // Terminal keys to host key presses and player commands.
-#include "cli/play/terminal-keys.hpp"
+#include "play/terminal-keys.hpp"
 
 #include <curses.h>
 
-#include "input/key-handler.hpp"
+#include "ks700/keys.hpp"
 
 namespace ks700::cli::play {
 
 namespace {
-
-namespace vk = input::vk;
 
 MappedKey Press(std::uint32_t virtual_key, Modifiers held = {}) {
   return {KeyAction::kPress, virtual_key, held};

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "session/session.hpp"
+#include "ks700/session.hpp"
 
 namespace ks700::cli::play {
 

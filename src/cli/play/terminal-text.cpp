@@ -1,10 +1,10 @@
 // Terminal texts.
-#include "cli/play/terminal-text.hpp"
+#include "play/terminal-text.hpp"
 
 #include <cwchar>
 
-#include "cli/frames.hpp"
-#include "machine/text.hpp"
+#include "frames.hpp"
+#include "ks700/text.hpp"
 
 namespace ks700::cli::play {
 

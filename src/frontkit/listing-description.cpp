@@ -1,5 +1,5 @@
 // The description line of a listing: the REM on its first numbered line.
-#include "session/listing-description.hpp"
+#include "listing-description.hpp"
 
 namespace ks700 {
 

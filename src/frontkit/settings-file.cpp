@@ -1,16 +1,16 @@
 // Settings file: the record's byte image, its checks and messages, and the file itself.
-#include "session/settings-file.hpp"
+#include "settings-file.hpp"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 #include <vector>
 
-#include "machine/messages.hpp"
-#include "machine/text.hpp"
-#include "session/session.hpp"
+#include "ks700/session.hpp"
+#include "ks700/text.hpp"
 
 namespace ks700 {
 
@@ -54,31 +54,13 @@ void WriteInt32(std::uint8_t* p, std::int32_t value) {
 
 // A field out of range takes its default, with its message when it has one.
 void Check(std::int32_t& field, std::int32_t low, std::int32_t high, std::int32_t fallback,
-           Host& host, msg::Id message = msg::kNone) {
+           Platform& platform, std::optional<Session::Notice> message = std::nullopt) {
   if (field >= low && field <= high) return;
-  if (message != msg::kNone) ShowMessage(host, message);
+  if (message) platform.ShowMessage(Session::NoticeText(*message));
   field = fallback;
 }
 
 }  // namespace
-
-SettingsRecord DefaultSettingsRecord() {
-  SettingsRecord r;
-  r.TickInterval = kDefaultTickInterval;
-  r.Zoom = 1;
-  r.InitialScrollWait = 64;
-  r.ScrollWait = 24;
-  r.TextColour = kDefaultTextColour;
-  r.TextShadowColour = kDefaultTextShadowColour;
-  r.BackgroundColour = kDefaultBackgroundColour;
-  r.AsciiMode = 1;
-  r.SoundOutput = 1;
-  r.ExponentDigits = -1;
-  r.FixedDecimals = -1;
-  r.FixedPointDigits = 9;
-  r.BeepVolume = 5;
-  return r;
-}
 
 SettingsRecord DecodeSettingsRecord(std::span<const std::uint8_t> bytes) {
   std::uint8_t image[kSettingsRecordBytes] = {};
@@ -105,32 +87,23 @@ std::array<std::uint8_t, kSettingsRecordBytes> EncodeSettingsRecord(const Settin
   return image;
 }
 
-void CheckSettingsRecord(SettingsRecord& r, Host& host) {
+void CheckSettingsRecord(SettingsRecord& r, Platform& host) {
+  using Notice = Session::Notice;
   Check(r.OpenFilterIndex, 0, 2, 0, host);
   Check(r.AngleMode, 0, 2, 0, host);
-  Check(r.SelectedPage, 0, 9, 0, host, msg::kSettingsPageUnsuitable);
+  Check(r.SelectedPage, 0, 9, 0, host, Notice::kSettingsPageUnsuitable);
   Check(r.TickInterval, kMinTickInterval, kMaxTickInterval, kDefaultTickInterval, host,
-        msg::kSettingsIntervalUnsupported);
-  Check(r.Zoom, 1, 2, 1, host, msg::kSettingsZoomUnsuitable);
+        Notice::kSettingsIntervalUnsupported);
+  Check(r.Zoom, 1, 2, 1, host, Notice::kSettingsZoomUnsuitable);
   Check(r.InitialScrollWait, 0, 100, 64, host);
   Check(r.ScrollWait, 0, 100, 24, host);
   r.SoundOutput = 1;
-  Check(r.ExponentDigits, -1, 9, -1, host, msg::kSettingsExponentUnsuitable);
-  Check(r.FixedDecimals, -1, 9, -1, host, msg::kDecimalsUnsuitable);
-  Check(r.FixedPointDigits, 0, 18, 9, host, msg::kSettingsFixedPointUnsuitable);
+  Check(r.ExponentDigits, -1, 9, -1, host, Notice::kSettingsExponentUnsuitable);
+  Check(r.FixedDecimals, -1, 9, -1, host, Notice::kDecimalsUnsuitable);
+  Check(r.FixedPointDigits, 0, 18, 9, host, Notice::kSettingsFixedPointUnsuitable);
   Check(r.StartMode, 0, 1, 0, host);
   Check(r.BeepVolume, 0, 10, 5, host);
   r.BlinkPeriod = kBlinkTicksTimesInterval / r.TickInterval;
-}
-
-std::u16string ListingPathOf(const SettingsRecord& r) {
-  return {r.ListingPath, TextLength(r.ListingPath, kSettingsPathUnits)};
-}
-
-void SetListingPath(SettingsRecord& r, std::u16string_view path) {
-  if (path.size() > static_cast<std::size_t>(kSettingsPathUnits)) path = {};
-  for (std::size_t i = 0; i < path.size(); ++i) r.ListingPath[i] = path[i];
-  if (path.size() < static_cast<std::size_t>(kSettingsPathUnits)) r.ListingPath[path.size()] = 0;
 }
 
 bool ParseColourText(std::u16string_view text, std::uint32_t& value) {
@@ -151,7 +124,7 @@ bool ParseColourText(std::u16string_view text, std::uint32_t& value) {
   return true;
 }
 
-SettingsRecord ReadSettings(Session& session, Host& host, std::u16string_view path) {
+SettingsRecord ReadSettings(Session& session, Platform& host, std::u16string_view path) {
   std::vector<std::uint8_t> bytes;
   SettingsRecord r = !path.empty() && host.ReadFile(path, bytes) ? DecodeSettingsRecord(bytes)
                                                                  : DefaultSettingsRecord();
@@ -186,9 +159,9 @@ bool WriteSettingsFile(std::u16string_view path, const SettingsRecord& r) {
   return true;
 }
 
-bool WriteSettings(const Session& session, Host& host, std::u16string_view path) {
+bool WriteSettings(const Session& session, Platform& platform, std::u16string_view path) {
   if (WriteSettingsFile(path, session.SettingsRecordForExit())) return true;
-  ShowMessage(host, msg::kIniWriteError);
+  platform.ShowMessage(Session::NoticeText(Session::Notice::kIniWriteError));
   return false;
 }
 

@@ -1,5 +1,5 @@
 // The description line that lists a listing among the examples.
-#include "session/listing-description.hpp"
+#include "listing-description.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // Session: the one thing a front end holds. It owns the Machine and the screen, carries
 // out the window commands that keys ask for, answers the engine's key-release question
 // from the presses and releases it was given, and says after each tick what changed.
-// A front end implements the Host calls it cares about (sound, clipboard, messages,
-// trace window, files) and otherwise only calls what is declared here.
+// A front end implements a Platform (sound, clipboard, the message box, files) and
+// otherwise only calls what is declared here and in the other headers of this folder;
+// the interpreter behind the session is out of its reach.
 #pragma once
 
 #include <bitset>
@@ -14,46 +15,28 @@
 #include <string_view>
 #include <vector>
 
-#include "check/word-check.hpp"
-#include "machine/host.hpp"
-#include "machine/machine.hpp"
-#include "screen/capture.hpp"
-#include "screen/screen-state.hpp"
-#include "session/settings-file.hpp"
-#include "session/trace-texts.hpp"
+#include "ks700/keys.hpp"
+#include "ks700/lcd.hpp"
+#include "ks700/message.hpp"
+#include "ks700/platform.hpp"
+#include "ks700/settings-record.hpp"
+#include "ks700/settings.hpp"
+#include "ks700/trace-view.hpp"
+#include "ks700/values.hpp"
 
 namespace ks700 {
 
-struct Modifiers {
-  bool shift = false;
-  bool ctrl = false;
-  bool alt = false;
-};
-
-// What a call changed, for the front end to show. Flags only ever turn on during one
-// call; every call starts from none.
-struct Changes {
-  bool cells = false;          // the 12 visible characters differ from the last ones
-  bool lcd = false;            // anything on the LCD: cells, indicators or the sheet
-  bool sound_started = false;  // SoundImage() holds the note now looping
-  bool sound_stopped = false;
-  bool trace_toggle = false;   // BREAK or TRACE asked the trace window to open or close
-  bool trace_refresh = false;  // the trace window should show the new position
-  bool trace_reload = false;   // a run started: the trace window reads the listing again
-  bool zoom = false;           // F1 or F2 changed Zoom()
-  bool interval = false;       // TickInterval() changed (Overdrive)
-  bool listing = false;        // a listing was opened, reloaded or dropped (the title)
-  bool message = false;        // Host::ShowMessage was called
-  int capture = -2;            // F5: the capture's number, -1 when none was made
-
-  Changes& operator|=(const Changes& other);
-};
+struct Machine;
+class Host;
+namespace screen {
+struct ScreenState;
+}
 
 class Session {
  public:
-  // The host outlives the session. The keyword table is built and the built-in sheet
+  // The platform outlives the session. The keyword table is built and the built-in sheet
   // loaded; no listing yet, the page line waits.
-  explicit Session(Host& host);
+  explicit Session(Platform& platform);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -63,9 +46,12 @@ class Session {
   // is kept as the host's FullPath of it (absolute on the desktop). On failure
   // LoadMessage() says why and no listing stays loaded, but the path stays, so that
   // Reload (F7) reads the mended file and Edit-LIST can open it; the caller shows the
-  // message (the key command F7 shows it through the host).
+  // message (the key command F7 shows it through the platform).
   bool Open(std::u16string_view path);
   bool Reload();  // the path opened last
+  // Reload as F7 does it: on failure the platform is shown the load message with its
+  // English (the menu's and the page's Reload-LIST too).
+  Changes ReloadAndTell();
   // Listing text given directly (a pasted listing); `name` is what the title shows.
   bool OpenText(std::u16string_view text, std::u16string_view name);
   // The listing opened last, loaded or not: the editor's argument and the settings'.
@@ -78,11 +64,36 @@ class Session {
   // values they were written with (the report's excerpt of the listing stays as it is).
   std::u16string LoadMessageEnglish() const;
   std::u16string ErrorDetailEnglish() const;
-  // The English of a text the system showed: a host message or a load message handed
-  // out lately, or a message that takes no values; other texts come back unchanged.
-  // Host::ShowMessageWithEnglish carries both texts of a host message already.
-  static std::u16string English(std::u16string_view shown_text);
+  Message LoadMessageWithEnglish() const {
+    return {std::u16string(LoadMessage()), LoadMessageEnglish()};
+  }
+  // The error-detail dialog's text (line ends as line feeds) with its English.
+  Message ErrorDetailMessage() const;
+  // The messages a front end (or its kit: the settings file and dialog) shows of its
+  // own, with their English.
+  enum class Notice {
+    kTimerFailed,
+    kNoEditorSet,
+    kNoListingFileSet,
+    kEditorNotStarted,
+    kIniWriteError,
+    kSettingsPageUnsuitable,
+    kSettingsIntervalUnsupported,
+    kSettingsZoomUnsuitable,
+    kSettingsExponentUnsuitable,
+    kSettingsFixedPointUnsuitable,
+    kDecimalsUnsuitable,
+    kDialogIntervalUnsupported,
+    kDialogExponentUnsuitable,
+    kDialogFixedPointUnsuitable,
+    kDialogVolumeUnsuitable,
+  };
+  static Message NoticeText(Notice notice);
   bool HasListing() const;
+  // The listing text last read (the page's share link).
+  std::u16string ListingText() const;
+  // The pages, lines and DATA items of the loaded listing.
+  ListingSummary Summary() const;
   // The words of the loaded listing that this BASIC does not know or that no statement
   // takes, read by the scanner without running anything; empty when there are none.
   std::vector<WordFinding> CheckWords();
@@ -90,7 +101,7 @@ class Session {
   // ---- commands --------------------------------------------------------------------
   // The start state the settings ask for: the page line, or READY with StartMode 1.
   void Start();
-  Changes Run();              // RUN; without a listing the host is shown the message
+  Changes Run();              // RUN; without a listing the platform is shown the message
   Changes Stop();             // STOP (and resume from a stop)
   Changes CommandLine();      // COMMAND-LINE: the built-in sheet again, then READY
   void SelectPage(int page);  // 0 to 9
@@ -114,6 +125,7 @@ class Session {
   // clears and fills TraceTexts(); closing asks for a refresh before the next statement,
   // for when it opens again.
   void SetTraceOpen(bool open);
+  bool TraceOpen() const;
   // What the TRACE window shows, and TRACE2's table, as the engine's last request left
   // them (Changes::trace_reload and trace_refresh say that they changed). Each request
   // is carried out when the engine makes it, in the middle of a tick, while the machine
@@ -121,6 +133,8 @@ class Session {
   // step, even when two requests came in one tick or a statement ran after one.
   const TraceWindowTexts& TraceTexts() const { return trace_texts_; }
   std::u16string_view ExtendedTraceText() const { return trace2_text_; }
+  // The texts as a refresh would leave them now, without keeping them.
+  TraceWindowTexts TraceTextsNow() const;
   // RAN#'s sequence from this seed on, now and after every later load: repeatable runs.
   void SetRandomSeed(std::uint32_t seed);
   // For the interactive front ends: RAN# seeded from the clock now and again at every
@@ -130,10 +144,13 @@ class Session {
   // The memoised scanner and the compiled statements, on by default. Off, every
   // statement takes the normal path: a diagnostic switch, it changes no behaviour.
   void SetCompiledStatements(bool on);
-  bool CompiledStatements() const;
   // Where F5 writes its captures; the current folder when never set.
-  void SetCaptureFolder(screen::CaptureFolder* folder) { capture_folder_ = folder; }
-  int Capture();  // the capture's number, -1 when none was made (the host was told)
+  void SetCaptureFolder(CaptureFolder* folder) { capture_folder_ = folder; }
+  int Capture();  // the capture's number, -1 when none was made (the platform was told)
+  // The LCD as F5 writes it: a 24-bit BMP file's bytes.
+  std::vector<std::uint8_t> CaptureImage();
+  // The built-in character sheet with the default colours, as a sheet file's bytes.
+  static std::vector<std::uint8_t> BuiltinSheetFile();
 
   // The mouse on the LCD, in LCD pixels at zoom 1 times `zoom` (the front end takes off
   // its own toolbar): a click acts as Enter, except on the page line, where it picks a
@@ -160,6 +177,12 @@ class Session {
     Modifiers held;
   };
   static TypedKey KeyForCharacter(char16_t c, bool ascii_mode);
+  // The key that types exactly c in ASCII mode, letters included (SHIFT for a small
+  // one); 0 when none does. The key scripts name characters so.
+  static TypedKey KeyTypingExactly(char16_t c);
+  // What a device key (its unit, 'A', '1') types in device mode with 0 SHIFT, 1 CTRL,
+  // 2 CTRL+SHIFT or 3 ALT: its legend; empty for a key the table does not hold.
+  static std::u16string DeviceKeyText(char16_t key, int column);
   // Presses KeyForCharacter(c, AsciiMode()); `pressed` receives its key, which the
   // front end releases (ReleaseKey) when the key that gave c goes up, or 0 when no key
   // types c and nothing was pressed.
@@ -192,22 +215,34 @@ class Session {
 
   // ---- what the front end shows ----------------------------------------------------
   // The 12 characters the LCD shows (codes outside the sheet as the substitute).
-  void VisibleCells(char16_t cells[kLcdColumns]) const;
+  void VisibleCells(char16_t cells[kLcdCells]) const;
   // The composed LCD, 392 x 88, 24-bit, as the capture stores it.
-  const screen::BackBuffer& Lcd();
+  const LcdPicture& Lcd();
+  // An indicator's state as the LCD shows it (the angle 0 to 2, the others 0 or 1).
+  int IndicatorState(Indicator which) const;
+  // The LCD as dots, for a front end that draws no picture: each dot of the composed
+  // LCD (a GLOAD sheet's too) at its centre, by the nearest of the three LCD colours.
+  DotFrame Dots();
   std::span<const std::uint8_t> SoundImage() const;
   std::u16string_view ErrorDetail() const;
   int ErrorCode() const;
   int RunState() const;
-  std::span<const VariableSlot> Variables() const;
-  // Read-only view for the trace texts, the status line and the tests.
-  const Machine& State() const { return *machine_; }
+  // The line the user typed is what runs (the command line, not a program).
+  bool OnCommandLine() const;
+  // A program is what runs (or stands stopped, or waits), not the command line.
+  bool ProgramRuns() const;
+  // Where the current statement stands: "P0-30", the page and the line as written.
+  std::u16string StatementPlace() const;
+  // The running program shows a result and waits for nothing but a key to go on.
+  bool ResultShown() const;
+  // A variable, slot 0 to kVariableCount - 1 (A is 0, $ is kDollarVariable).
+  VariableValue Variable(int slot) const;
   const Settings& CurrentSettings() const;
-  // The settings dialog and the settings file write through here; the interval applies
-  // at the next timer start (Changes::interval is not raised).
-  Settings& EditSettings();
-  // The variables and the key mode a variables file or settings file restores.
-  std::span<VariableSlot> EditVariables();
+  // All settings taken over at once (the dialog's OK): the interval through
+  // SetTickInterval, the zoom and the angle kept within their limits. The colours reach
+  // the built-in sheet when it is next shown (SetLcdColours shows them at once).
+  void ApplySettings(const Settings& settings);
+  void SetStartMode(int mode);  // 0 the page line at start, 1 READY
 
   // ---- settings --------------------------------------------------------------------
   // A checked record (CheckSettingsRecord) taken over: the settings, the key mode, the
@@ -365,12 +400,12 @@ class Session {
   QuickLook TakeQuickLook() const;
   bool QuickLookMoved() const;
 
-  Host& host_;
+  Platform& platform_;
   std::unique_ptr<Bridge> bridge_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<screen::ScreenState> screen_;
-  screen::CurrentFolder current_folder_;
-  screen::CaptureFolder* capture_folder_ = nullptr;
+  std::unique_ptr<CaptureFolder> current_folder_;
+  CaptureFolder* capture_folder_ = nullptr;
   std::u16string listing_path_;
   std::u16string listing_text_;  // OpenText keeps its text for Reload
   bool from_text_ = false;
@@ -388,7 +423,7 @@ class Session {
   std::bitset<256> down_, pressed_since_;
   // What the LCD showed at the last check, to tell a change cheaply.
   std::uint64_t shown_units_[3] = {};
-  char16_t shown_cells_[kLcdColumns] = {};
+  char16_t shown_cells_[kLcdCells] = {};
   std::uint32_t shown_indicators_ = 0;
   bool lcd_stale_ = true;  // the BackBuffer is behind the machine
   bool first_check_ = true;
@@ -452,7 +487,6 @@ class Session {
   void NoteStatementTick();
   bool rewind_ = false;
   bool replaying_ = false;
-  bool in_toggle_ = false;
   bool history_dropped_ = false;
   std::size_t rewind_budget_ = kDefaultRewindBytes;
   int rewind_every_ = 1000;
@@ -467,15 +501,15 @@ class Session {
   // ---- breakpoints and watches -----------------------------------------------------------
   struct Breakpoint {
     int page;
-    int line;    // the slot
-    TextPos at;  // the line's start in the listing, where the ResumePoint stands
+    int line;            // the slot
+    const char16_t* at;  // the line's start in the listing, where the ResumePoint stands
     std::u16string condition;
   };
   bool BreakBeforeTick();
   bool Evaluate(std::u16string_view expression, double& value, std::u16string* text);
   std::vector<Breakpoint> breakpoints_;
-  TextPos passed_break_ = nullptr;  // stopped here already: the next tick may run it
-  bool step_break_ = false;         // stop before the next statement, wherever it is
+  const char16_t* passed_break_ = nullptr;  // stopped here already: the next tick may run it
+  bool step_break_ = false;                 // stop before the next statement, wherever it is
   bool stopped_at_break_ = false;
   bool evaluating_ = false;  // a watch or a condition: the keys are not asked for
 
@@ -488,7 +522,8 @@ class Session {
   bool recording_ = false;
   std::vector<RecordedKey> recorded_;
   void ForgetRecordedAfterNow();
-  Host& EngineHost();  // the Bridge, as the Host a new Machine is given
+  Host& EngineHost();           // the Bridge, as the Host a new Machine is given
+  friend struct SessionAccess;  // the session library's own readers of the machine
 };
 
 }  // namespace ks700

@@ -1,13 +1,14 @@
 // Quick slots' files, breakpoints taken from trace lines, and the marks a trace view
 // lists, kept in step with the session's own breakpoints.
-#include "session/debug-marks.hpp"
+#include "debug-marks.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "ks700/session.hpp"
 #include "machine/text.hpp"
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 #include "support/fake-host.hpp"
 
 namespace ks700::test {

@@ -1,6 +1,6 @@
 // The settings record and the variables file: byte images, the checks with their
 // messages, and what a session takes over from them.
-#include "session/settings-file.hpp"
+#include "settings-file.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,8 +12,9 @@
 #include <limits>
 #include <string>
 
+#include "ks700/session.hpp"
 #include "machine/text.hpp"
-#include "session/session.hpp"
+#include "session/session-access.hpp"
 #include "session/variables-file.hpp"
 #include "support/fake-host.hpp"
 
@@ -77,7 +78,7 @@ TEST_F(SettingsFileTest, FirstStartWithoutAFileTakesTheDefaultsSilently) {
   EXPECT_EQ(s.TextColour, 0x001900u);
   EXPECT_EQ(s.TextShadowColour, 0x90B068u);
   EXPECT_EQ(s.BackgroundColour, 0xB0C86Eu);
-  EXPECT_EQ(session.State().input.BlinkPeriod, 417 / 30);
+  EXPECT_EQ(SessionAccess::MachineOf(session).input.BlinkPeriod, 417 / 30);
 }
 
 TEST_F(SettingsFileTest, RecordImageHasTheFieldsAtTheirOffsets) {
@@ -109,8 +110,8 @@ TEST_F(SettingsFileTest, RecordImageHasTheFieldsAtTheirOffsets) {
 }
 
 TEST_F(SettingsFileTest, WrittenAtExitAndReadBackAtTheNextStart) {
-  session.EditSettings().BeepVolume = 8;
-  session.EditSettings().FixedPointDigits = 4;
+  SessionAccess::MachineOf(session).settings.BeepVolume = 8;
+  SessionAccess::MachineOf(session).settings.FixedPointDigits = 4;
   session.SetTickInterval(50);
   session.SetAsciiMode(false);
   session.SelectPage(3);
@@ -184,11 +185,11 @@ TEST_F(SettingsFileTest, AFileOf520BytesGivesThePathAndTheMessagesOfItsZeros) {
 }
 
 // How many pixels of the composed LCD have the colour 0xRRGGBB.
-int PixelsOf(const screen::BackBuffer& lcd, std::uint32_t rgb) {
+int PixelsOf(const LcdPicture& lcd, std::uint32_t rgb) {
   int n = 0;
-  for (int y = 0; y < screen::BackBuffer::kHeight; ++y)
-    for (int x = 0; x < screen::BackBuffer::kWidth; ++x) {
-      const std::uint8_t* p = lcd.pixels.data() + y * screen::BackBuffer::kStride + 3 * x;
+  for (int y = 0; y < LcdPicture::kHeight; ++y)
+    for (int x = 0; x < LcdPicture::kWidth; ++x) {
+      const std::uint8_t* p = lcd.pixels.data() + y * LcdPicture::kStride + 3 * x;
       if ((static_cast<std::uint32_t>(p[2]) << 16 | p[1] << 8 | p[0]) == rgb) ++n;
     }
   return n;
@@ -197,7 +198,7 @@ int PixelsOf(const screen::BackBuffer& lcd, std::uint32_t rgb) {
 // The sheet is drawn when the session is made; the colours read after that must still
 // reach the LCD, a running program's text included.
 TEST_F(SettingsFileTest, TheStoredColoursReachTheLcd) {
-  constexpr int kAllPixels = screen::BackBuffer::kWidth * screen::BackBuffer::kHeight;
+  constexpr int kAllPixels = LcdPicture::kWidth * LcdPicture::kHeight;
   ASSERT_GT(PixelsOf(session.Lcd(), kDefaultBackgroundColour), kAllPixels / 2);
   SettingsRecord r = DefaultSettingsRecord();
   r.TextColour = 0xFFFF00;
@@ -374,7 +375,7 @@ TEST_F(SettingsFileTest, AVariablesFileFillsTheSlots) {
   ASSERT_EQ(b.size(), 19800u);
   host.files[u"KS700.val"] = b;
   ASSERT_TRUE(ReadVariablesFile(session, host));
-  auto v = session.Variables();
+  std::span<const VariableSlot> v = SessionAccess::MachineOf(session).eval.Variables;
   ASSERT_EQ(v.size(), 223u);
   EXPECT_EQ(v[0].type, 0);
   EXPECT_EQ(v[0].number, 1.5);
@@ -388,8 +389,8 @@ TEST_F(SettingsFileTest, AVariablesFileFillsTheSlots) {
 
 TEST_F(SettingsFileTest, NoVariablesFileLeavesTheVariablesEmpty) {
   EXPECT_FALSE(ReadVariablesFile(session, host));
-  EXPECT_EQ(session.Variables()[0].type, -1);
-  EXPECT_EQ(View(session.Variables()[0].name), u"A");
+  EXPECT_EQ(SessionAccess::MachineOf(session).eval.Variables[0].type, -1);
+  EXPECT_EQ(View(SessionAccess::MachineOf(session).eval.Variables[0].name), u"A");
 }
 
 TEST_F(SettingsFileTest, AShortVariablesFileFillsOnlyTheSlotsItCovers) {
@@ -397,7 +398,7 @@ TEST_F(SettingsFileTest, AShortVariablesFileFillsOnlyTheSlotsItCovers) {
   b.resize(88 + 30);  // the second record cut inside its text
   host.files[u"v"] = b;
   ASSERT_TRUE(ReadVariablesFile(session, host, u"v"));
-  auto v = session.Variables();
+  auto v = SessionAccess::MachineOf(session).eval.Variables;
   EXPECT_EQ(v[0].number, 4);
   EXPECT_EQ(v[1].type, 1);
   EXPECT_EQ(View(v[1].text), u"B");
@@ -419,7 +420,7 @@ TEST_F(SettingsFileTest, GarbledVariableRecordsAreMadeSafe) {
   std::copy(r.begin(), r.end(), b.begin() + 176);
   host.files[u"v"] = b;
   ASSERT_TRUE(ReadVariablesFile(session, host, u"v"));
-  auto v = session.Variables();
+  auto v = SessionAccess::MachineOf(session).eval.Variables;
   EXPECT_EQ(v[0].type, -1);
   EXPECT_EQ(v[0].number, 0);
   EXPECT_EQ(v[0].text[kSlotTextUnits - 1], 0);

@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/host.hpp"
-#include "machine/messages.hpp"
+#include "ks700/platform.hpp"
 
 namespace ks700 {
 
@@ -204,7 +203,7 @@ struct SettingsDialogResult {
   std::int32_t start_mode = 0;
   std::int32_t beep_volume = 10;
   std::vector<std::u16string> messages;
-  std::vector<msg::Id> message_ids;  // the same messages, for their English
+  std::vector<std::u16string> messages_english;  // the same messages in English
 };
 
 inline constexpr int kEditorPathChars = 259;
@@ -236,10 +235,10 @@ void ApplySettingsDialog(Session& session, const SettingsDialogResult& result);
 // OK: the checks, each message shown through the host with its English, then the values applied.
 // The dialog ends with OK whatever the messages; they are returned as well. `opened` is
 // what FillSettingsDialog gave when the dialog opened; without it, what it would give now.
-std::vector<std::u16string> AcceptSettingsDialog(Session& session, Host& host,
+std::vector<std::u16string> AcceptSettingsDialog(Session& session, Platform& platform,
                                                  const SettingsDialogFields& fields,
                                                  const SettingsDialogFields& opened);
-std::vector<std::u16string> AcceptSettingsDialog(Session& session, Host& host,
+std::vector<std::u16string> AcceptSettingsDialog(Session& session, Platform& platform,
                                                  const SettingsDialogFields& fields);
 
 }  // namespace ks700

@@ -1,11 +1,12 @@
 // Settings dialog model: the opening texts and the checks of OK.
-#include "session/settings-dialog.hpp"
+#include "settings-dialog.hpp"
 
 #include <cstdio>
+#include <utility>
 
-#include "machine/text.hpp"
-#include "session/session.hpp"
-#include "session/settings-file.hpp"
+#include "ks700/session.hpp"
+#include "ks700/text.hpp"
+#include "settings-file.hpp"
 
 namespace ks700 {
 
@@ -95,17 +96,18 @@ SettingsDialogResult Check(const SettingsDialogFields& f, Edited edited,
                            const SettingsDialogResult& kept) {
   SettingsDialogResult r = kept;
   r.messages.clear();
-  r.message_ids.clear();
-  auto refuse = [&](msg::Id message) {
-    r.messages.emplace_back(JapaneseFormat(message));
-    r.message_ids.push_back(message);
+  r.messages_english.clear();
+  auto refuse = [&](Session::Notice notice) {
+    Message message = Session::NoticeText(notice);
+    r.messages.push_back(std::move(message.japanese));
+    r.messages_english.push_back(std::move(message.english));
   };
 
   if (edited(&SettingsDialogFields::tick_interval)) {
     long long interval = FieldNumber(f.tick_interval, false);
     if (interval < kMinTickInterval) interval = kMinTickInterval;
     if (interval > kMaxTickInterval) {
-      refuse(msg::kDialogIntervalUnsupported);
+      refuse(Session::Notice::kDialogIntervalUnsupported);
       interval = kDefaultTickInterval;
     }
     r.tick_interval = static_cast<std::int32_t>(interval);
@@ -117,7 +119,7 @@ SettingsDialogResult Check(const SettingsDialogFields& f, Edited edited,
   if (edited(&SettingsDialogFields::fixed_decimals)) {
     long long set_f = FieldNumber(f.fixed_decimals, true);
     if (set_f < -1 || set_f > 9) {
-      refuse(msg::kDecimalsUnsuitable);
+      refuse(Session::Notice::kDecimalsUnsuitable);
       set_f = -1;
     }
     r.fixed_decimals = static_cast<std::int32_t>(set_f);
@@ -126,7 +128,7 @@ SettingsDialogResult Check(const SettingsDialogFields& f, Edited edited,
     // SET E 9 is refused here, although the spin and the settings file allow it.
     long long set_e = FieldNumber(f.exponent_digits, true);
     if (set_e < -1 || set_e > 8) {
-      refuse(msg::kDialogExponentUnsuitable);
+      refuse(Session::Notice::kDialogExponentUnsuitable);
       set_e = -1;
     }
     r.exponent_digits = static_cast<std::int32_t>(set_e);
@@ -134,7 +136,7 @@ SettingsDialogResult Check(const SettingsDialogFields& f, Edited edited,
   if (edited(&SettingsDialogFields::fixed_point_digits)) {
     long long set_g = FieldNumber(f.fixed_point_digits, true);
     if (set_g < 0 || set_g > 18) {
-      refuse(msg::kDialogFixedPointUnsuitable);
+      refuse(Session::Notice::kDialogFixedPointUnsuitable);
       set_g = 9;
     }
     r.fixed_point_digits = static_cast<std::int32_t>(set_g);
@@ -143,7 +145,7 @@ SettingsDialogResult Check(const SettingsDialogFields& f, Edited edited,
   if (edited(&SettingsDialogFields::beep_volume)) {
     long long volume = FieldNumber(f.beep_volume, true);
     if (volume < 0 || volume > 10) {
-      refuse(msg::kDialogVolumeUnsuitable);
+      refuse(Session::Notice::kDialogVolumeUnsuitable);
       volume = 10;
     }
     r.beep_volume = static_cast<std::int32_t>(volume);
@@ -204,7 +206,8 @@ void ApplySettingsDialog(Session& session, const SettingsDialogResult& r) {
   session.SetTickInterval(r.tick_interval);
   session.SetAsciiMode(r.ascii_mode);
   session.SetEditorPath(r.editor_path);
-  Settings& s = session.EditSettings();
+  Settings s = session.CurrentSettings();
+  s.TickInterval = r.tick_interval;
   s.FixedDecimals = r.fixed_decimals;
   s.ExponentDigits = r.exponent_digits;
   s.FixedPointDigits = r.fixed_point_digits;
@@ -215,20 +218,22 @@ void ApplySettingsDialog(Session& session, const SettingsDialogResult& r) {
   s.TextColour = r.text_colour;
   s.TextShadowColour = r.text_shadow_colour;
   s.BackgroundColour = r.background_colour;
+  session.ApplySettings(s);
 }
 
-std::vector<std::u16string> AcceptSettingsDialog(Session& session, Host& host,
+std::vector<std::u16string> AcceptSettingsDialog(Session& session, Platform& platform,
                                                  const SettingsDialogFields& fields,
                                                  const SettingsDialogFields& opened) {
   SettingsDialogResult r = CheckSettingsDialog(fields, opened, SettingsDialogValues(session));
-  for (msg::Id message : r.message_ids) ShowMessage(host, message);
+  for (std::size_t i = 0; i < r.messages.size(); ++i)
+    platform.ShowMessage({r.messages[i], r.messages_english[i]});
   ApplySettingsDialog(session, r);
   return r.messages;
 }
 
-std::vector<std::u16string> AcceptSettingsDialog(Session& session, Host& host,
+std::vector<std::u16string> AcceptSettingsDialog(Session& session, Platform& platform,
                                                  const SettingsDialogFields& fields) {
-  return AcceptSettingsDialog(session, host, fields, FillSettingsDialog(session));
+  return AcceptSettingsDialog(session, platform, fields, FillSettingsDialog(session));
 }
 
 }  // namespace ks700

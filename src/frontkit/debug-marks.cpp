@@ -1,12 +1,12 @@
 // Quick slots' files, breakpoints from trace lines, and the marks a trace view lists.
-#include "session/debug-marks.hpp"
+#include "debug-marks.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "machine/text.hpp"
+#include "ks700/text.hpp"
 
 namespace ks700 {
 

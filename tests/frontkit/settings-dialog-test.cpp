@@ -1,14 +1,15 @@
 // The settings dialog model: its opening texts, the checks of OK as a table of cases,
 // and Overdrive's interval.
-#include "session/settings-dialog.hpp"
+#include "settings-dialog.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "ks700/session.hpp"
 #include "machine/text.hpp"
-#include "session/session.hpp"
-#include "session/settings-file.hpp"
+#include "session/session-access.hpp"
+#include "settings-file.hpp"
 #include "support/fake-host.hpp"
 
 namespace ks700::test {
@@ -41,8 +42,8 @@ TEST_F(SettingsDialogTest, OpensWithTheSettingsAsTexts) {
 }
 
 TEST_F(SettingsDialogTest, OkWithoutChangesLeavesEverySetting) {
-  session.EditSettings().ScrollWait = 7;
-  session.EditSettings().InitialScrollWait = 99;
+  SessionAccess::MachineOf(session).settings.ScrollWait = 7;
+  SessionAccess::MachineOf(session).settings.InitialScrollWait = 99;
   Settings before = session.CurrentSettings();
   EXPECT_TRUE(AcceptSettingsDialog(session, host, FillSettingsDialog(session)).empty());
   const Settings& after = session.CurrentSettings();
@@ -176,7 +177,7 @@ TEST_F(SettingsDialogTest, EveryRefusedFieldIsShownInTheOrderOfTheChecks) {
   EXPECT_EQ(session.CurrentSettings().StartMode, 1);
   EXPECT_EQ(session.CurrentSettings().BeepVolume, 10);
   EXPECT_FALSE(session.AsciiMode());
-  EXPECT_EQ(session.State().input.BlinkPeriod, 417 / 30);
+  EXPECT_EQ(SessionAccess::MachineOf(session).input.BlinkPeriod, 417 / 30);
 }
 
 TEST_F(SettingsDialogTest, WithOverdriveOnTheFieldEditsTheConfiguredInterval) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "session/session.hpp"
+#include "ks700/session.hpp"
 
 namespace ks700 {
 
