@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "ks700/text.hpp"
 
@@ -120,10 +121,10 @@ std::vector<std::u16string> DebugMarks::WatchLines(Session& session) const {
   std::vector<std::u16string> lines;
   for (const std::u16string& w : watches_) {
     std::u16string value;
-    if (session.Watch(w, value))
-      lines.push_back(w + u" = " + value);
-    else
-      lines.push_back(w + u": " + value);
+    std::u16string line = w;
+    line += session.Watch(w, value) ? u" = " : u": ";
+    line += value;
+    lines.push_back(std::move(line));
   }
   return lines;
 }
