@@ -7,11 +7,6 @@
 
 namespace ks700::cli {
 
-// The examples folder: the installed share folder beside the program's own bin folder
-// when there is one, else the source tree's examples/ of the build, else the share folder
-// of the configured prefix. Empty when none of them exists.
-std::filesystem::path ExamplesFolder();
-
 // The listing of example NAME (with or without .bas). On failure `error` says why and
 // lists the names there are.
 bool FindExample(const std::string& name, std::filesystem::path& listing, std::string& error);

@@ -32,6 +32,7 @@
 #include "ToolbarArt.hpp"
 #include "TraceWindow.hpp"
 #include "WindowPlace.hpp"
+#include "examples.hpp"
 #include "ks700/keys.hpp"
 #include "ks700/trace-view.hpp"
 #include "ks700/variables-file.hpp"
@@ -214,6 +215,7 @@ void MainWindow::BuildMenus() {
   file->addSeparator();
   item(file, Q(u"ｴﾃﾞｨﾀｰ起動(&E)", u"Start editor(&E)"), command::kEditList);
   item(file, Q(u"ﾘｽﾄ再読込(&L)", u"Reload listing(&L)"), command::kReloadList);
+  BuildExamplesMenu(file->addMenu(Q(u"サンプル(&X)", u"Examples(&X)")));
   file->addSeparator();
   item(file, Q(u"終了(&Q)", u"Quit(&Q)"), command::kQuit);
 
@@ -589,6 +591,17 @@ bool MainWindow::LoadAndShow(const QString& path) {
   UpdateTitle();
   m_lcd->ShowChanges();
   return loaded;
+}
+
+// The bundled programs by name and description; a click opens one like Open-LIST.
+void MainWindow::BuildExamplesMenu(QMenu* menu) {
+  for (const Example& e : ListExamples(ExamplesFolder())) {
+    QString text = QString::fromStdString(e.name);
+    if (!e.description.empty()) text += QStringLiteral(" \u2014 ") + ToQString(e.description);
+    QString path = QString::fromStdString(e.path.string());
+    connect(menu->addAction(text), &QAction::triggered, this, [this, path] { OpenListing(path); });
+  }
+  menu->setEnabled(!menu->isEmpty());
 }
 
 bool MainWindow::OpenListing(const QString& path) {

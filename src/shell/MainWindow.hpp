@@ -110,6 +110,7 @@ class MainWindow : public QMainWindow {
  private:
   void BuildToolbar();
   void BuildMenus();
+  void BuildExamplesMenu(QMenu* menu);
   void Tick();
   void Click(int x, int y, bool double_click);
   void Apply(const Changes& changes);

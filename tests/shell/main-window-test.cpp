@@ -18,6 +18,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
 #include "Commands.hpp"
@@ -102,6 +103,24 @@ class MainWindowTest : public QObject {
     QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD. [five.bas]"));
     w->Command(command::kRunButton);
     QVERIFY(WaitForCells(*w, QStringLiteral(" 5          ")));
+  }
+
+  // File > Examples lists the bundled programs with their descriptions; one opens and
+  // runs like a listing chosen with Open-LIST.
+  void TheExamplesMenuOpensABundledProgram() {
+    auto w = Window();
+    QMenu* examples = nullptr;
+    for (QMenu* menu : w->findChildren<QMenu*>())
+      if (menu->title() == QStringLiteral("サンプル(&X)")) examples = menu;
+    QVERIFY(examples != nullptr);
+    QAction* solver = nullptr;
+    for (QAction* a : examples->actions())
+      if (a->text().startsWith(QStringLiteral("quadratic-solver \u2014 "))) solver = a;
+    QVERIFY(solver != nullptr);
+    QVERIFY(examples->actions().size() >= 12);
+    solver->trigger();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Kestrel RoreruvovOD. [quadratic-solver.bas]"));
+    QVERIFY(m_messages.isEmpty());
   }
 
   void AListingThatFailsLeavesThePlainTitle() {

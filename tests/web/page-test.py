@@ -1136,9 +1136,16 @@ def test_editor(browser, server, args, folder):
 
     # Everything selected and typed over; Run runs the typed text, never saved anywhere.
     browser.evaluate("document.querySelector('#editor-panel .cm-content').focus()")
+    # A loaded machine may take a moment to give the editor its focus and selection.
+    browser.wait_for("document.activeElement && "
+                     "document.activeElement.closest('#editor-panel') !== null",
+                     what="the editor to have the focus")
     browser.key("KeyA", 65, "a", 2)
     type_in_editor(browser, EDITED.split("\n"))
-    if browser.evaluate("ksDebug.editor.text()") != EDITED:
+    try:
+        browser.wait_for(f"ksDebug.editor.text() === {json.dumps(EDITED)}",
+                         what="the typed text in the editor")
+    except Exception:
         raise AssertionError("the editor holds " + repr(browser.evaluate("ksDebug.editor.text()")))
     browser.evaluate("document.querySelector('#editor-panel .editor-run').click()")
     type_keys(browser, [])
