@@ -594,7 +594,7 @@ TEST(FastPathTest, ReadersAfterCompiledRunsSeeTheNormalPathsState) {
     compiled.RunFor(std::chrono::seconds(60), r.ticks);
     while (normal.TicksRun() < compiled.TicksRun()) normal.Tick();
     ASSERT_GT(SessionAccess::MachineOf(compiled).fast.statement_count, 0u) << r.name;
-    auto read = [&r](Session& s) {
+    auto read = [](Session& s) {
       TraceWindowTexts trace;
       trace.Clear();
       RefreshTraceTexts(trace, SessionAccess::MachineOf(s));
