@@ -35,8 +35,8 @@ programs="for-loop primes array-sort queens digit-sums frac-if strings functions
 # The listings of each program at the sizes N and 2N, as $work/<program>-<n>.<ext>.
 "$here/make-far-jumps.sh" "$work"
 for p in $programs; do
-  spec=$(scale "$p")
-  n=${spec%%|*} pattern=${spec#*|}
+  scaled=$(scale "$p")
+  n=${scaled%%|*} pattern=${scaled#*|}
   for ext in bas bbc yab; do
     case $ext in
       bas) src=$here/$p.bas ;;

@@ -607,14 +607,15 @@ EMSCRIPTEN_KEEPALIVE int ks_back(int presses_held) {
 }
 // "P0-30" or "P0-30 if A>5", set or (with no condition) cleared when set; 0 when the line
 // does not exist (text 90 says so).
-EMSCRIPTEN_KEEPALIVE int ks_toggle_breakpoint(const char16_t* spec, int length) {
-  return page->marks.Toggle(page->session, Units(spec, length), page->said);
+EMSCRIPTEN_KEEPALIVE int ks_toggle_breakpoint(const char16_t* breakpoint, int length) {
+  return page->marks.Toggle(page->session, Units(breakpoint, length), page->said);
 }
 // The breakpoint on a line the trace panel shows (LAST or NEXT), on the run's page.
 EMSCRIPTEN_KEEPALIVE int ks_toggle_breakpoint_at(const char16_t* line, int length) {
-  const std::u16string spec = ks700::LineSpec(page->session.CurrentPage(), Units(line, length));
-  if (spec.empty()) return 0;
-  return page->marks.Toggle(page->session, spec, page->said);
+  const std::u16string breakpoint =
+      ks700::LineSpec(page->session.CurrentPage(), Units(line, length));
+  if (breakpoint.empty()) return 0;
+  return page->marks.Toggle(page->session, breakpoint, page->said);
 }
 EMSCRIPTEN_KEEPALIVE void ks_clear_breakpoints() {
   page->marks.ClearAll(page->session);

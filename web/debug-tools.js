@@ -93,8 +93,8 @@ window.ksDebugTools = function (M, page) {
   }
 
   // ---- breakpoints and watches ------------------------------------------------------------
-  function toggleBreakpoint(spec) {
-    const done = page.withUnits(spec, (p, n) => M._ks_toggle_breakpoint(p, n));
+  function toggleBreakpoint(breakpoint) {
+    const done = page.withUnits(breakpoint, (p, n) => M._ks_toggle_breakpoint(p, n));
     say(page.text(90));
     show();
     return done;

@@ -325,7 +325,7 @@ class Session {
   bool SetBreakpoint(int page, std::u16string_view label, std::u16string_view condition,
                      std::u16string& message);
   // "P0-30" or "P0-30 if A>5", as the runner's --break takes it.
-  bool SetBreakpoint(std::u16string_view spec, std::u16string& message);
+  bool SetBreakpoint(std::u16string_view breakpoint, std::u16string& message);
   bool ClearBreakpoint(int page, std::u16string_view label);
   void ClearBreakpoints();
   std::size_t BreakpointCount() const { return breakpoints_.size(); }

@@ -144,9 +144,9 @@ class Run {
       return 1;
     }
     if (resumed && !Resume(err)) return 1;
-    for (const auto& spec : o_.breaks) {
+    for (const auto& breakpoint : o_.breaks) {
       std::u16string message;
-      if (!session_.SetBreakpoint(spec, message)) {
+      if (!session_.SetBreakpoint(breakpoint, message)) {
         err << "ks700-cli: " << ToUtf8(message) << "\n";
         return 1;
       }

@@ -20,10 +20,10 @@ std::u16string Upper(std::u16string_view text) {
   return out;
 }
 
-// The line a spec names, "P0-30", without its condition, in capitals: two specs of one
+// The line a breakpoint names, "P0-30", without its condition, in capitals: two breakpoints of one
 // line compare equal.
-std::u16string LineOf(std::u16string_view spec) {
-  std::u16string text = Upper(spec);
+std::u16string LineOf(std::u16string_view breakpoint) {
+  std::u16string text = Upper(breakpoint);
   const std::size_t at = text.find(u" IF ");
   if (at != std::u16string::npos) text.resize(at);
   while (!text.empty() && text.back() == u' ') text.pop_back();
@@ -61,29 +61,29 @@ std::u16string LineSpec(int page, std::u16string_view trace_line) {
   return u"P" + FromUtf8(std::to_string(page)) + u"-" + std::u16string(trace_line.substr(0, blank));
 }
 
-bool DebugMarks::Set(Session& session, std::u16string_view spec, std::u16string& message) {
-  if (!session.SetBreakpoint(spec, message)) return false;
-  const std::u16string line = LineOf(spec);
+bool DebugMarks::Set(Session& session, std::u16string_view breakpoint, std::u16string& message) {
+  if (!session.SetBreakpoint(breakpoint, message)) return false;
+  const std::u16string line = LineOf(breakpoint);
   std::erase_if(breakpoints_, [&](const std::u16string& b) { return LineOf(b) == line; });
-  std::u16string shown(spec);
+  std::u16string shown(breakpoint);
   const std::size_t first = shown.find_first_not_of(u' ');
   breakpoints_.push_back(shown.substr(first));
   message = u"Breakpoint at " + breakpoints_.back();
   return true;
 }
 
-bool DebugMarks::Toggle(Session& session, std::u16string_view spec, std::u16string& message) {
-  const std::u16string line = LineOf(spec);
+bool DebugMarks::Toggle(Session& session, std::u16string_view breakpoint, std::u16string& message) {
+  const std::u16string line = LineOf(breakpoint);
   const bool set = std::any_of(breakpoints_.begin(), breakpoints_.end(),
                                [&](const std::u16string& b) { return LineOf(b) == line; });
   // With a condition it is set anew: the line keeps a breakpoint, with the new condition.
-  const bool has_condition = Upper(spec).find(u" IF ") != std::u16string::npos;
-  if (set && !has_condition) return Clear(session, spec, message);
-  return Set(session, spec, message);
+  const bool has_condition = Upper(breakpoint).find(u" IF ") != std::u16string::npos;
+  if (set && !has_condition) return Clear(session, breakpoint, message);
+  return Set(session, breakpoint, message);
 }
 
-bool DebugMarks::Clear(Session& session, std::u16string_view spec, std::u16string& message) {
-  const std::u16string line = LineOf(spec);
+bool DebugMarks::Clear(Session& session, std::u16string_view breakpoint, std::u16string& message) {
+  const std::u16string line = LineOf(breakpoint);
   auto found = std::find_if(breakpoints_.begin(), breakpoints_.end(),
                             [&](const std::u16string& b) { return LineOf(b) == line; });
   if (found == breakpoints_.end()) {

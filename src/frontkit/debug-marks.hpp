@@ -29,12 +29,12 @@ std::u16string LineSpec(int page, std::u16string_view trace_line);
 // watch expressions, kept in step with the session.
 class DebugMarks {
  public:
-  // Sets the breakpoint of `spec`, replacing one on the same line; message says what
+  // Sets the breakpoint of `breakpoint`, replacing one on the same line; message says what
   // was done or why not.
-  bool Set(Session& session, std::u16string_view spec, std::u16string& message);
-  // Clears the breakpoint on the line of `spec` when one is set there, else sets it.
-  bool Toggle(Session& session, std::u16string_view spec, std::u16string& message);
-  bool Clear(Session& session, std::u16string_view spec, std::u16string& message);
+  bool Set(Session& session, std::u16string_view breakpoint, std::u16string& message);
+  // Clears the breakpoint on the line of `breakpoint` when one is set there, else sets it.
+  bool Toggle(Session& session, std::u16string_view breakpoint, std::u16string& message);
+  bool Clear(Session& session, std::u16string_view breakpoint, std::u16string& message);
   void ClearAll(Session& session);
   const std::vector<std::u16string>& Breakpoints() const { return breakpoints_; }
 

@@ -494,14 +494,14 @@ std::u16string Format(const char16_t* format, const MessageRecord& r, TokenNamer
       out += name_token(static_cast<std::int32_t>(value->integer));
       continue;
     }
-    char16_t spec[16];
-    CopyText(spec, std::size(spec),
+    char16_t conversion[16];
+    CopyText(conversion, std::size(conversion),
              std::u16string_view(start, static_cast<std::size_t>(f + 1 - start)));
     char16_t piece[kMessageTextUnits + 32];
     if (value != nullptr)
-      FormatMessage(piece, std::size(piece), spec, {Argument(*value)});
+      FormatMessage(piece, std::size(piece), conversion, {Argument(*value)});
     else
-      FormatMessage(piece, std::size(piece), spec);
+      FormatMessage(piece, std::size(piece), conversion);
     out += piece;
   }
   return out;

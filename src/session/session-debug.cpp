@@ -47,8 +47,8 @@ bool Session::SetBreakpoint(int page, std::u16string_view label, std::u16string_
   return true;
 }
 
-bool Session::SetBreakpoint(std::u16string_view spec, std::u16string& message) {
-  std::u16string text(spec);
+bool Session::SetBreakpoint(std::u16string_view breakpoint, std::u16string& message) {
+  std::u16string text(breakpoint);
   std::u16string condition;
   for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
     std::u16string word = text.substr(i, 4);
@@ -62,7 +62,7 @@ bool Session::SetBreakpoint(std::u16string_view spec, std::u16string& message) {
   if (text.size() < 4 || (text[0] != u'P' && text[0] != u'p') || text[1] < u'0' || text[1] > u'9' ||
       text[2] != u'-') {
     message = u"A breakpoint is written P<page>-<line>, with \" if <condition>\" after it: " +
-              std::u16string(spec);
+              std::u16string(breakpoint);
     return false;
   }
   return SetBreakpoint(text[1] - u'0', std::u16string_view(text).substr(3), condition, message);

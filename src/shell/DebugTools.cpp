@@ -166,9 +166,9 @@ bool DebugTools::OpenState(const QString& path) {
   return true;
 }
 
-bool DebugTools::ToggleBreakpoint(const QString& spec) {
+bool DebugTools::ToggleBreakpoint(const QString& breakpoint) {
   std::u16string message;
-  const bool done = m_marks.Toggle(m_session, ToU16(spec), message);
+  const bool done = m_marks.Toggle(m_session, ToU16(breakpoint), message);
   Say(ToQString(message));
   if (!done) m_warn(ToQString(message));
   ShowPanel();
@@ -176,8 +176,8 @@ bool DebugTools::ToggleBreakpoint(const QString& spec) {
 }
 
 void DebugTools::ToggleAtLine(const QString& trace_line) {
-  const std::u16string spec = LineSpec(m_session.CurrentPage(), ToU16(trace_line));
-  if (!spec.empty()) ToggleBreakpoint(ToQString(spec));
+  const std::u16string breakpoint = LineSpec(m_session.CurrentPage(), ToU16(trace_line));
+  if (!breakpoint.empty()) ToggleBreakpoint(ToQString(breakpoint));
 }
 
 void DebugTools::ClearBreakpoints() {
@@ -288,9 +288,9 @@ void DebugTools::TraceOpened(TraceWindow* trace) {
 QString DebugTools::PanelText() const {
   QStringList lines;
   if (!m_marks.Breakpoints().empty()) {
-    QStringList specs;
-    for (const std::u16string& b : m_marks.Breakpoints()) specs << ToQString(b);
-    lines << QStringLiteral("Breakpoints: ") + specs.join(QStringLiteral(", "));
+    QStringList breakpoints;
+    for (const std::u16string& b : m_marks.Breakpoints()) breakpoints << ToQString(b);
+    lines << QStringLiteral("Breakpoints: ") + breakpoints.join(QStringLiteral(", "));
   }
   for (const std::u16string& w : m_marks.WatchLines(m_session)) lines << ToQString(w);
   if (m_session.AtBreakpoint())

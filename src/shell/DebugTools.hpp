@@ -52,7 +52,7 @@ class DebugTools : public QObject {
   bool SaveStateAs(const QString& path);
   bool OpenState(const QString& path);
   // "P0-30" or "P0-30 if A>5": set, or with no condition cleared when set (a toggle).
-  bool ToggleBreakpoint(const QString& spec);
+  bool ToggleBreakpoint(const QString& breakpoint);
   void ToggleAtLine(const QString& trace_line);  // a line as LAST or NEXT shows it
   void ClearBreakpoints();
   void AddWatch(const QString& expression);

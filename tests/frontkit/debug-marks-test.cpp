@@ -18,7 +18,7 @@ TEST(LineSpec, IsThePageAndTheLabelBeforeTheFirstBlank) {
   struct Case {
     int page;
     const char16_t* line;
-    const char16_t* spec;
+    const char16_t* breakpoint;
   };
   const Case cases[] = {
       {0, u"30 A=1", u"P0-30"},
@@ -28,7 +28,7 @@ TEST(LineSpec, IsThePageAndTheLabelBeforeTheFirstBlank) {
       {0, u" A=1", u""},
       {0, u"30", u""},
   };
-  for (const Case& c : cases) EXPECT_EQ(LineSpec(c.page, c.line), c.spec) << ToUtf8(c.line);
+  for (const Case& c : cases) EXPECT_EQ(LineSpec(c.page, c.line), c.breakpoint) << ToUtf8(c.line);
 }
 
 TEST(QuickSlotPath, IsNamedByTheListingInTheStateFolder) {

@@ -19,9 +19,9 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 import cdp  # noqa: E402
 
-spec = importlib.util.spec_from_file_location("page_test", os.path.join(here, "page-test.py"))
-page = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(page)
+module_spec = importlib.util.spec_from_file_location("page_test", os.path.join(here, "page-test.py"))
+page = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(page)
 
 INPUT = "[P0]\n10 INPUT \"N\",N\n20 PRINT N*2\n30 PRINT \"HELLO\"\n"
 COUNT = "[P0]\n10 A=A+1\n20 B=A*2\n30 GOTO 10\n"

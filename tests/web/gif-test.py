@@ -20,9 +20,9 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, here)
 import cdp  # noqa: E402
 
-spec = importlib.util.spec_from_file_location("page_test", os.path.join(here, "page-test.py"))
-page = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(page)
+module_spec = importlib.util.spec_from_file_location("page_test", os.path.join(here, "page-test.py"))
+page = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(page)
 
 # Two outputs with a loop between them: each ends in an output wait, a still picture.
 LISTING = "[P0]\n10 PRINT \"A\"\n20 FOR I=1 TO 40:NEXT I\n30 PRINT \"B\"\n40 PRINT \"C\"\n"

@@ -170,7 +170,7 @@ DeskResult DebugDesk::Carry(std::u16string_view text, std::u16string_view next_l
     return r;
   }
   if (word == u"break" || word == u"b") {
-    std::u16string spec = rest;
+    std::u16string breakpoint = rest;
     std::u16string upper = rest;
     for (char16_t& c : upper)
       if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
@@ -181,9 +181,9 @@ DeskResult DebugDesk::Carry(std::u16string_view text, std::u16string_view next_l
         r.message = u"NEXT shows no line: give one, as break P0-30";
         return r;
       }
-      spec = rest.empty() ? at : at + u" " + rest;
+      breakpoint = rest.empty() ? at : at + u" " + rest;
     }
-    marks_.Toggle(session_, spec, r.message);
+    marks_.Toggle(session_, breakpoint, r.message);
     return r;
   }
   if (word == u"clear") {
@@ -251,7 +251,7 @@ std::vector<std::u16string> DebugDesk::TraceLines() const {
   std::vector<std::u16string> lines;
   if (!marks_.Breakpoints().empty()) {
     std::u16string b = u"breakpoints:";
-    for (const std::u16string& spec : marks_.Breakpoints()) b += u"  " + spec;
+    for (const std::u16string& breakpoint : marks_.Breakpoints()) b += u"  " + breakpoint;
     lines.push_back(b);
   }
   int n = 0;
