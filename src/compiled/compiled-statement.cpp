@@ -834,6 +834,8 @@ std::uint16_t FieldsSet(const FastOutcome& o) {
   return sets;
 }
 
+void ChooseRunner(Machine& m, FastStatement& s);
+
 FastStatement* Compile(Machine& m, std::uint32_t pos) {
   auto& f = m.fast;
   if (f.statement_count >= f.statement_capacity) {
@@ -848,6 +850,7 @@ FastStatement* Compile(Machine& m, std::uint32_t pos) {
     return nullptr;
   }
   for (FastOutcome& o : s.outcome) o.sets = FieldsSet(o);
+  ChooseRunner(m, s);
   f.statement_index[pos] = static_cast<std::uint16_t>(++f.statement_count);
   return &s;
 }
@@ -1188,21 +1191,11 @@ struct Values {
   ApplyTokens(m, o);
 }
 
-// The end of a numeric statement: the ScanCursor now (a jump sets its own), the rest now
-// or, in a run of compiled ticks, kept until something reads it. An end that sets every
-// field replaces the ends kept before it.
-[[gnu::always_inline]] inline void End(Machine& m, FastStatement& s, int outcome, bool jumps,
-                                       bool lazy) {
+// A numeric end kept for the rebuild. An end that sets every field replaces the ends kept
+// before it; one whose slots are known needs only its numbers.
+[[gnu::always_inline]] inline void KeepLazily(Machine& m, const FastStatement& s,
+                                              const FastOutcome& o) {
   auto& f = m.fast;
-  const FastOutcome& o = s.outcome[outcome];
-  if (!jumps) m.eval.ScanCursor = f.text + o.next;
-  f.end_token = o.token;
-  if (!lazy) {
-    FastPendingEnd end;
-    Keep(m, s, o, end);
-    ApplyEnd(m, end);
-    return;
-  }
   if (o.plain) {
     f.pending_count = 0;
     f.pending_sets = 0;
@@ -1210,7 +1203,58 @@ struct Values {
     SettleEvaluatorState(m);
   }
   f.pending_sets |= o.sets;
-  Keep(m, s, o, f.pending[f.pending_count++]);
+  FastPendingEnd& end = f.pending[f.pending_count++];
+  if (!o.slots_known) {
+    Keep(m, s, o, end);
+    return;
+  }
+  end.outcome = &o;
+  end.number[0] = s.values[o.number_from[0]];
+  end.number[1] = s.values[o.number_from[1]];
+}
+
+// After a statement that does not jump: the ScanCursor past its end, or at its line's end
+// the next line, as AdvanceLine found it the last time from the same line.
+[[gnu::always_inline]] inline void MoveOn(Machine& m, FastStatement& s, const FastOutcome& o) {
+  auto& e = m.engine;
+  if (o.token != token::kEndOfLine) {
+    m.eval.ScanCursor = m.fast.text + o.next;
+    return;
+  }
+  if (s.line_index == e.CurrentLine && s.line_page == e.CurrentPage) {
+    e.CurrentLine = s.line_index + 1;
+    m.eval.ScanCursor = s.next_line_text;
+    return;
+  }
+  m.eval.ScanCursor = m.fast.text + o.next;
+  engine::AdvanceLine(m);
+  if (e.StateAfterScroll != run::kHalted) {
+    s.line_page = e.CurrentPage;
+    s.line_index = e.CurrentLine - 1;
+    s.next_line_text = m.eval.ScanCursor;
+  }
+}
+
+// The end of a numeric statement: the ScanCursor now (a jump sets its own), the rest now
+// or, in a run of compiled ticks, kept until something reads it. An end that sets every
+// field replaces the ends kept before it.
+[[gnu::always_inline]] inline void End(Machine& m, FastStatement& s, int outcome, bool jumps,
+                                       bool lazy) {
+  const FastOutcome& o = s.outcome[outcome];
+  if (!lazy) {
+    if (!jumps) m.eval.ScanCursor = m.fast.text + o.next;
+    FastPendingEnd end;
+    Keep(m, s, o, end);
+    ApplyEnd(m, end);
+    return;
+  }
+  // In a run, the step to the next line too: a jump has set the ScanCursor already.
+  KeepLazily(m, s, o);
+  if (!jumps) {
+    MoveOn(m, s, o);
+  } else if (o.token == token::kEndOfLine) {
+    engine::AdvanceLine(m);
+  }
 }
 
 // The end of a statement over strings: its texts are the run's own, so written at once.
@@ -1227,7 +1271,7 @@ struct Values {
   ApplyTokens(m, o);
 }
 
-bool RunNext(Machine& m, FastStatement& s, bool lazy) {
+[[gnu::always_inline]] inline bool RunNext(Machine& m, FastStatement& s, bool lazy) {
   auto& e = m.engine;
   if (e.ForDepth == 0) return false;
   int entry = e.ForDepth - 1;
@@ -1247,7 +1291,7 @@ bool RunNext(Machine& m, FastStatement& s, bool lazy) {
 }
 
 // ForStatement's stores, once every value is known and the depth allows the loop.
-bool RunFor(Machine& m, FastStatement& s, bool lazy) {
+[[gnu::always_inline]] inline bool RunFor(Machine& m, FastStatement& s, bool lazy) {
   double* v = s.values;
   double* r = s.values + kFastOperands;
   if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0]) || !Evaluate(s, 1, v, r[1])) return false;
@@ -1261,8 +1305,8 @@ bool RunFor(Machine& m, FastStatement& s, bool lazy) {
   if (f == nullptr) return false;
   counter->number = r[0];
   counter->type = slot_type::kNumber;
+  f->continue_pos = m.fast.text + s.outcome[0].next;
   End(m, s, 0, false, lazy);
-  f->continue_pos = m.eval.ScanCursor;
   return true;
 }
 
@@ -1294,23 +1338,24 @@ bool Holds(int relation, int c) {
 template <bool kText>
 [[gnu::always_inline]] inline bool IfOutcome(Machine& m, FastStatement& s, bool holds, double* v,
                                              double* r, const Texts* t, bool lazy) {
-  const auto end = [&](int outcome, bool jumps) {
-    if constexpr (kText) {
-      EndNow(m, s, outcome, jumps, t);
-    } else {
-      End(m, s, outcome, jumps, lazy);
-    }
-  };
   if (s.kind == fast::kIfSemicolon || !holds) {
-    end(holds ? 0 : 1, false);
+    if constexpr (kText) {
+      EndNow(m, s, holds ? 0 : 1, false, t);
+    } else {
+      End(m, s, holds ? 0 : 1, false, lazy);
+    }
     return true;
   }
   if (!Evaluate(s, 2, v, r[2])) return false;
   int index = TargetLine(m, s, r[2], true);
   if (index < 0) return false;
   m.engine.CurrentLine = index;
-  end(0, true);
   m.eval.ScanCursor = store::SlotOf(m, m.engine.CurrentPage, index).text;
+  if constexpr (kText) {
+    EndNow(m, s, 0, true, t);
+  } else {
+    End(m, s, 0, true, lazy);
+  }
   return true;
 }
 
@@ -1364,50 +1409,65 @@ bool RunPageJump(Machine& m, FastStatement& s, double p, bool lazy) {
   return true;
 }
 
-// A numeric statement; `lazy` keeps its end for the rebuild instead of writing it.
-bool RunStatement(Machine& m, FastStatement& s, bool lazy) {
+[[gnu::always_inline]] inline bool RunAssign(Machine& m, FastStatement& s, bool lazy) {
+  double* v = s.values;
+  double* r = s.values + kFastOperands;
+  if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0])) return false;
+  StoreNumber(
+      *PlanSlot(m, s,
+                s.operands[0].kind == operand::kElement ? Plan::kElement : s.operands[0].slot),
+      r[0]);
+  End(m, s, 0, false, lazy);
+  return true;
+}
+
+[[gnu::always_inline]] inline bool RunIf(Machine& m, FastStatement& s, bool lazy) {
+  double* v = s.values;
+  double* r = s.values + kFastOperands;
+  bool holds;
+  if (!LoadValues(m, s) || !Condition(s, v, r, holds)) return false;
+  return IfOutcome<false>(m, s, holds, v, r, nullptr, lazy);
+}
+
+// GOTO and GOSUB, to a line or a page.
+[[gnu::always_inline]] inline bool RunJump(Machine& m, FastStatement& s, bool lazy) {
   double* v = s.values;
   double* r = s.values + kFastOperands;
   auto& e = m.engine;
+  if (s.kind == fast::kGosub && e.GosubDepth >= kGosubDepthLimit) return false;
+  if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0])) return false;
+  if (s.page_jump) return RunPageJump(m, s, r[0], lazy);
+  int index = TargetLine(m, s, r[0], s.kind == fast::kGoto);
+  if (index < 0) return false;
+  if (s.kind == fast::kGosub)
+    engine::PushGosub(m, e.CurrentPage, e.CurrentLine, m.fast.text + s.outcome[0].next);
+  e.CurrentLine = index;
+  m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
+  End(m, s, 0, true, lazy);
+  return true;
+}
+
+[[gnu::always_inline]] inline bool RunReturn(Machine& m, FastStatement& s, bool lazy) {
+  auto& e = m.engine;
+  if (e.GosubDepth == 0) return false;
+  if (e.GosubStack[e.GosubDepth - 1].return_pos == nullptr) return false;
+  engine::PopGosub(m);
+  End(m, s, 0, true, lazy);  // it leaves no number
+  return true;
+}
+
+// A numeric statement, its end written at once.
+bool RunStatement(Machine& m, FastStatement& s) {
   switch (s.kind) {
-    case fast::kAssign:
-      if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0])) return false;
-      StoreNumber(
-          *PlanSlot(m, s,
-                    s.operands[0].kind == operand::kElement ? Plan::kElement : s.operands[0].slot),
-          r[0]);
-      End(m, s, 0, false, lazy);
-      return true;
-    case fast::kNext: return RunNext(m, s, lazy);
-    case fast::kFor: return RunFor(m, s, lazy);
+    case fast::kAssign: return RunAssign(m, s, false);
+    case fast::kNext: return RunNext(m, s, false);
+    case fast::kFor: return RunFor(m, s, false);
     case fast::kIfSemicolon:
-    case fast::kIfThen: {
-      bool holds;
-      if (!LoadValues(m, s) || !Condition(s, v, r, holds)) return false;
-      return IfOutcome<false>(m, s, holds, v, r, nullptr, lazy);
-    }
+    case fast::kIfThen: return RunIf(m, s, false);
     case fast::kGoto:
-    case fast::kGosub: {
-      if (s.kind == fast::kGosub && e.GosubDepth >= kGosubDepthLimit) return false;
-      if (!LoadValues(m, s) || !Evaluate(s, 0, v, r[0])) return false;
-      if (s.page_jump) return RunPageJump(m, s, r[0], lazy);
-      int index = TargetLine(m, s, r[0], s.kind == fast::kGoto);
-      if (index < 0) return false;
-      if (s.kind == fast::kGosub)
-        engine::PushGosub(m, e.CurrentPage, e.CurrentLine, m.fast.text + s.outcome[0].next);
-      e.CurrentLine = index;
-      End(m, s, 0, true, lazy);
-      m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
-      return true;
-    }
-    case fast::kReturn: {
-      if (e.GosubDepth == 0) return false;
-      if (e.GosubStack[e.GosubDepth - 1].return_pos == nullptr) return false;
-      engine::PopGosub(m);
-      End(m, s, 0, true, lazy);  // it leaves no number
-      return true;
-    }
-    case fast::kEmpty: End(m, s, 0, false, lazy); return true;
+    case fast::kGosub: return RunJump(m, s, false);
+    case fast::kReturn: return RunReturn(m, s, false);
+    case fast::kEmpty: End(m, s, 0, false, false); return true;
     default: return false;
   }
 }
@@ -1453,42 +1513,110 @@ inline FastStatement* StatementAtCursor(Machine& m) {
   }
 }
 
+// ---- runs of compiled ticks: a runner a shape ------------------------------------------
+
+// A numeric shape in a run: its end kept for the rebuild, and the step to the next line.
+template <bool (*kRun)(Machine&, FastStatement&, bool)>
+bool RunTick(Machine& m, FastStatement& s) {
+  return kRun(m, s, true);
+}
+
+// A statement over strings writes its ends at once, from the state the rebuild leaves.
+bool RunTextTick(Machine& m, FastStatement& s) {
+  auto& e = m.engine;
+  auto& ev = m.eval;
+  // As the statement step leaves them before a statement, and as they were if it fails.
+  SettleEvaluatorState(m);
+  const int context = e.StatementContext;
+  const auto computed = ev.CurrentItem.computed;
+  e.StatementContext = context::kNone;
+  ev.CurrentItem.computed = 0;
+  if (!RunTextStatement(m, s)) {
+    e.StatementContext = context;
+    ev.CurrentItem.computed = computed;
+    return false;
+  }
+  // A compiled statement runs from the listing, raises no error and ends no typed line.
+  if (m.fast.end_token == token::kEndOfLine) engine::AdvanceLine(m);
+  return true;
+}
+
+bool RunEmptyTick(Machine& m, FastStatement& s) {
+  RunEmpty(m, s);
+  return true;
+}
+
+// V = a sum of plain variables and constants, ending as compiled.
+bool RunPlainAssignTick(Machine& m, FastStatement& s) {
+  double* v = s.values;
+  double& result = v[kFastOperands];
+  if (!LoadOperands(m, s) || !Evaluate(s, 0, v, result)) return false;
+  StoreNumber(*s.target, result);
+  const FastOutcome& o = s.outcome[0];
+  KeepLazily(m, s, o);
+  MoveOn(m, s, o);
+  return true;
+}
+
+// The slot a plan leaves when it is known before the run (none for a kept one), or false.
+bool KnownSlot(Machine& m, std::int16_t code, VariableSlot*& slot) {
+  slot = nullptr;
+  if (code == Plan::kNull || code == Plan::kKeep) return true;
+  if (static_cast<unsigned>(code) >= kVariableSlots) return false;
+  slot = &m.eval.Variables[code];
+  return true;
+}
+
+// Where a kept end finds its numbers; a number the plan keeps is never read.
+std::uint8_t NumberFrom(const Plan& p) {
+  return static_cast<std::uint8_t>(p.number >= 0 ? p.number : 0);
+}
+
+void ChooseRunner(Machine& m, FastStatement& s) {
+  for (FastOutcome& o : s.outcome) {
+    o.slots_known = !s.text_runner && KnownSlot(m, o.current.slot, o.known_slot[0]) &&
+                    KnownSlot(m, o.saved.slot, o.known_slot[1]);
+    o.number_from[0] = NumberFrom(o.current);
+    o.number_from[1] = NumberFrom(o.saved);
+  }
+  if (s.kind == fast::kEmpty) {
+    s.run = RunEmptyTick;
+  } else if (s.text_runner) {
+    s.run = RunTextTick;
+  } else if (s.kind == fast::kAssign && s.element_count == 0 && s.outcome[0].plain &&
+             s.outcome[0].slots_known && s.operands[0].kind == operand::kVariable) {
+    s.target = &m.eval.Variables[s.operands[0].slot];
+    s.run = RunPlainAssignTick;
+  } else {
+    switch (s.kind) {
+      case fast::kAssign: s.run = RunTick<RunAssign>; break;
+      case fast::kNext: s.run = RunTick<RunNext>; break;
+      case fast::kFor: s.run = RunTick<RunFor>; break;
+      case fast::kIfSemicolon:
+      case fast::kIfThen: s.run = RunTick<RunIf>; break;
+      case fast::kGoto:
+      case fast::kGosub: s.run = RunTick<RunJump>; break;
+      default: s.run = RunTick<RunReturn>; break;
+    }
+  }
+}
+
 }  // namespace
 
 bool RunCompiledStatement(Machine& m) {
   SettleEvaluatorState(m);
   FastStatement* s = StatementAtCursor(m);
-  return s != nullptr && (s->text_runner ? RunTextStatement(m, *s) : RunStatement(m, *s, false));
+  return s != nullptr && (s->text_runner ? RunTextStatement(m, *s) : RunStatement(m, *s));
 }
 
 long long RunDeferredTicks(Machine& m, long long max) {
-  auto& f = m.fast;
   auto& e = m.engine;
   auto& ev = m.eval;
   long long ran = 0;
   if (max <= 0 || e.StateAfterScroll == run::kHalted) return 0;
   FastStatement* s = StatementAtCursor(m);
   while (s != nullptr) {
-    if (s->kind == fast::kEmpty) {
-      RunEmpty(m, *s);
-    } else if (s->text_runner) {
-      // As the statement step leaves them before a statement, and as they were if it fails.
-      SettleEvaluatorState(m);
-      const int context = e.StatementContext;
-      const auto computed = ev.CurrentItem.computed;
-      e.StatementContext = context::kNone;
-      ev.CurrentItem.computed = 0;
-      if (!RunTextStatement(m, *s)) {
-        e.StatementContext = context;
-        ev.CurrentItem.computed = computed;
-        break;
-      }
-      // A compiled statement runs from the listing, raises no error and ends no typed line.
-      if (f.end_token == token::kEndOfLine) engine::AdvanceLine(m);
-    } else {
-      if (!RunStatement(m, *s, true)) break;
-      if (f.end_token == token::kEndOfLine) engine::AdvanceLine(m);
-    }
+    if (!s->run(m, *s)) break;
     if (++ran == max || e.StateAfterScroll == run::kHalted) break;
     // The statement that followed this one from here before, or the look-up by offset.
     const TextPos cursor = ev.ScanCursor;
@@ -1541,12 +1669,14 @@ void SettleEvaluatorState(Machine& m) {
     if (take == 0) continue;
     need &= ~take;
     // A null slot is the plan's own: the end keeps none (an empty statement's).
+    // An end whose slots are known keeps none: they are the compiled ones.
+    VariableSlot* const* slots = o.slots_known ? o.known_slot : end.slot;
     if (take & kCurrentSlot)
-      ev.CurrentItem.slot = o.current.slot == Plan::kNull ? nullptr : end.slot[0];
+      ev.CurrentItem.slot = o.current.slot == Plan::kNull ? nullptr : slots[0];
     if (take & kCurrentType) ev.CurrentItem.type = o.current.type;
     if (take & kCurrentComputed) ev.CurrentItem.computed = o.current.computed;
     if (take & kCurrentNumber) ev.CurrentItem.number = end.number[0];
-    if (take & kSavedSlot) ev.SavedItem.slot = o.saved.slot == Plan::kNull ? nullptr : end.slot[1];
+    if (take & kSavedSlot) ev.SavedItem.slot = o.saved.slot == Plan::kNull ? nullptr : slots[1];
     if (take & kSavedType) ev.SavedItem.type = o.saved.type;
     if (take & kSavedComputed) ev.SavedItem.computed = o.saved.computed;
     if (take & kSavedNumber) ev.SavedItem.number = end.number[1];

@@ -67,7 +67,7 @@ long long TruncateToward0(double x) {
   return static_cast<long long>(x);
 }
 
-long long TruncateRounded(double x) {
+long long TruncateRoundedAny(double x) {
   return TruncateToward0(RoundToSixDecimals(x));
 }
 

@@ -62,8 +62,16 @@ void ClearItem(Item& item);  // type none, number 0, no slot
 // The double that "%f" prints for x, read back: six-decimal rounding.
 double RoundToSixDecimals(double x);
 // RoundToSixDecimals, then truncation toward zero, kept within the int range.
-long long TruncateRounded(double x);
+long long TruncateRoundedAny(double x);
 long long TruncateToward0(double x);
+// Subscripts and counts are mostly whole numbers, which round to themselves.
+[[gnu::always_inline]] inline long long TruncateRounded(double x) {
+  if (x > -1e15 && x < 1e15) {
+    const auto whole = static_cast<long long>(x);
+    if (static_cast<double>(whole) == x) return whole;
+  }
+  return TruncateRoundedAny(x);
+}
 // The six-decimal roundings compared: 1, 0 or -1 (a NaN compares below).
 int CompareRounded(double a, double b);
 // Whole numbers, and everything from 2^52 on (infinities and NaN too), round to
@@ -75,7 +83,7 @@ inline bool RoundsToItself(double x) {
 }
 // CompareRounded, without the rounding where it changes nothing (loop counters, most
 // comparisons).
-inline int CompareNumbers(double a, double b) {
+[[gnu::always_inline]] inline int CompareNumbers(double a, double b) {
   if (RoundsToItself(a) && RoundsToItself(b)) return a > b ? 1 : a == b ? 0 : -1;
   return CompareRounded(a, b);
 }

@@ -403,14 +403,27 @@ struct FastOutcome {
   std::int32_t value_produced = 0;  // ValueProduced; -1 leaves it
   // Every numeric field of both items is set, no text, and nothing kept: the common end.
   bool plain = false;
-  std::uint16_t sets = 0;  // end_sets:: the fields it writes, for the rebuild
+  // Both items' slots known when compiled (a variable's, none, or kept): a run keeps only
+  // the numbers, taken from these values, and the rebuild takes the slots from here.
+  bool slots_known = false;
+  VariableSlot* known_slot[2] = {};
+  std::uint8_t number_from[2] = {};  // a value the item's number is; any when it is kept
+  std::uint16_t sets = 0;            // end_sets:: the fields it writes, for the rebuild
 
   static constexpr std::int32_t kEntryToken = -1000;
 };
 
+struct FastStatement;
+struct Machine;
+// A shape's runner in a run of compiled ticks: false when the statement takes the
+// normal path this time, having changed nothing.
+using FastRunner = bool (*)(Machine&, FastStatement&);
+
 // A statement compiled from the listing text: its operands and expressions, and the ends
 // it can have.
 struct FastStatement {
+  FastRunner run = nullptr;
+  VariableSlot* target = nullptr;  // a plain assignment's variable
   // The statement that ran after this one in a run of compiled ticks, and the position it
   // starts at: the next run from there finds it without the look-up by offset.
   const char16_t* follow_pos = nullptr;
