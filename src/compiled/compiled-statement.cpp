@@ -1558,6 +1558,93 @@ bool RunPlainAssignTick(Machine& m, FastStatement& s) {
   return true;
 }
 
+// One read of a short assignment: false when the normal path reports it.
+[[gnu::always_inline]] inline bool ShortRead(const FastShortAssign& a, int i, double& x) {
+  const VariableSlot* slot = a.slot[i];
+  if (slot == nullptr) {
+    x = a.constant[i];
+    return true;
+  }
+  if (slot->type == slot_type::kString) return false;
+  x = slot->number;
+  return !a.checked[i] || MagnitudeOk(x);
+}
+
+// V = a (kOp 0) or V = a op b. A variable read twice reads the same value: nothing is
+// stored before the end.
+template <int kOp>
+bool RunShortAssignTick(Machine& m, FastStatement& s) {
+  const FastShortAssign& a = s.short_assign;
+  double x[FastShortAssign::kReads + 1];
+  if (!ShortRead(a, 0, x[0]) || !ShortRead(a, 1, x[1])) return false;
+  double& r = x[FastShortAssign::kReads];
+  if constexpr (kOp == 0) {
+    r = x[1];
+  } else {
+    if (!ShortRead(a, 2, x[2])) return false;
+    if constexpr (kOp == u'+') r = x[1] + x[2];
+    if constexpr (kOp == u'-') r = x[1] - x[2];
+    if constexpr (kOp == u'*') r = x[1] * x[2];
+    if constexpr (kOp == u'/') {
+      if (x[2] == 0) return false;
+      r = x[1] / x[2];
+    }
+  }
+  StoreNumber(*s.target, r);
+  const FastOutcome& o = s.outcome[0];
+  auto& f = m.fast;
+  f.pending_count = 1;
+  f.pending_sets = o.sets;
+  FastPendingEnd& end = f.pending[0];
+  end.outcome = &o;
+  end.number[0] = x[a.end_from[0]];
+  end.number[1] = x[a.end_from[1]];
+  MoveOn(m, s, o);
+  return true;
+}
+
+// A plain assignment of one or two plain operands gets a runner of its operator.
+FastRunner ShortAssignRunner(Machine& m, FastStatement& s) {
+  const int first = s.first[0];
+  const int op = s.operands[first].op;
+  const int second = op == 0 ? -1 : s.operands[first].next;
+  if (second >= 0 && s.operands[second].op != 0) return nullptr;
+  FastShortAssign& a = s.short_assign;
+  const int reads[FastShortAssign::kReads] = {0, first, second};
+  const int count = second < 0 ? 2 : 3;
+  for (int i = 0; i < count; ++i) {
+    const FastOperand& o = s.operands[reads[i]];
+    if (o.kind == operand::kVariable) {
+      a.slot[i] = &m.eval.Variables[o.slot];
+    } else if (o.kind == operand::kConstant) {
+      a.constant[i] = o.number;
+    } else {
+      return nullptr;
+    }
+    a.checked[i] = o.checked != 0;
+  }
+  // Operands 0 and up are the reads' (a copy's reads its first's), the result the last.
+  for (int k = 0; k < 2; ++k) {
+    int from = s.outcome[0].number_from[k];
+    for (int c = 0; c < s.copy_count; ++c)
+      if (s.copy_to[c] == from) from = s.copy_from[c];
+    int read = -1;
+    if (from == kFastOperands) read = FastShortAssign::kReads;
+    for (int i = 0; i < count; ++i)
+      if (reads[i] == from) read = i;
+    if (read < 0) return nullptr;
+    a.end_from[k] = static_cast<std::uint8_t>(read);
+  }
+  switch (op) {
+    case 0: return RunShortAssignTick<0>;
+    case u'+': return RunShortAssignTick<u'+'>;
+    case u'-': return RunShortAssignTick<u'-'>;
+    case u'*': return RunShortAssignTick<u'*'>;
+    case u'/': return RunShortAssignTick<u'/'>;
+    default: return nullptr;
+  }
+}
+
 // The slot a plan leaves when it is known before the run (none for a kept one), or false.
 bool KnownSlot(Machine& m, std::int16_t code, VariableSlot*& slot) {
   slot = nullptr;
@@ -1586,7 +1673,8 @@ void ChooseRunner(Machine& m, FastStatement& s) {
   } else if (s.kind == fast::kAssign && s.element_count == 0 && s.outcome[0].plain &&
              s.outcome[0].slots_known && s.operands[0].kind == operand::kVariable) {
     s.target = &m.eval.Variables[s.operands[0].slot];
-    s.run = RunPlainAssignTick;
+    s.run = ShortAssignRunner(m, s);
+    if (s.run == nullptr) s.run = RunPlainAssignTick;
   } else {
     switch (s.kind) {
       case fast::kAssign: s.run = RunTick<RunAssign>; break;

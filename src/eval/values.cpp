@@ -67,6 +67,11 @@ long long TruncateToward0(double x) {
   return static_cast<long long>(x);
 }
 
+bool MagnitudeOkAny(double v) {
+  double a = v < 0 ? -v : v;
+  return (a >= 1e-99 && a < 1e100) || v == 0 || v != v;
+}
+
 long long TruncateRoundedAny(double x) {
   return TruncateToward0(RoundToSixDecimals(x));
 }

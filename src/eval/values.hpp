@@ -94,13 +94,14 @@ char16_t Collate(char16_t c);
 // The magnitude every numeric primary must have: 0, NaN, or 1E-99 <= |v| < 1E100. Most
 // values pass on their binary exponent alone: from 2^-328 (above 1E-99) to below 2^332
 // (below 1E100).
-inline bool MagnitudeOk(double v) {
+bool MagnitudeOkAny(double v);
+[[gnu::always_inline]] inline bool MagnitudeOk(double v) {
   std::uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);  // not bit_cast: the web build's library lacks it
   const unsigned exponent = static_cast<unsigned>(bits >> 52) & 0x7FF;
-  if (exponent - 695u <= 1354u - 695u) return true;
-  double a = v < 0 ? -v : v;
-  return (a >= 1e-99 && a < 1e100) || v == 0 || v != v;
+  // Zero, the commonest value outside that range, by its bits too.
+  if (exponent - 695u <= 1354u - 695u || (bits << 1) == 0) return true;
+  return MagnitudeOkAny(v);
 }
 
 void KeyItem(Machine& m);    // KEY$ (token 271)

@@ -421,9 +421,20 @@ using FastRunner = bool (*)(Machine&, FastStatement&);
 
 // A statement compiled from the listing text: its operands and expressions, and the ends
 // it can have.
+// V = a, V = a op b over plain variables and constants with a plain end: each operand
+// read straight from its slot (a constant from here), the end's numbers from the reads.
+struct FastShortAssign {
+  static constexpr int kReads = 3;        // the target, then a and b
+  const VariableSlot* slot[kReads] = {};  // nullptr: the constant
+  double constant[kReads] = {};
+  bool checked[kReads] = {};
+  std::uint8_t end_from[2] = {};  // each item's number: a read, or kReads for the result
+};
+
 struct FastStatement {
   FastRunner run = nullptr;
-  VariableSlot* target = nullptr;  // a plain assignment's variable
+  VariableSlot* target = nullptr;  // a plain assignment's variable, NEXT's counter
+  FastShortAssign short_assign;
   // The statement that ran after this one in a run of compiled ticks, and the position it
   // starts at: the next run from there finds it without the look-up by offset.
   const char16_t* follow_pos = nullptr;
