@@ -860,6 +860,16 @@ FastStatement* Compile(Machine& m, std::uint32_t pos) {
 // The numeric operands' values as the primaries read them; false when a numeric variable
 // is a string slot or a value fails the magnitude test (the normal path reports it).
 [[gnu::always_inline]] inline bool LoadOperands(const Machine& m, FastStatement& s) {
+  if (s.read_count <= kFastReads) {
+    for (int k = 0; k < s.read_count; ++k) {
+      const FastRead& r = s.reads[k];
+      if (r.slot->type == slot_type::kString) return false;
+      const double x = r.slot->number;
+      s.values[r.index] = x;
+      if (r.checked && !MagnitudeOk(x)) return false;
+    }
+    return true;
+  }
   for (int k = 0; k < s.variable_count; ++k) {
     const int i = s.variables[k];
     const FastOperand& o = s.operands[i];
@@ -1603,6 +1613,36 @@ bool RunShortAssignTick(Machine& m, FastStatement& s) {
   return true;
 }
 
+// IF a rel b (or IF a alone) over plain variables and constants, then `;` or THEN a
+// constant line: the sides are the operands themselves.
+template <bool kThen>
+bool RunShortIfTick(Machine& m, FastStatement& s) {
+  if (!LoadOperands(m, s)) return false;
+  const double* v = s.values;
+  const double a = v[s.first[0]];
+  const bool holds = s.relation == kBareCondition
+                         ? a != 0
+                         : Holds(s.relation, CompareNumbers(a, v[s.first[1]]));
+  if (!kThen || !holds) {
+    End(m, s, holds ? 0 : 1, false, true);
+    return true;
+  }
+  const int index = TargetLine(m, s, v[s.first[2]], true);
+  if (index < 0) return false;
+  m.engine.CurrentLine = index;
+  m.eval.ScanCursor = store::SlotOf(m, m.engine.CurrentPage, index).text;
+  End(m, s, 0, true, true);
+  return true;
+}
+
+FastRunner ShortIfRunner(const FastStatement& s) {
+  if (s.element_count != 0 || s.read_count > kFastReads) return nullptr;
+  const auto single = [&s](int expression) { return s.operands[s.first[expression]].op == 0; };
+  if (!single(0) || (s.relation != kBareCondition && !single(1))) return nullptr;
+  if (s.kind == fast::kIfSemicolon) return RunShortIfTick<false>;
+  return s.constant_target ? RunShortIfTick<true> : nullptr;
+}
+
 // A plain assignment of one or two plain operands gets a runner of its operator.
 FastRunner ShortAssignRunner(Machine& m, FastStatement& s) {
   const int first = s.first[0];
@@ -1659,7 +1699,22 @@ std::uint8_t NumberFrom(const Plan& p) {
   return static_cast<std::uint8_t>(p.number >= 0 ? p.number : 0);
 }
 
+// The reads of the numeric variables, copies included, when they are few.
+void ListReads(Machine& m, FastStatement& s) {
+  if (s.variable_count + s.copy_count > kFastReads) return;
+  int n = 0;
+  const auto add = [&](int operand) {
+    const FastOperand& o = s.operands[operand];
+    s.reads[n++] =
+        FastRead{&m.eval.Variables[o.slot], static_cast<std::uint8_t>(operand), o.checked != 0};
+  };
+  for (int k = 0; k < s.variable_count; ++k) add(s.variables[k]);
+  for (int k = 0; k < s.copy_count; ++k) add(s.copy_to[k]);
+  s.read_count = static_cast<std::uint8_t>(n);
+}
+
 void ChooseRunner(Machine& m, FastStatement& s) {
+  ListReads(m, s);
   for (FastOutcome& o : s.outcome) {
     o.slots_known = !s.text_runner && KnownSlot(m, o.current.slot, o.known_slot[0]) &&
                     KnownSlot(m, o.saved.slot, o.known_slot[1]);
@@ -1681,7 +1736,10 @@ void ChooseRunner(Machine& m, FastStatement& s) {
       case fast::kNext: s.run = RunTick<RunNext>; break;
       case fast::kFor: s.run = RunTick<RunFor>; break;
       case fast::kIfSemicolon:
-      case fast::kIfThen: s.run = RunTick<RunIf>; break;
+      case fast::kIfThen:
+        s.run = ShortIfRunner(s);
+        if (s.run == nullptr) s.run = RunTick<RunIf>;
+        break;
       case fast::kGoto:
       case fast::kGosub: s.run = RunTick<RunJump>; break;
       default: s.run = RunTick<RunReturn>; break;
@@ -1704,7 +1762,12 @@ long long RunDeferredTicks(Machine& m, long long max) {
   if (max <= 0 || e.StateAfterScroll == run::kHalted) return 0;
   FastStatement* s = StatementAtCursor(m);
   while (s != nullptr) {
-    if (!s->run(m, *s)) break;
+    // The empty statement, the commonest tick after NEXT loops back, without a call.
+    if (s->kind == fast::kEmpty) {
+      RunEmpty(m, *s);
+    } else if (!s->run(m, *s)) {
+      break;
+    }
     if (++ran == max || e.StateAfterScroll == run::kHalted) break;
     // The statement that followed this one from here before, or the look-up by offset.
     const TextPos cursor = ev.ScanCursor;

@@ -84,6 +84,11 @@ inline bool RoundsToItself(double x) {
 // CompareRounded, without the rounding where it changes nothing (loop counters, most
 // comparisons).
 [[gnu::always_inline]] inline int CompareNumbers(double a, double b) {
+  // The rounding moves a value by at most 1E-6 (to its six-decimal text, then to the
+  // double nearest that): values further apart than twice that keep their order.
+  const double d = a - b;
+  if (d > 3e-6) return 1;
+  if (d < -3e-6) return -1;
   if (RoundsToItself(a) && RoundsToItself(b)) return a > b ? 1 : a == b ? 0 : -1;
   return CompareRounded(a, b);
 }

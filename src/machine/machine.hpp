@@ -431,8 +431,21 @@ struct FastShortAssign {
   std::uint8_t end_from[2] = {};  // each item's number: a read, or kReads for the result
 };
 
+// A numeric variable a statement reads: its slot, where the value goes, and whether it
+// takes the magnitude test.
+struct FastRead {
+  const VariableSlot* slot = nullptr;
+  std::uint8_t index = 0;
+  bool checked = false;
+};
+inline constexpr int kFastReads = 4;
+
 struct FastStatement {
   FastRunner run = nullptr;
+  // The variables read, straight from their slots (a second reading of a slot is a read
+  // of its own); read_count > kFastReads: the operands' list instead.
+  std::uint8_t read_count = 0xFF;
+  FastRead reads[kFastReads];
   VariableSlot* target = nullptr;  // a plain assignment's variable, NEXT's counter
   FastShortAssign short_assign;
   // The statement that ran after this one in a run of compiled ticks, and the position it

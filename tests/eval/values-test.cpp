@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,24 @@ TEST(CompareNumbers, SixDecimalsDecide) {
   EXPECT_EQ(eval::CompareNumbers(2, 1.9999996), 0);
   EXPECT_EQ(eval::CompareNumbers(2, 1.999999), 1);
   EXPECT_EQ(eval::CompareNumbers(-1, 1), -1);
+}
+
+// The shortcuts agree with comparing the roundings, near the rounding's steps too and at
+// every magnitude.
+TEST(CompareNumbers, AgreesWithTheRoundings) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  std::uniform_int_distribution<int> exponent(-12, 18);
+  const double steps[] = {0, 1e-7, 5e-7, 1e-6, 1.5e-6, 2e-6, 2.9e-6, 3e-6, 3.1e-6, 1e-5, 1};
+  const double specials[] = {0, -0.0, INFINITY, -INFINITY, NAN, 1e99, -1e99, 4503599627370496.0};
+  for (int i = 0; i < 200000; ++i) {
+    const double a = unit(random) * std::pow(10.0, exponent(random));
+    const double step = steps[i % std::size(steps)] * (i % 2 ? 1 : -1);
+    const double b = i % 97 == 0 ? specials[(i / 97) % std::size(specials)]
+                                 : a + step * (i % 3 == 0 ? std::fabs(a) : 1);
+    ASSERT_EQ(eval::CompareNumbers(a, b), eval::CompareRounded(a, b)) << a << " " << b;
+    ASSERT_EQ(eval::CompareNumbers(b, a), eval::CompareRounded(b, a)) << b << " " << a;
+  }
 }
 
 TEST(CompareStrings, CollationOrder) {
