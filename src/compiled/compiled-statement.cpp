@@ -1089,8 +1089,29 @@ inline bool ApplyFunction(const Machine& m, int row, double raw, double& out) {
   return true;
 }
 
+// Elements that are all subscripted variables, the commonest: the same reads without the
+// other kinds' tests.
+[[gnu::always_inline]] inline bool LoadSubscripted(const Machine& m, FastStatement& s) {
+  for (int k = s.element_count - 1; k >= 0; --k) {
+    const int i = s.elements[k];
+    const FastOperand& o = s.operands[i];
+    double& subscript = s.values[kFastOperands + o.expression];
+    if (!Evaluate(s, o.expression, s.values, subscript)) return false;
+    const long long index = o.slot + TruncateRounded(subscript);
+    if (index < 0 || index > kLastArraySlot) return false;
+    s.element_slot[k] = static_cast<std::int16_t>(index);
+    const VariableSlot& slot = m.eval.Variables[index];
+    if (slot.type == slot_type::kString) return false;
+    s.values[i] = slot.number;
+    if (o.checked && !MagnitudeOk(slot.number)) return false;
+  }
+  return true;
+}
+
 [[gnu::always_inline]] inline bool LoadValues(Machine& m, FastStatement& s) {
-  return LoadOperands(m, s) && (s.element_count == 0 || LoadElements(m, s));
+  if (!LoadOperands(m, s)) return false;
+  if (s.element_count == 0) return true;
+  return s.only_subscripted ? LoadSubscripted(m, s) : LoadElements(m, s);
 }
 
 inline VariableSlot* PlanSlot(Machine& m, const FastStatement& s, int code) {
@@ -1620,9 +1641,8 @@ bool RunShortIfTick(Machine& m, FastStatement& s) {
   if (!LoadOperands(m, s)) return false;
   const double* v = s.values;
   const double a = v[s.first[0]];
-  const bool holds = s.relation == kBareCondition
-                         ? a != 0
-                         : Holds(s.relation, CompareNumbers(a, v[s.first[1]]));
+  const bool holds =
+      s.relation == kBareCondition ? a != 0 : Holds(s.relation, CompareNumbers(a, v[s.first[1]]));
   if (!kThen || !holds) {
     End(m, s, holds ? 0 : 1, false, true);
     return true;
@@ -1641,6 +1661,25 @@ FastRunner ShortIfRunner(const FastStatement& s) {
   if (!single(0) || (s.relation != kBareCondition && !single(1))) return nullptr;
   if (s.kind == fast::kIfSemicolon) return RunShortIfTick<false>;
   return s.constant_target ? RunShortIfTick<true> : nullptr;
+}
+
+// NEXT in a run: RunNext's tests with the counter's slot at hand and the loop on top
+// of the stack found first.
+bool RunNextTick(Machine& m, FastStatement& s) {
+  auto& e = m.engine;
+  if (e.ForDepth == 0) return false;
+  int entry = e.ForDepth - 1;
+  if (const VariableSlot* counter = s.target) {
+    if (counter->type == slot_type::kString) return false;
+    if (e.ForStack[entry].counter != counter && (entry = engine::FindLoop(m, counter)) < 0)
+      return false;
+    s.values[0] = counter->number;
+  }
+  if (e.ForStack[entry].page != e.CurrentPage) return false;
+  e.ForDepth = entry + 1;
+  const bool goes_on = engine::StepLoop(m);
+  End(m, s, goes_on ? 0 : 1, goes_on, true);
+  return true;
 }
 
 // A plain assignment of one or two plain operands gets a runner of its operator.
@@ -1715,6 +1754,9 @@ void ListReads(Machine& m, FastStatement& s) {
 
 void ChooseRunner(Machine& m, FastStatement& s) {
   ListReads(m, s);
+  s.only_subscripted = true;
+  for (int k = 0; k < s.element_count; ++k)
+    s.only_subscripted &= s.operands[s.elements[k]].kind == operand::kElement;
   for (FastOutcome& o : s.outcome) {
     o.slots_known = !s.text_runner && KnownSlot(m, o.current.slot, o.known_slot[0]) &&
                     KnownSlot(m, o.saved.slot, o.known_slot[1]);
@@ -1733,7 +1775,10 @@ void ChooseRunner(Machine& m, FastStatement& s) {
   } else {
     switch (s.kind) {
       case fast::kAssign: s.run = RunTick<RunAssign>; break;
-      case fast::kNext: s.run = RunTick<RunNext>; break;
+      case fast::kNext:
+        if (s.operand_count == 1) s.target = &m.eval.Variables[s.operands[0].slot];
+        s.run = RunNextTick;
+        break;
       case fast::kFor: s.run = RunTick<RunFor>; break;
       case fast::kIfSemicolon:
       case fast::kIfThen:
