@@ -1682,6 +1682,30 @@ bool RunNextTick(Machine& m, FastStatement& s) {
   return true;
 }
 
+// GOTO n and GOSUB n to a constant line: the line found once a page.
+template <bool kGosub>
+bool RunLineJumpTick(Machine& m, FastStatement& s) {
+  auto& e = m.engine;
+  if constexpr (kGosub) {
+    if (e.GosubDepth >= kGosubDepthLimit) return false;
+  }
+  const int page = e.CurrentPage;
+  const int index =
+      s.target_page == page ? s.target_line : TargetLine(m, s, s.values[s.first[0]], !kGosub);
+  if (index < 0) return false;
+  if constexpr (kGosub) engine::PushGosub(m, page, e.CurrentLine, m.fast.text + s.outcome[0].next);
+  e.CurrentLine = index;
+  m.eval.ScanCursor = store::SlotOf(m, page, index).text;
+  End(m, s, 0, true, true);
+  return true;
+}
+
+FastRunner JumpRunner(const FastStatement& s) {
+  if (s.page_jump || !s.constant_target || s.read_count != 0 || s.element_count != 0)
+    return RunTick<RunJump>;
+  return s.kind == fast::kGosub ? RunLineJumpTick<true> : RunLineJumpTick<false>;
+}
+
 // A plain assignment of one or two plain operands gets a runner of its operator.
 FastRunner ShortAssignRunner(Machine& m, FastStatement& s) {
   const int first = s.first[0];
@@ -1786,7 +1810,7 @@ void ChooseRunner(Machine& m, FastStatement& s) {
         if (s.run == nullptr) s.run = RunTick<RunIf>;
         break;
       case fast::kGoto:
-      case fast::kGosub: s.run = RunTick<RunJump>; break;
+      case fast::kGosub: s.run = JumpRunner(s); break;
       default: s.run = RunTick<RunReturn>; break;
     }
   }
