@@ -442,8 +442,8 @@ inline constexpr int kFastReads = 4;
 
 struct FastStatement {
   FastRunner run = nullptr;
-  // The variables read, straight from their slots (a second reading of a slot is a read
-  // of its own); read_count > kFastReads: the operands' list instead.
+  // The variables read, straight from their slots (a second reading copies the first);
+  // read_count > kFastReads: the operands' list instead.
   std::uint8_t read_count = 0xFF;
   FastRead reads[kFastReads];
   VariableSlot* target = nullptr;  // a plain assignment's variable, NEXT's counter
