@@ -38,7 +38,31 @@ ks700_run() {
 # brandy writes its result to /dev/stdout itself; without a display it needs SDL's dummy.
 brandy_cmd() { echo "env SDL_VIDEODRIVER=dummy brandy -quit $(peer "$1" bbc)"; }
 yabasic_cmd() { echo "yabasic $(peer "$1" yab)"; }
-median() { awk -F, 'NR > 1 { print $4 }' "$1" | sed -n "$2p"; }
+# Each command of a program once a round, in turn, for RUNS rounds after one round to warm
+# up: a load that comes and goes on a shared machine falls on all of them alike. The
+# seconds of each run go to $work/<program>.<command number>.
+interleaved() {
+  name=$1
+  shift
+  round=0
+  while [ "$round" -le "$runs" ]; do
+    i=0
+    for command in "$@"; do
+      i=$((i + 1))
+      start=$(date +%s%N)
+      # shellcheck disable=SC2086
+      $command </dev/null >/dev/null 2>&1
+      end=$(date +%s%N)
+      [ "$round" -gt 0 ] && echo "$(((end - start) / 1000))" >>"$work/$name.$i"
+    done
+    round=$((round + 1))
+  done
+}
+# The median seconds of a program's command.
+median() {
+  sort -n "$1.$2" | awk '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.6f", m / 1e6 }'
+}
 
 no_compile=""
 if "$cli" --help 2>&1 | grep -q -- --no-compile; then no_compile=yes; fi
@@ -64,21 +88,20 @@ for p in $programs; do
   set -- "$cli run $(listing "$p") --auto-enter --max-ticks 2000000000" "$(brandy_cmd "$p")" \
     "$(yabasic_cmd "$p")"
   [ -n "$no_compile" ] && set -- "$@" "$cli run $(listing "$p") --auto-enter --max-ticks 2000000000 --no-compile"
-  hyperfine -N --style none --runs "$runs" --warmup 1 --export-csv "$work/$p.csv" "$@" \
-    >/dev/null 2>&1
-  ours_s=$(median "$work/$p.csv" 1)
-  brandy_s=$(median "$work/$p.csv" 2)
-  yabasic_s=$(median "$work/$p.csv" 3)
+  interleaved "$p" "$@"
+  ours_s=$(median "$work/$p" 1)
+  brandy_s=$(median "$work/$p" 2)
+  yabasic_s=$(median "$work/$p" 3)
   extra=""
   if [ -n "$no_compile" ]; then
-    normal_s=$(median "$work/$p.csv" 4)
+    normal_s=$(median "$work/$p" 4)
     extra=$(awk -v t="$normal_s" -v n="$ticks" 'BEGIN { printf " %.0f |", t * 1e9 / n }')
   fi
   awk -v name="$(title "$p")" -v a="$ours_s" -v b="$brandy_s" -v y="$yabasic_s" -v n="$ticks" \
     -v extra="$extra" 'BEGIN { printf "| %s | %.2f | %.2f | %.0f |%s\n", name, a / b, a / y, a * 1e9 / n, extra }'
 done
 echo
-echo "Whole-process medians of $runs runs (ratio = ks700 time / peer time); ns a statement"
+echo "Whole-process medians of $runs interleaved runs (ratio = ks700 time / peer time); ns a statement"
 echo "is ks700's time over its ticks, start-up included. In process, both paths:"
 echo
 (cd "$here" && "$release/ks700-bench" $(for p in $programs; do listing "$p"; done)) ||
