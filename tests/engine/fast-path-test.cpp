@@ -453,6 +453,31 @@ const Case kCases[] = {
     {"run again", u"[P0]\n10 A=A+1:IF A<3 THEN RUN\n20 END\n"},
     {"a string constant that cannot be read, compiled ahead",
      u"[P0]\n10 FOR I=1 TO 3:A=I\n20 NEXT I\n30 $=\"AB\u00ff\u00ff\":B=1\n"},
+    // The shapes with runners of their own, and where each hands over to the normal path.
+    {"short assignments",
+     u"[P0]\n10 A=5:B=A:C=A+B:D=C-A:E=D*B:F=E/B:G=G+1:H=-0+0:I=0.1+0.2:J=I-0.3\n"
+     u"20 K=3:K=K*K:L=K/K:C=0:M=F/C\n"},
+    {"short assignment into a string slot", u"[P0]\n10 A$=\"X\":A=5\n"},
+    {"short assignment from a string slot", u"[P0]\n10 A$=\"X\":B=A+1\n"},
+    {"short assignments past the magnitude", u"[P0]\n10 A=1E99:B=A*A:C=B+1\n"},
+    {"short IFs",
+     u"[P0]\n10 A=1:B=2:IF A<B;N=N+1\n20 IF A>B;N=N+2\n30 IF A<=B;N=N+4\n40 IF A>=B;N=N+8\n"
+     u"50 IF A<>B;N=N+16\n60 IF A=B;N=N+32\n70 IF A;N=N+64\n80 IF 0;N=N+128\n"
+     u"90 IF A=1 THEN 110\n100 N=N+256\n110 IF B THEN 130\n120 N=N+512\n"
+     u"130 C=0.1+0.2:IF C=0.3;N=N+1024\n140 IF N<2000 THEN 999\n150 END\n"},
+    {"short IF on a string slot", u"[P0]\n10 A$=\"X\":IF A>1;B=1\n"},
+    {"jumps to constant lines",
+     u"[P0]\n10 FOR I=1 TO 30:GOSUB 100:GOTO 30\n20 A=0\n30 NEXT I:GOTO 200\n"
+     u"100 B=B+I:RETURN\n200 GOSUB 200\n"},
+    {"a jump to a missing line", u"[P0]\n10 A=1:GOTO 50\n"},
+    {"NEXT with its loop below the top",
+     u"[P0]\n10 FOR I=1 TO 3:FOR J=1 TO 2:A=A+J:NEXT I\n20 FOR K=1 TO 3:NEXT:B=K\n"
+     u"30 FOR L=1 TO 2:L$=\"X\":NEXT L\n"},
+    {"NEXT without its loop", u"[P0]\n10 FOR I=1 TO 2:NEXT J\n"},
+    {"subscripted variables",
+     u"[P0]\n10 FOR K=0 TO 8:Z(K+1)=Z(K)+K:A(K)=Z(K+1)-A(K):NEXT K:C=Z(9)\n"
+     u"20 B$=\"X\":D=A(1)\n"},
+    {"a subscript out of the slots", u"[P0]\n10 K=500:Z(K)=1\n"},
     {"skipped statements passed again",
      u"[P0]\n10 A=A+1:DATA 1,XY,$,Z(1/0),&Q:CLEAR $:LIST B(A=2),\"\\Q\"\n"
      u"20 IF A<3 THEN 10\n"},
