@@ -1592,8 +1592,8 @@ bool RunPlainAssignTick(Machine& m, FastStatement& s) {
 // One read of a short assignment: false when the normal path reports it.
 [[gnu::always_inline]] inline bool ShortRead(const FastShortAssign& a, int i, double& x) {
   const VariableSlot* slot = a.slot[i];
-  if (slot == nullptr) {
-    x = a.constant[i];
+  if (i > 0 && slot == nullptr) {
+    x = a.constant[i - 1];
     return true;
   }
   if (slot->type == slot_type::kString) return false;
@@ -1719,8 +1719,8 @@ FastRunner ShortAssignRunner(Machine& m, FastStatement& s) {
     const FastOperand& o = s.operands[reads[i]];
     if (o.kind == operand::kVariable) {
       a.slot[i] = &m.eval.Variables[o.slot];
-    } else if (o.kind == operand::kConstant) {
-      a.constant[i] = o.number;
+    } else if (o.kind == operand::kConstant && i > 0) {
+      a.constant[i - 1] = o.number;
     } else {
       return nullptr;
     }

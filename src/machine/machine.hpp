@@ -393,22 +393,23 @@ struct FastItemPlan {
 
 // How a compiled statement ends: the items, tokens and positions the normal path leaves.
 struct FastOutcome {
-  FastItemPlan current, saved;
-  std::int32_t token = 0;           // CurrentToken
-  std::int32_t previous = 0;        // PreviousToken; kEntryToken: the CurrentToken at entry
-  std::uint32_t start = 0;          // TokenStart
-  std::uint32_t next = 0;           // ScanCursor, when the statement does not jump
-  std::uint32_t word = 0;           // offset + 1 of the last word's source, 0 for none
-  std::int32_t context = 0;         // StatementContext
-  std::int32_t value_produced = 0;  // ValueProduced; -1 leaves it
+  // First what a run of compiled ticks reads.
+  std::int32_t token = 0;  // CurrentToken
+  std::uint32_t next = 0;  // ScanCursor, when the statement does not jump
+  std::uint16_t sets = 0;  // end_sets:: the fields it writes, for the rebuild
   // Every numeric field of both items is set, no text, and nothing kept: the common end.
   bool plain = false;
   // Both items' slots known when compiled (a variable's, none, or kept): a run keeps only
   // the numbers, taken from these values, and the rebuild takes the slots from here.
   bool slots_known = false;
-  VariableSlot* known_slot[2] = {};
   std::uint8_t number_from[2] = {};  // a value the item's number is; any when it is kept
-  std::uint16_t sets = 0;            // end_sets:: the fields it writes, for the rebuild
+  VariableSlot* known_slot[2] = {};
+  FastItemPlan current, saved;
+  std::int32_t previous = 0;        // PreviousToken; kEntryToken: the CurrentToken at entry
+  std::uint32_t start = 0;          // TokenStart
+  std::uint32_t word = 0;           // offset + 1 of the last word's source, 0 for none
+  std::int32_t context = 0;         // StatementContext
+  std::int32_t value_produced = 0;  // ValueProduced; -1 leaves it
 
   static constexpr std::int32_t kEntryToken = -1000;
 };
@@ -419,14 +420,12 @@ struct Machine;
 // normal path this time, having changed nothing.
 using FastRunner = bool (*)(Machine&, FastStatement&);
 
-// A statement compiled from the listing text: its operands and expressions, and the ends
-// it can have.
 // V = a, V = a op b over plain variables and constants with a plain end: each operand
 // read straight from its slot (a constant from here), the end's numbers from the reads.
 struct FastShortAssign {
   static constexpr int kReads = 3;        // the target, then a and b
-  const VariableSlot* slot[kReads] = {};  // nullptr: the constant
-  double constant[kReads] = {};
+  const VariableSlot* slot[kReads] = {};  // nullptr: the constant (never the target)
+  double constant[kReads - 1] = {};       // a's and b's
   bool checked[kReads] = {};
   std::uint8_t end_from[2] = {};  // each item's number: a read, or kReads for the result
 };
@@ -440,30 +439,34 @@ struct FastRead {
 };
 inline constexpr int kFastReads = 4;
 
+// A statement compiled from the listing text: its operands and expressions, and the ends
+// it can have.
 struct FastStatement {
+  // What a run of compiled ticks reads comes first, the usual end within two cache lines
+  // of the start: a listing of thousands of statements runs out of the first level cache.
   FastRunner run = nullptr;
-  // The variables read, straight from their slots (a second reading copies the first);
-  // read_count > kFastReads: the operands' list instead.
-  std::uint8_t read_count = 0xFF;
-  FastRead reads[kFastReads];
-  VariableSlot* target = nullptr;  // a plain assignment's variable, NEXT's counter
-  FastShortAssign short_assign;
   // The statement that ran after this one in a run of compiled ticks, and the position it
   // starts at: the next run from there finds it without the look-up by offset.
   const char16_t* follow_pos = nullptr;
   FastStatement* follow = nullptr;
-  // An empty statement that ends its line: the line it was last run on and the text of
-  // the line after it, so that the next tick starts there without the line table.
+  // A statement that ends its line: the line it was last run on and the text of the line
+  // after it, so that the next tick starts there without the line table.
   const char16_t* next_line_text = nullptr;
   std::int32_t line_page = -1, line_index = -1;
   std::uint8_t kind = 0;  // fast:: shape
-  std::uint8_t operand_count = 0;
-  std::uint8_t first[kFastExpressions] = {};  // each expression's first operand
-  std::int32_t relation = 0;                  // IF's comparison token
+  // The variables read, straight from their slots (a second reading copies the first);
+  // read_count > kFastReads: the operands' list instead.
+  std::uint8_t read_count = 0xFF;
   // A jump to a lone constant finds the same line on the same page every time.
   bool constant_target = false;
-  std::int32_t target_page = -1, target_line = -1;  // the last look-up of it
+  std::uint8_t operand_count = 0;
+  std::int32_t relation = 0;                        // IF's comparison token
+  VariableSlot* target = nullptr;                   // a plain assignment's, NEXT's counter
+  std::int32_t target_page = -1, target_line = -1;  // the last look-up of a constant jump
+  FastShortAssign short_assign;
   FastOutcome outcome[2];  // [0] the usual end; IF: [0] holds, [1] does not
+  FastRead reads[kFastReads];
+  std::uint8_t first[kFastExpressions] = {};  // each expression's first operand
   FastOperand operands[kFastOperands];
   // The operands' values (the constants from the compiler, the numeric variables as each
   // run reads them; `variables` lists which operands those are), then the expressions'.
