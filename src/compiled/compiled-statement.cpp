@@ -975,6 +975,31 @@ bool EvaluateChain(const FastStatement& s, int i, const double* v, double& out) 
   return true;
 }
 
+// One operator of the chain on two values; false for a division by zero.
+[[gnu::always_inline]] inline bool Apply(int op, double a, double b, double& out) {
+  switch (op) {
+    case u'+': out = a + b; return true;
+    case u'-': out = a - b; return true;
+    case u'*': out = a * b; return true;
+    default:
+      if (b == 0) return false;
+      out = a / b;
+      return true;
+  }
+}
+
+// a op b op c as the chain takes it: a product first, whichever side it stands.
+[[gnu::always_inline]] inline bool EvaluateThree(int first, int second, double a, double b,
+                                                 double c, double& out) {
+  const bool product = second == u'*' || second == u'/';
+  if (product && first != u'*' && first != u'/') {
+    double term;
+    return Apply(second, b, c, term) && Apply(first, a, term, out);
+  }
+  double left;
+  return Apply(first, a, b, left) && Apply(second, left, c, out);
+}
+
 // Most expressions are a lone operand.
 [[gnu::always_inline]] inline bool Evaluate(const FastStatement& s, int expression, const double* v,
                                             double& out) {
@@ -985,7 +1010,11 @@ bool EvaluateChain(const FastStatement& s, int i, const double* v, double& out) 
     return true;
   }
   const int j = s.operands[i].next;
-  if (s.operands[j].op != 0) return EvaluateChain(s, i, v, out);
+  if (s.operands[j].op != 0) {
+    const int k = s.operands[j].next;
+    if (s.operands[k].op != 0) return EvaluateChain(s, i, v, out);
+    return EvaluateThree(op, s.operands[j].op, v[i], v[j], v[k], out);
+  }
   // Two operands: the chain's arithmetic for one operator.
   const double right = v[j];
   switch (op) {

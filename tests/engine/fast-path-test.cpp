@@ -457,6 +457,10 @@ const Case kCases[] = {
     {"short assignments",
      u"[P0]\n10 A=5:B=A:C=A+B:D=C-A:E=D*B:F=E/B:G=G+1:H=-0+0:I=0.1+0.2:J=I-0.3\n"
      u"20 K=3:K=K*K:L=K/K:C=0:M=F/C\n"},
+    {"three operands, every pair of operators",
+     u"[P0]\n10 A=7:B=2:C=3:D=A+B+C:E=A+B-C:F=A+B*C:G=A+B/C:H=A-B+C:I=A-B-C:J=A-B*C\n"
+     u"20 K=A-B/C:L=A*B+C:M=A*B-C:N=A*B*C:O=A*B/C:P=A/B+C:Q=A/B-C:R=A/B*C:S=A/B/C\n"
+     u"30 IF A-B*C<0;T=A/C-B\n40 Z=0:U=A+B/Z\n"},
     {"short assignment into a string slot", u"[P0]\n10 A$=\"X\":A=5\n"},
     {"short assignment from a string slot", u"[P0]\n10 A$=\"X\":B=A+1\n"},
     {"short assignments past the magnitude", u"[P0]\n10 A=1E99:B=A*A:C=B+1\n"},
