@@ -1,10 +1,12 @@
 // Numeric functions: the twenty one-argument functions share one pattern (one primary as
-// the argument, the type checks, six-decimal rounding, a range test, the computation),
-// so each is a row of constant data and the handlers only pick their row.
+// the argument, the type checks, six-decimal rounding, a range test, the computation):
+// each handler picks its row, of messages, and its case of one computation, which the
+// compiled statements call too.
 #include "builtins/numeric-functions.hpp"
 
+#include <array>
 #include <cmath>
-#include <iterator>
+#include <utility>
 
 #include "builtins/function-arguments.hpp"
 #include "eval/evaluator.hpp"
@@ -21,45 +23,73 @@ constexpr double kHugeBound = 5E99;
 constexpr double kAngleBounds[] = {1440, 25.132741228718345, 1600};
 static_assert(sizeof kAngleBounds / sizeof kAngleBounds[0] == 3);
 
-enum class Range : std::uint8_t {
-  kAny,
-  kAngle,        // by the angle unit, bounds excluded
-  kUnit,         // |x| <= 1
-  kExponent,     // |x| <= 230.2585092
-  kHuge,         // |x| <= 5E99
-  kAreaCosine,   // 1 <= x <= 5E99
-  kNonNegative,  // x >= 0
-  kPositive,     // x > 0
+// ORDER ROW: the rows of kMembers and the cases of Value.
+enum Row : int {
+  kSinRow,
+  kCosRow,
+  kTanRow,
+  kAsnRow,
+  kAcsRow,
+  kAtnRow,
+  kSqrRow,
+  kExpRow,
+  kLnRow,
+  kLogRow,
+  kIntRow,
+  kFracRow,
+  kAbsRow,
+  kSgnRow,
+  kHypSinRow,
+  kHypCosRow,
+  kHypTanRow,
+  kHypAsnRow,
+  kHypAcsRow,
+  kHypAtnRow,
+  kRowCount
 };
 
-struct Angles {
-  double to;    // argument into radians
-  double from;  // result out of radians
-};
-
+// What the handlers report. An angle function has one range message per angle unit;
+// the others quote x in their first one, if they test a range at all.
 struct Member {
+  int token;
   msg::Id missing;
   msg::Id string;
-  Range range;
-  // kAngle: one message per angle unit; otherwise the first one only (quoting x).
   msg::Id range_messages[3];
-  double (*compute)(double x, Angles a);
-  bool rounds = true;  // SGN reads its argument as it is
 };
 
-bool InRange(Range r, double x, int mode) {
-  switch (r) {
-    case Range::kAny: return true;
-    case Range::kAngle: return std::fabs(x) < kAngleBounds[mode];
-    case Range::kUnit: return x >= -1 && x <= 1;
-    case Range::kExponent: return x >= -kExponentBound && x <= kExponentBound;
-    case Range::kHuge: return x >= -kHugeBound && x <= kHugeBound;
-    case Range::kAreaCosine: return x >= 1 && x <= kHugeBound;
-    case Range::kNonNegative: return x >= 0;
-    case Range::kPositive: return x > 0;
-  }
-  return true;
-}
+// ORDER ROW
+constexpr Member kMembers[] = {
+    {token::kSin,
+     msg::kSinNeedsArgument,
+     msg::kSinStringArgument,
+     {msg::kSinRangeDeg, msg::kSinRangeRad, msg::kSinRangeGra}},
+    {token::kCos,
+     msg::kCosNeedsArgument,
+     msg::kCosStringArgument,
+     {msg::kCosRangeDeg, msg::kCosRangeRad, msg::kCosRangeGra}},
+    {token::kTan,
+     msg::kTanNeedsArgument,
+     msg::kTanStringArgument,
+     {msg::kTanRangeDeg, msg::kTanRangeRad, msg::kTanRangeGra}},
+    {token::kAsn, msg::kAsnNeedsArgument, msg::kAsnStringArgument, {msg::kAsnRange}},
+    {token::kAcs, msg::kAcsNeedsArgument, msg::kAcsStringArgument, {msg::kAcsRange}},
+    {token::kAtn, msg::kAtnNeedsArgument, msg::kAtnStringArgument, {}},
+    {token::kSqr, msg::kSqrtNeedsArgument, msg::kSqrtStringArgument, {msg::kSqrtRange}},
+    {token::kExp, msg::kExpNeedsArgument, msg::kExpStringArgument, {msg::kExpRange}},
+    {token::kLn, msg::kLnNeedsArgument, msg::kLnStringArgument, {msg::kLnRange}},
+    {token::kLog, msg::kLogNeedsArgument, msg::kLogStringArgument, {msg::kLogRange}},
+    {token::kInt, msg::kIntNeedsArgument, msg::kIntStringArgument, {}},
+    {token::kFrac, msg::kFracNeedsArgument, msg::kFracStringArgument, {}},
+    {token::kAbs, msg::kAbsNeedsArgument, msg::kAbsStringArgument, {}},
+    {token::kSgn, msg::kSgnNeedsArgument, msg::kSgnStringArgument, {}},
+    {token::kHypSin, msg::kHypSinNeedsArgument, msg::kHypSinStringArgument, {msg::kHypSinRange}},
+    {token::kHypCos, msg::kHypCosNeedsArgument, msg::kHypCosStringArgument, {msg::kHypCosRange}},
+    {token::kHypTan, msg::kHypTanNeedsArgument, msg::kHypTanStringArgument, {}},
+    {token::kHypAsn, msg::kHypAsnNeedsArgument, msg::kHypAsnStringArgument, {msg::kHypAsnRange}},
+    {token::kHypAcs, msg::kHypAcsNeedsArgument, msg::kHypAcsStringArgument, {msg::kHypAcsRange}},
+    {token::kHypAtn, msg::kHypAtnNeedsArgument, msg::kHypAtnStringArgument, {msg::kHypAtnRange}},
+};
+static_assert(sizeof kMembers / sizeof kMembers[0] == kRowCount);
 
 // The formula ln(x + sqrt(x*x + 1)) cancels to ln 0 for x below about -1E8, so the
 // negative half is taken from the positive one: the function is odd.
@@ -68,211 +98,186 @@ double AreaSine(double x) {
   return std::log(x + std::sqrt(x * x + 1));
 }
 
-double Sign(double x) {
-  if (x < 0) return -1;
-  return x > 0 ? 1 : 0;
+// floor of a rounded argument (never -0), without the library's sign handling: below
+// 2^52 the truncation toward zero is exact, and a negative fraction goes one down.
+double Floor(double x) {
+  if (!(std::fabs(x) < 4503599627370496.0)) return x;  // whole, infinite or NaN
+  const double t = static_cast<double>(static_cast<long long>(x));
+  return t > x ? t - 1 : t;
 }
 
-constexpr Member kSin = {msg::kSinNeedsArgument,
-                         msg::kSinStringArgument,
-                         Range::kAngle,
-                         {msg::kSinRangeDeg, msg::kSinRangeRad, msg::kSinRangeGra},
-                         [](double x, Angles a) { return std::sin(x * a.to); }};
-constexpr Member kCos = {msg::kCosNeedsArgument,
-                         msg::kCosStringArgument,
-                         Range::kAngle,
-                         {msg::kCosRangeDeg, msg::kCosRangeRad, msg::kCosRangeGra},
-                         [](double x, Angles a) { return std::cos(x * a.to); }};
-constexpr Member kTan = {msg::kTanNeedsArgument,
-                         msg::kTanStringArgument,
-                         Range::kAngle,
-                         {msg::kTanRangeDeg, msg::kTanRangeRad, msg::kTanRangeGra},
-                         [](double x, Angles a) { return std::tan(x * a.to); }};
-constexpr Member kAsn = {msg::kAsnNeedsArgument,
-                         msg::kAsnStringArgument,
-                         Range::kUnit,
-                         {msg::kAsnRange},
-                         [](double x, Angles a) { return std::asin(x) * a.from; }};
-constexpr Member kAcs = {msg::kAcsNeedsArgument,
-                         msg::kAcsStringArgument,
-                         Range::kUnit,
-                         {msg::kAcsRange},
-                         [](double x, Angles a) { return std::acos(x) * a.from; }};
-constexpr Member kAtn = {
-    msg::kAtnNeedsArgument, msg::kAtnStringArgument, Range::kAny, {}, [](double x, Angles a) {
-      return std::atan(x) * a.from;
-    }};
-constexpr Member kHypSin = {msg::kHypSinNeedsArgument,
-                            msg::kHypSinStringArgument,
-                            Range::kExponent,
-                            {msg::kHypSinRange},
-                            [](double x, Angles a) { return std::sinh(x * a.to); }};
-constexpr Member kHypCos = {msg::kHypCosNeedsArgument,
-                            msg::kHypCosStringArgument,
-                            Range::kExponent,
-                            {msg::kHypCosRange},
-                            [](double x, Angles a) { return std::cosh(x * a.to); }};
-constexpr Member kHypTan = {
-    msg::kHypTanNeedsArgument, msg::kHypTanStringArgument, Range::kAny, {}, [](double x, Angles a) {
-      return std::tanh(x * a.to);
-    }};
-constexpr Member kHypAsn = {msg::kHypAsnNeedsArgument,
-                            msg::kHypAsnStringArgument,
-                            Range::kHuge,
-                            {msg::kHypAsnRange},
-                            [](double x, Angles a) { return AreaSine(x) * a.from; }};
-constexpr Member kHypAcs = {
-    msg::kHypAcsNeedsArgument,
-    msg::kHypAcsStringArgument,
-    Range::kAreaCosine,
-    {msg::kHypAcsRange},
-    [](double x, Angles a) { return std::log(x + std::sqrt(x * x - 1)) * a.from; }};
-constexpr Member kHypAtn = {
-    msg::kHypAtnNeedsArgument,
-    msg::kHypAtnStringArgument,
-    Range::kUnit,
-    {msg::kHypAtnRange},
-    [](double x, Angles a) { return 0.5 * std::log((x + 1) / (1 - x)) * a.from; }};
-constexpr Member kSqr = {msg::kSqrtNeedsArgument,
-                         msg::kSqrtStringArgument,
-                         Range::kNonNegative,
-                         {msg::kSqrtRange},
-                         [](double x, Angles) { return std::sqrt(x); }};
-constexpr Member kExp = {msg::kExpNeedsArgument,
-                         msg::kExpStringArgument,
-                         Range::kExponent,
-                         {msg::kExpRange},
-                         [](double x, Angles) { return std::exp(x); }};
-constexpr Member kLn = {msg::kLnNeedsArgument,
-                        msg::kLnStringArgument,
-                        Range::kPositive,
-                        {msg::kLnRange},
-                        [](double x, Angles) { return std::log(x); }};
-constexpr Member kLog = {msg::kLogNeedsArgument,
-                         msg::kLogStringArgument,
-                         Range::kPositive,
-                         {msg::kLogRange},
-                         [](double x, Angles) { return std::log10(x); }};
-constexpr Member kInt = {
-    msg::kIntNeedsArgument, msg::kIntStringArgument, Range::kAny, {}, [](double x, Angles) {
-      return std::floor(x);
-    }};
-constexpr Member kFrac = {
-    msg::kFracNeedsArgument, msg::kFracStringArgument, Range::kAny, {}, [](double x, Angles) {
-      return x - std::floor(x);
-    }};
-constexpr Member kAbs = {
-    msg::kAbsNeedsArgument, msg::kAbsStringArgument, Range::kAny, {}, [](double x, Angles) {
-      return std::fabs(x);
-    }};
-constexpr Member kSgn = {msg::kSgnNeedsArgument,
-                         msg::kSgnStringArgument,
-                         Range::kAny,
-                         {},
-                         [](double x, Angles) { return Sign(x); },
-                         false};
+// The result for the argument as read, or false where it is out of range: the argument
+// is rounded to six decimals (SGN reads it as it is), tested, and the result computed
+// in the angle unit's terms. SIN, COS and TAN exclude their bounds.
+[[gnu::always_inline]] inline bool Value(const Machine& m, int row, double raw, double& out) {
+  if (row == kSgnRow) {
+    out = raw < 0 ? -1 : raw > 0 ? 1 : 0;
+    return true;
+  }
+  const double x = Rounded(raw);
+  double y;
+  switch (row) {
+    case kSinRow:
+    case kCosRow:
+    case kTanRow: {
+      const int unit = AngleUnit(m);
+      if (!(std::fabs(x) < kAngleBounds[unit])) return false;
+      const double a = x * ToRadians(m);
+      y = row == kSinRow ? std::sin(a) : row == kCosRow ? std::cos(a) : std::tan(a);
+      break;
+    }
+    case kAsnRow:
+      if (!(x >= -1 && x <= 1)) return false;
+      y = std::asin(x) * FromRadians(m);
+      break;
+    case kAcsRow:
+      if (!(x >= -1 && x <= 1)) return false;
+      y = std::acos(x) * FromRadians(m);
+      break;
+    case kAtnRow: y = std::atan(x) * FromRadians(m); break;
+    case kSqrRow:
+      if (!(x >= 0)) return false;
+      y = std::sqrt(x);
+      break;
+    case kExpRow:
+      if (!(x >= -kExponentBound && x <= kExponentBound)) return false;
+      y = std::exp(x);
+      break;
+    case kLnRow:
+      if (!(x > 0)) return false;
+      y = std::log(x);
+      break;
+    case kLogRow:
+      if (!(x > 0)) return false;
+      y = std::log10(x);
+      break;
+    case kIntRow: y = Floor(x); break;
+    case kFracRow: y = x - Floor(x); break;
+    case kAbsRow: y = std::fabs(x); break;
+    case kHypSinRow:
+      if (!(x >= -kExponentBound && x <= kExponentBound)) return false;
+      y = std::sinh(x * ToRadians(m));
+      break;
+    case kHypCosRow:
+      if (!(x >= -kExponentBound && x <= kExponentBound)) return false;
+      y = std::cosh(x * ToRadians(m));
+      break;
+    case kHypTanRow: y = std::tanh(x * ToRadians(m)); break;
+    case kHypAsnRow:
+      if (!(x >= -kHugeBound && x <= kHugeBound)) return false;
+      y = AreaSine(x) * FromRadians(m);
+      break;
+    case kHypAcsRow:
+      if (!(x >= 1 && x <= kHugeBound)) return false;
+      y = std::log(x + std::sqrt(x * x - 1)) * FromRadians(m);
+      break;
+    case kHypAtnRow:
+      if (!(x >= -1 && x <= 1)) return false;
+      y = 0.5 * std::log((x + 1) / (1 - x)) * FromRadians(m);
+      break;
+    default: return false;
+  }
+  out = PlainZero(y);
+  return true;
+}
 
-double Apply(Machine& m, const Member& f) {
+// Value for one row, the switch folded away: what the compiled statements call.
+template <int kRow>
+bool RowValue(const Machine& m, double raw, double& out) {
+  return Value(m, kRow, raw, out);
+}
+
+template <int... kRows>
+constexpr auto RowValues(std::integer_sequence<int, kRows...>) {
+  return std::array<NumericFunction, sizeof...(kRows)>{&RowValue<kRows>...};
+}
+constexpr auto kRowValues = RowValues(std::make_integer_sequence<int, kRowCount>{});
+
+double Apply(Machine& m, int row) {
+  const Member& f = kMembers[row];
   double raw;
   if (!PrimaryArgument(m, f.missing, f.string, raw)) return 0;
-  const double x = f.rounds ? Rounded(raw) : raw;
-  const int mode = AngleUnit(m);
-  if (!InRange(f.range, x, mode)) {
-    ReportError(m, error::kMath, f.range_messages[f.range == Range::kAngle ? mode : 0], {x});
+  double y;
+  if (!kRowValues[row](m, raw, y)) {
+    // Only functions that round their argument test a range; the message quotes it rounded.
+    const int unit = f.range_messages[1] != msg::kNone ? AngleUnit(m) : 0;
+    ReportError(m, error::kMath, f.range_messages[unit], {Rounded(raw)});
     return 0;
   }
-  return NumberResult(m, f.compute(x, Angles{ToRadians(m), FromRadians(m)}));
+  return NumberResult(m, y);
 }
-
-struct Row {
-  int token;
-  const Member* member;
-};
-constexpr Row kRows[] = {
-    {token::kSin, &kSin},       {token::kCos, &kCos},       {token::kTan, &kTan},
-    {token::kAsn, &kAsn},       {token::kAcs, &kAcs},       {token::kAtn, &kAtn},
-    {token::kSqr, &kSqr},       {token::kExp, &kExp},       {token::kLn, &kLn},
-    {token::kLog, &kLog},       {token::kInt, &kInt},       {token::kFrac, &kFrac},
-    {token::kAbs, &kAbs},       {token::kSgn, &kSgn},       {token::kHypSin, &kHypSin},
-    {token::kHypCos, &kHypCos}, {token::kHypTan, &kHypTan}, {token::kHypAsn, &kHypAsn},
-    {token::kHypAcs, &kHypAcs}, {token::kHypAtn, &kHypAtn},
-};
 
 }  // namespace
 
 int NumericFunctionRow(int function) {
-  for (int i = 0; i < static_cast<int>(std::size(kRows)); ++i)
-    if (kRows[i].token == function) return i;
+  for (int i = 0; i < kRowCount; ++i)
+    if (kMembers[i].token == function) return i;
   return -1;
 }
 
-bool NumericFunctionValue(const Machine& m, int row, double raw, double& out) {
-  const Member& f = *kRows[row].member;
-  const double x = f.rounds ? Rounded(raw) : raw;
-  if (!InRange(f.range, x, AngleUnit(m))) return false;
-  out = PlainZero(f.compute(x, Angles{ToRadians(m), FromRadians(m)}));
-  return true;
+NumericFunction NumericFunctionOf(int row) {
+  return kRowValues[row];
 }
 
 double SinFunction(Machine& m) {
-  return Apply(m, kSin);
+  return Apply(m, kSinRow);
 }
 double CosFunction(Machine& m) {
-  return Apply(m, kCos);
+  return Apply(m, kCosRow);
 }
 double TanFunction(Machine& m) {
-  return Apply(m, kTan);
+  return Apply(m, kTanRow);
 }
 double AsnFunction(Machine& m) {
-  return Apply(m, kAsn);
+  return Apply(m, kAsnRow);
 }
 double AcsFunction(Machine& m) {
-  return Apply(m, kAcs);
+  return Apply(m, kAcsRow);
 }
 double AtnFunction(Machine& m) {
-  return Apply(m, kAtn);
+  return Apply(m, kAtnRow);
 }
 double SqrFunction(Machine& m) {
-  return Apply(m, kSqr);
+  return Apply(m, kSqrRow);
 }
 double ExpFunction(Machine& m) {
-  return Apply(m, kExp);
+  return Apply(m, kExpRow);
 }
 double LnFunction(Machine& m) {
-  return Apply(m, kLn);
+  return Apply(m, kLnRow);
 }
 double LogFunction(Machine& m) {
-  return Apply(m, kLog);
+  return Apply(m, kLogRow);
 }
 double IntFunction(Machine& m) {
-  return Apply(m, kInt);
+  return Apply(m, kIntRow);
 }
 double FracFunction(Machine& m) {
-  return Apply(m, kFrac);
+  return Apply(m, kFracRow);
 }
 double AbsFunction(Machine& m) {
-  return Apply(m, kAbs);
+  return Apply(m, kAbsRow);
 }
 double SgnFunction(Machine& m) {
-  return Apply(m, kSgn);
+  return Apply(m, kSgnRow);
 }
 double HypSinFunction(Machine& m) {
-  return Apply(m, kHypSin);
+  return Apply(m, kHypSinRow);
 }
 double HypCosFunction(Machine& m) {
-  return Apply(m, kHypCos);
+  return Apply(m, kHypCosRow);
 }
 double HypTanFunction(Machine& m) {
-  return Apply(m, kHypTan);
+  return Apply(m, kHypTanRow);
 }
 double HypAsnFunction(Machine& m) {
-  return Apply(m, kHypAsn);
+  return Apply(m, kHypAsnRow);
 }
 double HypAcsFunction(Machine& m) {
-  return Apply(m, kHypAcs);
+  return Apply(m, kHypAcsRow);
 }
 double HypAtnFunction(Machine& m) {
-  return Apply(m, kHypAtn);
+  return Apply(m, kHypAtnRow);
 }
 
 }  // namespace ks700::builtins

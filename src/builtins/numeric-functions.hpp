@@ -31,6 +31,10 @@ double HypAtnFunction(Machine& m);
 // its handler gives for an argument read as `raw`, without reading or reporting
 // anything: false where the handler reports the argument out of range.
 int NumericFunctionRow(int function);
-bool NumericFunctionValue(const Machine& m, int row, double raw, double& out);
+using NumericFunction = bool (*)(const Machine& m, double raw, double& out);
+NumericFunction NumericFunctionOf(int row);
+inline bool NumericFunctionValue(const Machine& m, int row, double raw, double& out) {
+  return NumericFunctionOf(row)(m, raw, out);
+}
 
 }  // namespace ks700::builtins

@@ -444,6 +444,10 @@ class Compiler {
       s_.first[x] = static_cast<std::uint8_t>(a);
       s_.text[x] = false;
     }
+    // A lone operand passed the magnitude test when it was read; a sum or a power is
+    // tested as the bracket's value.
+    const FastOperand& a = s_.operands[s_.first[x]];
+    s_.operands[f].argument_tested = a.op == 0 && a.kind != operand::kPower;
     return NumberResult(f);
   }
 
@@ -1045,9 +1049,11 @@ inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) 
 // The function's result as its handler computes it, from its row; false where the
 // handler or the primary level reports an error (a parenthesised argument's magnitude,
 // an argument out of range, a result out of the magnitude).
-inline bool ApplyFunction(const Machine& m, int row, double raw, double& out) {
+[[gnu::always_inline]] inline bool ApplyFunction(const Machine& m, const FastOperand& o, double raw,
+                                                 double& out) {
   double y;
-  if (!MagnitudeOk(raw) || !builtins::NumericFunctionValue(m, row, raw, y) || !MagnitudeOk(y))
+  if ((!o.argument_tested && !MagnitudeOk(raw)) ||
+      !builtins::NumericFunctionValue(m, o.slot, raw, y) || !MagnitudeOk(y))
     return false;
   out = y;
   return true;
@@ -1058,16 +1064,29 @@ inline bool ApplyFunction(const Machine& m, int row, double raw, double& out) {
 // The elements' slots and values, innermost subscript first: an element's subscript
 // holds only elements added after it.
 [[gnu::noinline]] bool LoadElements(Machine& m, FastStatement& s) {
+  double* const v = s.values;
   for (int k = s.element_count - 1; k >= 0; --k) {
     const int i = s.elements[k];
     const FastOperand& o = s.operands[i];
+    double& inner = v[kFastOperands + o.expression];
+    // Tested in the order of how common they are: a jump table costs more than the
+    // first two tests.
+    if (o.kind == operand::kFunction) {
+      if (!Evaluate(s, o.expression, v, inner) || !ApplyFunction(m, o, inner, v[i])) return false;
+      continue;
+    }
     if (o.kind == operand::kPower) {
       // Left to right, as EvaluatePower takes them; the result has no magnitude test.
       int j = s.first[o.expression];
-      double v = s.values[j];
+      double power = v[j];
       for (; s.operands[j].op != 0; j = s.operands[j].next)
-        v = std::pow(v, s.values[s.operands[j].next]);
-      s.values[i] = v;
+        power = std::pow(power, v[s.operands[j].next]);
+      v[i] = power;
+      continue;
+    }
+    if (o.kind == operand::kBracket) {
+      if (!Evaluate(s, o.expression, v, inner) || !MagnitudeOk(inner)) return false;
+      v[i] = inner;
       continue;
     }
     if (o.kind == operand::kLen) {
@@ -1078,41 +1097,31 @@ inline bool ApplyFunction(const Machine& m, int row, double raw, double& out) {
         if (a.kind == operand::kTextVariable && slot.type != 1) return false;
         text = slot.text;
       }
-      s.values[i] = builtins::LenOf(text);
+      v[i] = builtins::LenOf(text);
       continue;
     }
-    double& subscript = s.values[kFastOperands + o.expression];
-    if (!Evaluate(s, o.expression, s.values, subscript)) return false;
-    switch (o.kind) {
-      case operand::kFunction:
-        if (!ApplyFunction(m, o.slot, subscript, s.values[i])) return false;
-        continue;
-      case operand::kBracket:
-        if (!MagnitudeOk(subscript)) return false;
-        s.values[i] = subscript;
-        continue;
-      case operand::kMid: {
-        // Its text is taken with the others; the item's number is 0.
-        double& count = s.values[kFastOperands + o.second];
-        if (o.second != 0 && !Evaluate(s, o.second, s.values, count)) return false;
-        s.values[i] = 0;
-        continue;
-      }
-      case operand::kNegate: {
-        // A negated zero is 0, never -0.
-        const double v = subscript == 0 ? 0.0 : subscript * -1.0;
-        if (!MagnitudeOk(v)) return false;
-        s.values[i] = v;
-        continue;
-      }
-      default: break;
+    if (!Evaluate(s, o.expression, v, inner)) return false;
+    if (o.kind == operand::kNegate) {
+      // A negated zero is 0, never -0.
+      const double negated = inner == 0 ? 0.0 : inner * -1.0;
+      if (!MagnitudeOk(negated)) return false;
+      v[i] = negated;
+      continue;
     }
-    const long long index = o.slot + TruncateRounded(subscript);
+    if (o.kind == operand::kMid) {
+      // Its text is taken with the others; the item's number is 0.
+      double& count = v[kFastOperands + o.second];
+      if (o.second != 0 && !Evaluate(s, o.second, v, count)) return false;
+      v[i] = 0;
+      continue;
+    }
+    // A subscripted variable.
+    const long long index = o.slot + TruncateRounded(inner);
     if (index < 0 || index > kLastArraySlot) return false;
     s.element_slot[k] = static_cast<std::int16_t>(index);
     const VariableSlot& slot = m.eval.Variables[index];
     if (slot.type == slot_type::kString) return false;
-    s.values[i] = slot.number;
+    v[i] = slot.number;
     if (o.checked && !MagnitudeOk(slot.number)) return false;
   }
   return true;

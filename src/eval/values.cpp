@@ -27,6 +27,14 @@ void ClearItem(Item& item) {
 
 namespace {
 
+// nearbyint for |p| below 2^52 in the default rounding mode, without the call: adding
+// 2^52 leaves no fraction bits, so the sum is rounded to a whole number, ties to even;
+// the sign goes back on afterwards, so that -0.3 gives -0 as nearbyint does.
+double NearestWhole(double p) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  return std::copysign((std::fabs(p) + kTwo52) - kTwo52, p);
+}
+
 double RoundBySnprintf(double x) {
   // "%f" of the largest double has 309 integer digits and 6 decimals.
   char buf[400];
@@ -36,25 +44,21 @@ double RoundBySnprintf(double x) {
 
 }  // namespace
 
-double RoundToSixDecimals(double x) {
-  // Values that are not finite have no six-decimal text; they are kept as they are.
-  if (!std::isfinite(x)) return x;
-  // Whole numbers print and read back unchanged; from 2^52 on every double is whole.
-  const double a = std::fabs(x);
-  if (a >= 4503599627370496.0) return x;
-  if (static_cast<double>(static_cast<long long>(x)) == x) return x;
-  if (a < 1e9) {
-    // x * 1e6 with its exact residual decides the rounding of the exact value, ties to
-    // even as printf rounds; the correctly rounded division then equals strtod of the
-    // six-decimal text.
-    double p = x * 1e6;
-    double err = std::fma(x, 1e6, -p);
-    double r = std::nearbyint(p);
-    double d = p - r;
-    if (d == 0.5 && err > 0)
-      r += 1;
-    else if (d == -0.5 && err < 0)
-      r -= 1;
+double RoundFractionToSixDecimals(double x) {
+  if (std::fabs(x) < 1e9) {
+    // x * 1e6 rounded to a whole number, ties to even as printf rounds, is the rounding
+    // of the exact product unless the product rounded to a tie: then its exact residual
+    // decides. The correctly rounded division then equals strtod of the six-decimal text.
+    const double p = x * 1e6;
+    double r = NearestWhole(p);
+    const double d = p - r;
+    if (std::fabs(d) == 0.5) {
+      const double err = std::fma(x, 1e6, -p);
+      if (d == 0.5 && err > 0)
+        r += 1;
+      else if (d == -0.5 && err < 0)
+        r -= 1;
+    }
     return r / 1e6;
   }
   return RoundBySnprintf(x);

@@ -59,8 +59,6 @@ inline void CopyItem(Item& dst, const Item& src) {
 }
 void ClearItem(Item& item);  // type none, number 0, no slot
 
-// The double that "%f" prints for x, read back: six-decimal rounding.
-double RoundToSixDecimals(double x);
 // RoundToSixDecimals, then truncation toward zero, kept within the int range.
 long long TruncateRoundedAny(double x);
 long long TruncateToward0(double x);
@@ -80,6 +78,14 @@ inline bool RoundsToItself(double x) {
   constexpr double kTwo52 = 4503599627370496.0;
   const double a = x < 0 ? -x : x;
   return !(a < kTwo52) || (a + kTwo52) - kTwo52 == a;
+}
+// RoundToSixDecimals of a finite x below 2^52 with a fraction.
+double RoundFractionToSixDecimals(double x);
+// The double that "%f" prints for x, read back: six-decimal rounding. Values that are not
+// finite have no six-decimal text and are kept as they are; whole numbers print and read
+// back unchanged. Inline: every function argument and comparison rounds.
+inline double RoundToSixDecimals(double x) {
+  return RoundsToItself(x) ? x : RoundFractionToSixDecimals(x);
 }
 // CompareRounded, without the rounding where it changes nothing (loop counters, most
 // comparisons).

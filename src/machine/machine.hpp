@@ -370,6 +370,7 @@ struct FastOperand {
   std::uint8_t text = 0;        // a string constant's text in the statement's strings
   std::uint8_t second = 0;      // MID's count expression; 0 for none
   std::uint8_t length = 0;      // a string constant's units
+  std::uint8_t argument_tested = 0;  // a function's argument passed the magnitude test
 };
 
 inline constexpr int kFastOperands = 16;

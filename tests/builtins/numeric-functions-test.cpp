@@ -2,9 +2,16 @@
 // six-decimal rounding of the argument (and none for SGN), the range bounds and every
 // message.
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "builtins/numeric-functions.hpp"
 #include "function-fixture.hpp"
 
 namespace ks700::test {
@@ -165,6 +172,183 @@ TEST_P(NumericFunctionTest, NumericVariableHoldingAStringCountsAsANumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, NumericFunctionTest, BothPaths(), PathName);
+
+// The functions as first written, one formula and one range kind each, with the rounding
+// of the argument as the text it prints: what the handlers' computation must still give,
+// bit for bit, for every argument.
+namespace reference {
+
+enum class Range { kAny, kAngle, kUnit, kExponent, kHuge, kAreaCosine, kNonNegative, kPositive };
+
+struct Function {
+  int token;
+  Range range;
+  double (*compute)(double x, double to, double from);
+  bool rounds = true;
+};
+
+double RoundByText(double x) {
+  if (!std::isfinite(x)) return x;
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%f", x);
+  const double r = std::strtod(buf, nullptr);
+  return r == 0 ? 0.0 : r;
+}
+
+bool InRange(Range r, double x, int unit) {
+  const double angle[] = {1440, 25.132741228718345, 1600};
+  switch (r) {
+    case Range::kAny: return true;
+    case Range::kAngle: return std::fabs(x) < angle[unit];
+    case Range::kUnit: return x >= -1 && x <= 1;
+    case Range::kExponent: return x >= -230.2585092 && x <= 230.2585092;
+    case Range::kHuge: return x >= -5E99 && x <= 5E99;
+    case Range::kAreaCosine: return x >= 1 && x <= 5E99;
+    case Range::kNonNegative: return x >= 0;
+    case Range::kPositive: return x > 0;
+  }
+  return true;
+}
+
+double AreaSine(double x) {
+  if (x < 0) return -std::log(-x + std::sqrt(x * x + 1));
+  return std::log(x + std::sqrt(x * x + 1));
+}
+
+const Function kFunctions[] = {
+    {token::kSin, Range::kAngle, [](double x, double to, double) { return std::sin(x * to); }},
+    {token::kCos, Range::kAngle, [](double x, double to, double) { return std::cos(x * to); }},
+    {token::kTan, Range::kAngle, [](double x, double to, double) { return std::tan(x * to); }},
+    {token::kAsn, Range::kUnit, [](double x, double, double from) { return std::asin(x) * from; }},
+    {token::kAcs, Range::kUnit, [](double x, double, double from) { return std::acos(x) * from; }},
+    {token::kAtn, Range::kAny, [](double x, double, double from) { return std::atan(x) * from; }},
+    {token::kHypSin, Range::kExponent,
+     [](double x, double to, double) { return std::sinh(x * to); }},
+    {token::kHypCos, Range::kExponent,
+     [](double x, double to, double) { return std::cosh(x * to); }},
+    {token::kHypTan, Range::kAny, [](double x, double to, double) { return std::tanh(x * to); }},
+    {token::kHypAsn, Range::kHuge,
+     [](double x, double, double from) { return AreaSine(x) * from; }},
+    {token::kHypAcs, Range::kAreaCosine,
+     [](double x, double, double from) { return std::log(x + std::sqrt(x * x - 1)) * from; }},
+    {token::kHypAtn, Range::kUnit,
+     [](double x, double, double from) { return 0.5 * std::log((x + 1) / (1 - x)) * from; }},
+    {token::kSqr, Range::kNonNegative, [](double x, double, double) { return std::sqrt(x); }},
+    {token::kExp, Range::kExponent, [](double x, double, double) { return std::exp(x); }},
+    {token::kLn, Range::kPositive, [](double x, double, double) { return std::log(x); }},
+    {token::kLog, Range::kPositive, [](double x, double, double) { return std::log10(x); }},
+    {token::kInt, Range::kAny, [](double x, double, double) { return std::floor(x); }},
+    {token::kFrac, Range::kAny, [](double x, double, double) { return x - std::floor(x); }},
+    {token::kAbs, Range::kAny, [](double x, double, double) { return std::fabs(x); }},
+    {token::kSgn, Range::kAny,
+     [](double x, double, double) { return x < 0   ? -1.0
+                                           : x > 0 ? 1.0
+                                                   : 0.0; }, false},
+};
+
+}  // namespace reference
+
+std::uint64_t Bits(double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// Arguments at the edges: the bounds of every range and just inside and outside them,
+// zeros, the magnitude limits, six-decimal ties, 2^52, the infinities and NaN; then
+// random ones of every size.
+std::vector<double> EdgeArguments() {
+  std::vector<double> args = {0.0,
+                              -0.0,
+                              1,
+                              0.5,
+                              0.0000004,
+                              0.0000005,
+                              0.0000015,
+                              2.5,
+                              1440,
+                              1439.9999,
+                              1439.9999996,
+                              25.132741228718345,
+                              25.13274,
+                              1600,
+                              1599.9999995,
+                              1.0000001,
+                              1.000001,
+                              230.2585092,
+                              230.25851,
+                              230.2585095,
+                              5E99,
+                              5.000001E99,
+                              1E-99,
+                              9.99999E99,
+                              1E100,
+                              1E300,
+                              123456.1234565,
+                              999999999.9999995,
+                              4503599627370496.0,
+                              4503599627370495.5,
+                              1E15 + 0.5,
+                              90,
+                              180,
+                              270,
+                              100,
+                              INFINITY,
+                              NAN};
+  const std::size_t n = args.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    args.push_back(-args[i]);
+    args.push_back(std::nextafter(args[i], INFINITY));
+    args.push_back(std::nextafter(args[i], -INFINITY));
+  }
+  std::mt19937_64 rng(18);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (int i = 0; i < 6000; ++i) {
+    double x = unit(rng) * std::pow(10.0, static_cast<int>(rng() % 30) - 10);
+    if (i % 3 == 0) x = std::round(x * 1e7) / 1e7;  // near the six-decimal rounding
+    if (i % 5 == 0) x = std::round(x);
+    args.push_back(x);
+  }
+  return args;
+}
+
+TEST(NumericFunctionValue, EqualsTheFormulasAsFirstWrittenBitForBit) {
+  FakeHost host;
+  auto owner = std::make_unique<Machine>(host);
+  Machine& m = *owner;
+  const double to[] = {0.017453292519943295, 1.0, 0.015707963267948967};
+  const double from[] = {57.29577951308232, 1.0, 63.66197723675814};
+  const std::vector<double> args = EdgeArguments();
+  std::vector<double> rounded;
+  for (double raw : args) rounded.push_back(reference::RoundByText(raw));
+  for (const reference::Function& f : reference::kFunctions) {
+    const int row = builtins::NumericFunctionRow(f.token);
+    ASSERT_GE(row, 0) << f.token;
+    for (int unit = 0; unit < 3; ++unit) {
+      m.settings.AngleMode = unit;
+      for (std::size_t i = 0; i < args.size(); ++i) {
+        const double x = f.rounds ? rounded[i] : args[i];
+        const bool in_range = reference::InRange(f.range, x, unit);
+        double want = 0;
+        if (in_range) {
+          want = f.compute(x, to[unit], from[unit]);
+          if (want == 0) want = 0.0;
+        }
+        double got = 0;
+        const bool ok = builtins::NumericFunctionValue(m, row, args[i], got);
+        ASSERT_EQ(ok, in_range) << f.token << " unit " << unit << " x " << args[i];
+        if (!ok) continue;
+        // A NaN is a NaN: which one the library gives is no result of the device's.
+        if (std::isnan(want)) {
+          ASSERT_TRUE(std::isnan(got)) << f.token << " unit " << unit << " x " << args[i];
+        } else {
+          ASSERT_EQ(Bits(got), Bits(want)) << f.token << " unit " << unit << " x " << args[i]
+                                           << " got " << got << " want " << want;
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace ks700::test

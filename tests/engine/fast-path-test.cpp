@@ -397,6 +397,12 @@ const Case kCases[] = {
     {"function beyond the magnitude", u"[P0]\n10 A=10^60:B=INT(A*A)\n"},
     {"function result beyond the magnitude", u"[P0]\n10 A=1E-60:B=SQR(A*A*A*A)\n"},
     {"function then a power", u"[P0]\n10 A=3:B=ABS A^2:C=INT(A)^2\n"},
+    {"function of a power in brackets", u"[P0]\n10 A=3:B=INT(A^2)+FRAC(A^0.5)+SQR((A))\n"},
+    {"function of a power beyond the magnitude", u"[P0]\n10 A=10^60:B=INT(A^2)\n"},
+    {"function of a lone bracket beyond the magnitude", u"[P0]\n10 A=10^60:B=ABS((A*A))\n"},
+    {"functions at six-decimal ties and signs",
+     u"[P0]\n10 A=-2.0000005:B=INT A+FRAC A:C=INT(A/3)+FRAC((A-1)/7):D=ABS -0.0000005\n"
+     u"20 E=INT(-1/3)+FRAC(-1/3)+INT 1E15+FRAC -4503599627370495.5:F=SGN(A+2)+INT(A+2)\n"},
     {"brackets, signs, powers and PI in every place",
      u"[P0]\n10 A=3:B=-A:C=(A+1)*2:D=-(A*B)+-B:E=A*-B:F=((A)):G=2^3^2:H=-A^2:K=PI*A\n"
      u"20 L=A^-1:M=(A-B)^(1/2):N=FRAC((A+B)/7):P=-0:Q=--A:R=+A*+2:S=-PI:T=PI:U=2^A*A\n"

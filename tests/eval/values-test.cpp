@@ -1,8 +1,10 @@
 // Values: six-decimal rounding, comparisons, collation, the numeric-text test and the
 // variable table's names.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <random>
 
@@ -22,17 +24,25 @@ double RoundByText(double x) {
 }
 
 TEST(RoundToSixDecimals, MatchesPrintingAndReadingBack) {
-  const double fixed[] = {0.0078125,  -0.0078125, 2.5e-6,         0.1 + 0.2,         1.0000005,
-                          -1.9999995, 1e-7,       123456.1234565, 999999999.9999995, 1e15 + 0.5,
-                          1e300,      -0.0000001, 4.0000004999999};
-  for (double x : fixed) EXPECT_EQ(eval::RoundToSixDecimals(x), RoundByText(x)) << x;
+  const double fixed[] = {
+      0.0078125,      -0.0078125,        2.5e-6,     0.1 + 0.2, 1.0000005,  -1.9999995,      1e-7,
+      123456.1234565, 999999999.9999995, 1e15 + 0.5, 1e300,     -0.0000001, 4.0000004999999, -0.0,
+      -0.0000004,     0.0000005,         -0.0000015, 0.0000025, -1e-300};
+  // The bits, so that a -0 the text gives back ("-0.000000") is kept too.
+  const auto bits = [](double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  for (double x : fixed) EXPECT_EQ(bits(eval::RoundToSixDecimals(x)), bits(RoundByText(x))) << x;
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> unit(-1, 1);
   for (int i = 0; i < 200000; ++i) {
     double scale = std::pow(10.0, static_cast<int>(rng() % 24) - 8);
     double x = unit(rng) * scale;
-    if (i % 3 == 0) x = std::round(x * 1e7) / 1e7;  // values near the rounding edge
-    ASSERT_EQ(eval::RoundToSixDecimals(x), RoundByText(x)) << x;
+    if (i % 3 == 0) x = std::round(x * 1e7) / 1e7;          // values near the rounding edge
+    if (i % 7 == 0) x = (std::round(x * 1e6) + 0.5) / 1e6;  // ties of the sixth decimal
+    ASSERT_EQ(bits(eval::RoundToSixDecimals(x)), bits(RoundByText(x))) << x;
   }
   EXPECT_TRUE(std::isinf(eval::RoundToSixDecimals(INFINITY)));
 }
