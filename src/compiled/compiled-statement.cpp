@@ -1032,18 +1032,24 @@ bool EvaluateChain(const FastStatement& s, int i, const double* v, double& out) 
   }
 }
 
-// The slot of the line a jump goes to, or -1. GOTO rounds to six decimals before it
-// truncates; GOSUB only truncates.
-inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) {
-  const int page = m.engine.CurrentPage;
-  if (s.constant_target && s.target_page == page) return s.target_line;
-  int index = store::FindLineNumber(
+// The look-up of a jump's line: GOTO rounds to six decimals before it truncates; GOSUB
+// only truncates. A constant target keeps what it found, with the page it was found on.
+[[gnu::noinline]] int FindTarget(Machine& m, FastStatement& s, double value, bool rounded) {
+  const int index = store::FindLineNumber(
       m, rounded ? engine::GotoLineNumber(value) : engine::GosubLineNumber(value));
   if (s.constant_target) {
-    s.target_page = page;
+    s.target_page = m.engine.CurrentPage;
     s.target_line = index;
   }
   return index;
+}
+
+// The slot of the line a jump goes to, or -1. The kept page is -1 until a constant
+// target is first looked up, and stays so for any other target, so one test finds it.
+[[gnu::always_inline]] inline int TargetLine(Machine& m, FastStatement& s, double value,
+                                             bool rounded) {
+  if (s.target_page == m.engine.CurrentPage) return s.target_line;
+  return FindTarget(m, s, value, rounded);
 }
 
 // The function's result as its handler computes it, from its row; false where the
@@ -1473,7 +1479,7 @@ bool RunPageJump(Machine& m, FastStatement& s, double p, bool lazy) {
   } else {
     e.PreviousState = e.RunState;  // GOTO # records the state it sets again
   }
-  m.eval.ScanCursor = store::SelectPage(m, page);
+  m.eval.ScanCursor = store::EnterPage(m, page);  // tested above: in use, with lines
   End(m, s, 0, true, lazy);
   return true;
 }

@@ -307,13 +307,7 @@ TextPos SelectPage(Machine& m, int page) {
     RaiseError(m, error::kRange);
     return nullptr;
   }
-  m.engine.CurrentPage = page;
-  m.engine.CurrentLine = 0;
-  const LineSlot& first = m.store.Program.pages[page].slots[0];
-  TextPos text =
-      (m.store.Program.entries[page].line_count > 0 && first.used) ? first.text : nullptr;
-  m.engine.ResumePoint = text;
-  return text;
+  return EnterPage(m, page);
 }
 
 int FindLineNumber(const Machine& m, long long n) {

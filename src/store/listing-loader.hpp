@@ -20,6 +20,17 @@ int LoadListingText(Machine& m, std::u16string_view text);
 
 // Text of page p's first line, or nullptr (error -14 when the page is not in use).
 TextPos SelectPage(Machine& m, int page);
+// SelectPage of a page in use, without the test: the page becomes the current one at its
+// first line, which is also the ResumePoint.
+inline TextPos EnterPage(Machine& m, int page) {
+  m.engine.CurrentPage = page;
+  m.engine.CurrentLine = 0;
+  const LineSlot& first = m.store.Program.pages[page].slots[0];
+  TextPos text =
+      (m.store.Program.entries[page].line_count > 0 && first.used) ? first.text : nullptr;
+  m.engine.ResumePoint = text;
+  return text;
+}
 // Slot index in the current page of the first line labelled as "%d" writes n, or -1;
 // constant time.
 int FindLineNumber(const Machine& m, long long n);
