@@ -10,6 +10,7 @@
 
 #include "builtins/function-arguments.hpp"
 #include "eval/evaluator.hpp"
+#include "eval/values.hpp"
 #include "machine/errors.hpp"
 
 namespace ks700::builtins {
@@ -114,7 +115,9 @@ double Floor(double x) {
     out = raw < 0 ? -1 : raw > 0 ? 1 : 0;
     return true;
   }
-  const double x = Rounded(raw);
+  // A -0 argument is left as it is: every formula gives it the result of 0 or its
+  // negation, which the last step makes +0, and every range test treats it as 0.
+  const double x = eval::RoundToSixDecimals(raw);
   double y;
   switch (row) {
     case kSinRow:

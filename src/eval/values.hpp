@@ -2,6 +2,7 @@
 // rounding, comparisons with the collation table, and the KEY$ and RAN# items.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -76,7 +77,7 @@ int CompareRounded(double a, double b);
 // themselves: adding and taking away 2^52 rounds a smaller magnitude to a whole number.
 inline bool RoundsToItself(double x) {
   constexpr double kTwo52 = 4503599627370496.0;
-  const double a = x < 0 ? -x : x;
+  const double a = std::fabs(x);  // one mask, where a select takes five instructions
   return !(a < kTwo52) || (a + kTwo52) - kTwo52 == a;
 }
 // RoundToSixDecimals of a finite x below 2^52 with a fraction.
