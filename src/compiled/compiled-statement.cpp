@@ -1678,6 +1678,112 @@ bool RunShortAssignTick(Machine& m, FastStatement& s) {
   return true;
 }
 
+// V = an expression with functions, brackets, signs or powers in it, whose items end as
+// compiled: RunAssign's steps without its tests of what is kept.
+bool RunElementAssignTick(Machine& m, FastStatement& s) {
+  double* v = s.values;
+  double& result = v[kFastOperands];
+  if (!LoadValues(m, s) || !Evaluate(s, 0, v, result)) return false;
+  StoreNumber(*s.target, result);
+  const FastOutcome& o = s.outcome[0];
+  KeepLazily(m, s, o);
+  MoveOn(m, s, o);
+  return true;
+}
+
+// V = f a or V = f(a op b), a and b plain variables or constants: the reads and the
+// function straight, as a short assignment reads them. The short assignment's reads are
+// the target, a and b; its ends take their numbers from those, from the function's
+// result (kFunctionResult) or from its argument (kArgument).
+constexpr int kFunctionResult = FastShortAssign::kReads, kArgument = kFunctionResult + 1;
+
+template <int kOp>
+bool RunShortFunctionTick(Machine& m, FastStatement& s) {
+  const FastShortAssign& a = s.short_assign;
+  double x[kArgument + 1];
+  if (!ShortRead(a, 0, x[0]) || !ShortRead(a, 1, x[1])) return false;
+  double& argument = x[kArgument];
+  if constexpr (kOp == 0) {
+    argument = x[1];
+  } else {
+    if (!ShortRead(a, 2, x[2])) return false;
+    if constexpr (kOp == u'+') argument = x[1] + x[2];
+    if constexpr (kOp == u'-') argument = x[1] - x[2];
+    if constexpr (kOp == u'*') argument = x[1] * x[2];
+    if constexpr (kOp == u'/') {
+      if (x[2] == 0) return false;
+      argument = x[1] / x[2];
+    }
+  }
+  const FastOperand& f = s.operands[s.first[0]];
+  if (!ApplyFunction(m, f, argument, x[kFunctionResult])) return false;
+  StoreNumber(*s.target, x[kFunctionResult]);
+  const FastOutcome& o = s.outcome[0];
+  auto& pending = m.fast;
+  pending.pending_count = 1;
+  pending.pending_sets = o.sets;
+  FastPendingEnd& end = pending.pending[0];
+  end.outcome = &o;
+  end.number[0] = x[a.end_from[0]];
+  end.number[1] = x[a.end_from[1]];
+  MoveOn(m, s, o);
+  return true;
+}
+
+FastRunner ShortFunctionRunner(Machine& m, FastStatement& s) {
+  const int f = s.first[0];
+  if (s.element_count != 1 || s.operands[f].kind != operand::kFunction || s.operands[f].op != 0)
+    return nullptr;
+  const int x = s.operands[f].expression;
+  const int first = s.first[x];
+  const int op = s.operands[first].op;
+  const int second = op == 0 ? -1 : s.operands[first].next;
+  if (second >= 0 && s.operands[second].op != 0) return nullptr;
+  FastShortAssign& a = s.short_assign;
+  const int reads[FastShortAssign::kReads] = {0, first, second};
+  const int count = second < 0 ? 2 : 3;
+  for (int i = 0; i < count; ++i) {
+    const FastOperand& o = s.operands[reads[i]];
+    if (o.kind == operand::kVariable) {
+      a.slot[i] = &m.eval.Variables[o.slot];
+    } else if (o.kind == operand::kConstant) {
+      a.constant[i] = o.number;
+    } else {
+      return nullptr;
+    }
+    a.checked[i] = o.checked != 0;
+  }
+  for (int k = 0; k < 2; ++k) {
+    int from = s.outcome[0].number_from[k];
+    for (int c = 0; c < s.copy_count; ++c)
+      if (s.copy_to[c] == from) from = s.copy_from[c];
+    int read = -1;
+    if (from == f) read = kFunctionResult;
+    if (from == kFastOperands + x) read = kArgument;
+    for (int i = 0; i < count; ++i)
+      if (reads[i] == from) read = i;
+    if (read < 0) return nullptr;
+    a.end_from[k] = static_cast<std::uint8_t>(read);
+  }
+  switch (op) {
+    case 0: return RunShortFunctionTick<0>;
+    case u'+': return RunShortFunctionTick<u'+'>;
+    case u'-': return RunShortFunctionTick<u'-'>;
+    case u'*': return RunShortFunctionTick<u'*'>;
+    case u'/': return RunShortFunctionTick<u'/'>;
+    default: return nullptr;
+  }
+}
+
+FastRunner AssignRunner(Machine& m, FastStatement& s) {
+  const FastOutcome& o = s.outcome[0];
+  if (!o.plain || !o.slots_known || s.operands[0].kind != operand::kVariable)
+    return RunTick<RunAssign>;
+  s.target = &m.eval.Variables[s.operands[0].slot];
+  const FastRunner run = ShortFunctionRunner(m, s);
+  return run != nullptr ? run : RunElementAssignTick;
+}
+
 // IF a rel b (or IF a alone) over plain variables and constants, then `;` or THEN a
 // constant line: the sides are the operands themselves.
 template <bool kThen>
@@ -1842,7 +1948,7 @@ void ChooseRunner(Machine& m, FastStatement& s) {
     if (s.run == nullptr) s.run = RunPlainAssignTick;
   } else {
     switch (s.kind) {
-      case fast::kAssign: s.run = RunTick<RunAssign>; break;
+      case fast::kAssign: s.run = AssignRunner(m, s); break;
       case fast::kNext:
         if (s.operand_count == 1) s.target = &m.eval.Variables[s.operands[0].slot];
         s.run = RunNextTick;
