@@ -1034,7 +1034,7 @@ bool EvaluateChain(const FastStatement& s, int i, const double* v, double& out) 
 
 // The look-up of a jump's line: GOTO rounds to six decimals before it truncates; GOSUB
 // only truncates. A constant target keeps what it found, with the page it was found on.
-[[gnu::noinline]] int FindTarget(Machine& m, FastStatement& s, double value, bool rounded) {
+int FindTarget(Machine& m, FastStatement& s, double value, bool rounded) {
   const int index = store::FindLineNumber(
       m, rounded ? engine::GotoLineNumber(value) : engine::GosubLineNumber(value));
   if (s.constant_target) {
@@ -1046,8 +1046,7 @@ bool EvaluateChain(const FastStatement& s, int i, const double* v, double& out) 
 
 // The slot of the line a jump goes to, or -1. The kept page is -1 until a constant
 // target is first looked up, and stays so for any other target, so one test finds it.
-[[gnu::always_inline]] inline int TargetLine(Machine& m, FastStatement& s, double value,
-                                             bool rounded) {
+inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) {
   if (s.target_page == m.engine.CurrentPage) return s.target_line;
   return FindTarget(m, s, value, rounded);
 }
