@@ -1621,10 +1621,13 @@ bool RunEmptyTick(Machine& m, FastStatement& s) {
 }
 
 // V = a sum of plain variables and constants, ending as compiled.
+// kElements: with functions, brackets, signs or powers in it too.
+template <bool kElements = false>
 bool RunPlainAssignTick(Machine& m, FastStatement& s) {
   double* v = s.values;
   double& result = v[kFastOperands];
-  if (!LoadOperands(m, s) || !Evaluate(s, 0, v, result)) return false;
+  if (!(kElements ? LoadValues(m, s) : LoadOperands(m, s)) || !Evaluate(s, 0, v, result))
+    return false;
   StoreNumber(*s.target, result);
   const FastOutcome& o = s.outcome[0];
   KeepLazily(m, s, o);
@@ -1677,16 +1680,41 @@ bool RunShortAssignTick(Machine& m, FastStatement& s) {
   return true;
 }
 
-// V = an expression with functions, brackets, signs or powers in it, whose items end as
-// compiled: RunAssign's steps without its tests of what is kept.
-bool RunElementAssignTick(Machine& m, FastStatement& s) {
-  double* v = s.values;
-  double& result = v[kFastOperands];
-  if (!LoadValues(m, s) || !Evaluate(s, 0, v, result)) return false;
-  StoreNumber(*s.target, result);
-  const FastOutcome& o = s.outcome[0];
-  KeepLazily(m, s, o);
-  MoveOn(m, s, o);
+// The reads of a short statement: operand 0, the target, a plain variable; then a and
+// b, each a plain variable or a constant. False for any other operand.
+bool SetShortReads(Machine& m, FastStatement& s, const int* reads, int count) {
+  FastShortAssign& a = s.short_assign;
+  for (int i = 0; i < count; ++i) {
+    const FastOperand& o = s.operands[reads[i]];
+    if (o.kind == operand::kVariable) {
+      a.slot[i] = &m.eval.Variables[o.slot];
+    } else if (o.kind == operand::kConstant && i > 0) {
+      a.constant[i - 1] = o.number;
+    } else {
+      return false;
+    }
+    a.checked[i] = o.checked != 0;
+  }
+  return true;
+}
+
+// Where each end of a short statement takes its number: a read (a copy's is its first's),
+// or the operand computed[j] (an operand, or kFastOperands + an expression), which the
+// runner keeps as read kReads + j. False when it is neither.
+bool SetShortEnds(FastStatement& s, const int* reads, int count, const int* computed,
+                  int computed_count) {
+  for (int k = 0; k < 2; ++k) {
+    int from = s.outcome[0].number_from[k];
+    for (int c = 0; c < s.copy_count; ++c)
+      if (s.copy_to[c] == from) from = s.copy_from[c];
+    int read = -1;
+    for (int j = 0; j < computed_count; ++j)
+      if (computed[j] == from) read = FastShortAssign::kReads + j;
+    for (int i = 0; i < count; ++i)
+      if (reads[i] == from) read = i;
+    if (read < 0) return false;
+    s.short_assign.end_from[k] = static_cast<std::uint8_t>(read);
+  }
   return true;
 }
 
@@ -1738,32 +1766,11 @@ FastRunner ShortFunctionRunner(Machine& m, FastStatement& s) {
   const int op = s.operands[first].op;
   const int second = op == 0 ? -1 : s.operands[first].next;
   if (second >= 0 && s.operands[second].op != 0) return nullptr;
-  FastShortAssign& a = s.short_assign;
   const int reads[FastShortAssign::kReads] = {0, first, second};
   const int count = second < 0 ? 2 : 3;
-  for (int i = 0; i < count; ++i) {
-    const FastOperand& o = s.operands[reads[i]];
-    if (o.kind == operand::kVariable) {
-      a.slot[i] = &m.eval.Variables[o.slot];
-    } else if (o.kind == operand::kConstant) {
-      a.constant[i] = o.number;
-    } else {
-      return nullptr;
-    }
-    a.checked[i] = o.checked != 0;
-  }
-  for (int k = 0; k < 2; ++k) {
-    int from = s.outcome[0].number_from[k];
-    for (int c = 0; c < s.copy_count; ++c)
-      if (s.copy_to[c] == from) from = s.copy_from[c];
-    int read = -1;
-    if (from == f) read = kFunctionResult;
-    if (from == kFastOperands + x) read = kArgument;
-    for (int i = 0; i < count; ++i)
-      if (reads[i] == from) read = i;
-    if (read < 0) return nullptr;
-    a.end_from[k] = static_cast<std::uint8_t>(read);
-  }
+  const int computed[] = {f, kFastOperands + x};  // kFunctionResult, kArgument
+  if (!SetShortReads(m, s, reads, count) || !SetShortEnds(s, reads, count, computed, 2))
+    return nullptr;
   switch (op) {
     case 0: return RunShortFunctionTick<0>;
     case u'+': return RunShortFunctionTick<u'+'>;
@@ -1780,7 +1787,7 @@ FastRunner AssignRunner(Machine& m, FastStatement& s) {
     return RunTick<RunAssign>;
   s.target = &m.eval.Variables[s.operands[0].slot];
   const FastRunner run = ShortFunctionRunner(m, s);
-  return run != nullptr ? run : RunElementAssignTick;
+  return run != nullptr ? run : RunPlainAssignTick<true>;
 }
 
 // IF a rel b (or IF a alone) over plain variables and constants, then `;` or THEN a
@@ -1861,32 +1868,11 @@ FastRunner ShortAssignRunner(Machine& m, FastStatement& s) {
   const int op = s.operands[first].op;
   const int second = op == 0 ? -1 : s.operands[first].next;
   if (second >= 0 && s.operands[second].op != 0) return nullptr;
-  FastShortAssign& a = s.short_assign;
   const int reads[FastShortAssign::kReads] = {0, first, second};
   const int count = second < 0 ? 2 : 3;
-  for (int i = 0; i < count; ++i) {
-    const FastOperand& o = s.operands[reads[i]];
-    if (o.kind == operand::kVariable) {
-      a.slot[i] = &m.eval.Variables[o.slot];
-    } else if (o.kind == operand::kConstant && i > 0) {
-      a.constant[i - 1] = o.number;
-    } else {
-      return nullptr;
-    }
-    a.checked[i] = o.checked != 0;
-  }
-  // Operands 0 and up are the reads' (a copy's reads its first's), the result the last.
-  for (int k = 0; k < 2; ++k) {
-    int from = s.outcome[0].number_from[k];
-    for (int c = 0; c < s.copy_count; ++c)
-      if (s.copy_to[c] == from) from = s.copy_from[c];
-    int read = -1;
-    if (from == kFastOperands) read = FastShortAssign::kReads;
-    for (int i = 0; i < count; ++i)
-      if (reads[i] == from) read = i;
-    if (read < 0) return nullptr;
-    a.end_from[k] = static_cast<std::uint8_t>(read);
-  }
+  const int computed[] = {kFastOperands};  // the result
+  if (!SetShortReads(m, s, reads, count) || !SetShortEnds(s, reads, count, computed, 1))
+    return nullptr;
   switch (op) {
     case 0: return RunShortAssignTick<0>;
     case u'+': return RunShortAssignTick<u'+'>;
@@ -1944,7 +1930,7 @@ void ChooseRunner(Machine& m, FastStatement& s) {
              s.outcome[0].slots_known && s.operands[0].kind == operand::kVariable) {
     s.target = &m.eval.Variables[s.operands[0].slot];
     s.run = ShortAssignRunner(m, s);
-    if (s.run == nullptr) s.run = RunPlainAssignTick;
+    if (s.run == nullptr) s.run = RunPlainAssignTick<>;
   } else {
     switch (s.kind) {
       case fast::kAssign: s.run = AssignRunner(m, s); break;
