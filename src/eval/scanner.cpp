@@ -470,7 +470,9 @@ inline int Replay(Machine& m, const ScanMemo& e) {
 }  // namespace
 
 int NextItem(Machine& m) {
-  if (m.compiled_statements) {
+  // On the command line (a listing's COMMAND leaves a statement there) the trailing items
+  // keep what was read before them: the scanner proper does that.
+  if (m.compiled_statements && !DropsTrailingItems(m)) {
     std::uint32_t off;
     if (ListingOffset(m, m.eval.ScanCursor, off)) return MemoItem(m, off);
     // The tables are built at the first item read from the listing. Reading without

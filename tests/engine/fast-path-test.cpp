@@ -496,6 +496,8 @@ const Case kCases[] = {
      u"[P0]\n10 FOR K=0 TO 8:Z(K+1)=Z(K)+K:A(K)=Z(K+1)-A(K):NEXT K:C=Z(9)\n"
      u"20 B$=\"X\":D=A(1)\n"},
     {"a subscript out of the slots", u"[P0]\n10 K=500:Z(K)=1\n"},
+    {"a command word as a subscript", u"[P0]\n10 Z(COMMAND 1\n"},
+    {"a command word as a subscript, then a control", u"[P0]10 Z(COMMAND\u0011"},
     {"skipped statements passed again",
      u"[P0]\n10 A=A+1:DATA 1,XY,$,Z(1/0),&Q:CLEAR $:LIST B(A=2),\"\\Q\"\n"
      u"20 IF A<3 THEN 10\n"},
