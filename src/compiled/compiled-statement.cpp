@@ -1215,8 +1215,9 @@ struct Values {
 
 // What a numeric end needs of its run: each item's number and slot, taken when the
 // statement ends, so that the end can be written later whatever runs meanwhile.
-[[gnu::always_inline]] inline void Keep(Machine& m, const FastStatement& s, const FastOutcome& o,
-                                        FastPendingEnd& end) {
+// Out of line: the ends whose slots are known keep less, and the runners stay small.
+[[gnu::noinline]] void Keep(Machine& m, const FastStatement& s, const FastOutcome& o,
+                            FastPendingEnd& end) {
   end.outcome = &o;
   const Plan* plans[2] = {&o.current, &o.saved};
   for (int i = 0; i < 2; ++i) {
