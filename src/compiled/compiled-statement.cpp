@@ -1734,7 +1734,7 @@ inline int OnTargetLine(Machine& m, FastStatement& s, int t) {
 }
 
 // ON ... GOTO and ON ... GOSUB to lines of the page: the selector truncated picks the end.
-bool RunOn(Machine& m, FastStatement& s, bool lazy) {
+[[gnu::always_inline]] inline bool RunOn(Machine& m, FastStatement& s, bool lazy) {
   double* v = s.values;
   if (!LoadValues(m, s) || !Evaluate(s, 0, v, v[kFastOperands])) return false;
   const long long k = TruncateToward0(v[kFastOperands]);
@@ -1773,7 +1773,7 @@ inline bool ChangesLcd(const Machine& m, const FastStatement& s, int column) {
 }
 
 // One PRINT step: the columns, the number shown when it fits on the line, the end.
-bool RunPrint(Machine& m, FastStatement& s, bool lazy) {
+[[gnu::always_inline]] inline bool RunPrint(Machine& m, FastStatement& s, bool lazy) {
   const std::uint8_t end = s.print_end;
   // A run of compiled ticks never ends waiting for a key: the full tick enters the wait.
   if (lazy && (end == print_end::kWaits || end == print_end::kWaitsAtEnd)) return false;
