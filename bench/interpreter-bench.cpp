@@ -84,6 +84,7 @@ constexpr Shape kShapes[] = {
     {"GOSUB 100", u"GOSUB 100"},
     {"GOSUB #1", u"GOSUB #1", u"[P1]\n10 RETURN\n"},
     {"ON K GOSUB", u"ON K GOSUB 100,100,100"},
+    {"ON K GOTO", u"ON K GOTO 30,30,30"},
     {"A$=S$", u"A$=S$"},
     {"LET A$=\"XY\"", u"LET A$=\"XY\""},
     {"A$=S$+\"X\"", u"A$=S$+\"X\""},

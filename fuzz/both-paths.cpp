@@ -76,6 +76,20 @@ void Compare(Session& normal, Session& compiled) {
       "the line");
   Check(a.engine.ForDepth == b.engine.ForDepth && a.engine.GosubDepth == b.engine.GosubDepth,
         "the stacks");
+  // What PRINT leaves besides the LCD: the whole line, the wait it starts, the resume.
+  Check(
+      a.eval.DisplayColumn == b.eval.DisplayColumn &&
+          a.eval.ClearBeforePrint == b.eval.ClearBeforePrint &&
+          std::memcmp(a.eval.DisplayBuffer, b.eval.DisplayBuffer, sizeof a.eval.DisplayBuffer) == 0,
+      "the display line");
+  Check(View(a.eval.FormattedText) == View(b.eval.FormattedText), "the FormattedText");
+  Check(a.engine.PreviousState == b.engine.PreviousState &&
+            a.engine.ResumeToken == b.engine.ResumeToken &&
+            a.engine.ResumeContext == b.engine.ResumeContext &&
+            a.engine.WaitCounter == b.engine.WaitCounter &&
+            a.engine.StateAfterScroll == b.engine.StateAfterScroll &&
+            a.eval.SavedContext == b.eval.SavedContext,
+        "the PRINT state");
   Check(a.input.BlinkCounter == b.input.BlinkCounter &&
             a.input.CursorVisible == b.input.CursorVisible,
         "the blink");

@@ -5,16 +5,20 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "builtins/numeric-functions.hpp"
 #include "builtins/string-functions.hpp"
+#include "compiled/compiled-output.hpp"
 #include "engine/jumps.hpp"
 #include "engine/loops.hpp"
 #include "engine/run-state.hpp"
 #include "eval/evaluator.hpp"
 #include "eval/scan-memo.hpp"
 #include "eval/values.hpp"
+#include "machine/display-line.hpp"
+#include "machine/state-change.hpp"
 #include "machine/text.hpp"
 #include "store/listing-loader.hpp"
 
@@ -68,6 +72,9 @@ class Compiler {
       case token::kIf: done = If(*e); break;
       case token::kGoto: done = Jump(*e, fast::kGoto); break;
       case token::kGosub: done = Jump(*e, fast::kGosub); break;
+      case token::kOn: done = On(*e); break;
+      case token::kPrint: done = Print(*e); break;
+      case token::kEnd: done = Alone(*e, fast::kEnd, token::kEnd); break;
       case token::kLet: {
         // LET reads the variable and its '=' as a primary does; the assignment follows.
         StartPrimary();
@@ -79,13 +86,7 @@ class Compiler {
           done = Assign(*v);
         break;
       }
-      case token::kReturn:
-        StartPrimary();
-        Read(*e, -1);
-        s_.kind = fast::kReturn;
-        s_.outcome[0] = Capture(token::kEndOfStatement, context::kNone);
-        done = true;
-        break;
+      case token::kReturn: done = Alone(*e, fast::kReturn, token::kEndOfStatement); break;
       default: break;
     }
     return done && ok_;
@@ -789,6 +790,169 @@ class Compiler {
     return true;
   }
 
+  // A statement that reads nothing after its keyword (RETURN, END), ending at `token`.
+  bool Alone(const ScanMemo& keyword, std::uint8_t kind, int token) {
+    StartPrimary();
+    Read(keyword, -1);
+    s_.kind = kind;
+    s_.outcome[0] = Capture(token, context::kNone);
+    return true;
+  }
+
+  // ON sum GOTO|GOSUB primary, primary, ... with line targets. Its ends: [0] the selector
+  // below 1, [1..n] each target taken, [n+1] the selector beyond the list.
+  bool On(const ScanMemo& keyword) {
+    StartPrimary();
+    Read(keyword, -1);
+    cur_.type = item::kNone;
+    if (!Sum(0, false) || last_->kind != memo::kKeyword ||
+        (token_ != token::kGoto && token_ != token::kGosub))
+      return false;
+    s_.on_gosub = token_ == token::kGosub;
+    FastOutcome ends[kFastOperands + 2];
+    int n = 0;
+    cur_.type = item::kEndOfLine;  // the rest of the line is skipped
+    ends[0] = Capture(token::kEndOfLine, context::kNone);
+    while (true) {
+      cur_.type = item::kNone;
+      const int target = Primary(false);
+      if (target < 0 || n == kFastOperands) return false;
+      // A target must be numeric; a string is the normal path's error.
+      if (cur_.type != item::kNumber && cur_.type != item::kNumericVariable) return false;
+      s_.targets[n++] = static_cast<std::uint8_t>(target);
+      const Plan read = cur_;
+      cur_.type = item::kNone;  // as it enters the line
+      ends[n] = Capture(token::kEndOfStatement, context::kNone);
+      cur_ = read;
+      if (last_->kind == memo::kToken && token_ == u',') continue;
+      if (last_->kind != memo::kEnd) return false;  // a page target, or anything else
+      break;
+    }
+    cur_.type = item::kEndOfLine;
+    ends[n + 1] = Capture(token::kEndOfLine, context::kNone);
+    s_.target_count = static_cast<std::uint8_t>(n);
+    s_.kind = fast::kOn;
+    return ok_ && KeepMore(ends, n + 2);
+  }
+
+  // PRINT's keyword as the primary level reads it; the statement level clears the item.
+  bool Print(const ScanMemo& keyword) {
+    StartPrimary();
+    Read(keyword, -1);
+    const int zero = AddConstant(0);
+    if (zero < 0) return false;
+    cur_.type = item::kNone;
+    cur_.slot = Plan::kNull;
+    cur_.number = static_cast<std::int16_t>(zero);
+    return PrintStep(false);
+  }
+
+ public:
+  // The PRINT step after a ';', on the next tick, with the token and the CurrentItem the
+  // step before left: the item's type and computed flag, which the step may keep.
+  bool ContinuePrint(const FastOutcome& before) {
+    const Plan& entry = before.current;
+    if (entry.type == Plan::kKeep || entry.type == item::kNone || entry.computed == Plan::kKeep)
+      return false;
+    cur_.type = entry.type;
+    cur_.computed = entry.computed;
+    token_ = before.token;
+    return PrintStep(true) && ok_;
+  }
+
+ private:
+  // PrintStatement's one step: the arguments up to the first one shown, as EvaluateSum
+  // reads them (CSR columns, a numeric sum, or nothing), and the separator after each.
+  bool PrintStep(bool continues) {
+    s_.kind = fast::kPrint;
+    s_.print_continues = continues;
+    int context = context::kPrint;
+    bool primaries = false;  // a primary read makes ValueProduced 1
+    bool first = true;
+    while (true) {
+      const ScanMemo* e = Peek();
+      if (e == nullptr) return false;
+      bool column = false;
+      if (e->kind == memo::kEnd) {
+        // An argument left out: the primary level ends PRINT's context there, and waits
+        // unless a ';' (or the keyword) stands before it.
+        StartPrimary();
+        Read(*e, -1);
+        if (previous_ != u';' && previous_ != token::kPrint) return false;
+        context = context::kNone;
+      } else if (e->kind == memo::kKeyword && e->token == token::kCsr) {
+        // CSR sum: the column, and an item of its own that shows nothing.
+        if (s_.print_columns == 2) return false;
+        StartPrimary();
+        Read(*e, -1);
+        cur_.type = item::kNone;
+        if (!Sum(s_.print_columns, false)) return false;
+        if (cur_.type != item::kNumber && cur_.type != item::kNumericVariable) return false;
+        ++s_.print_columns;
+        cur_.type = item::kCsr;
+        column = true;
+        primaries = true;
+      } else {
+        if (!Sum(2, false) || cur_.number < 0) return false;
+        if (cur_.type != item::kNumber && cur_.type != item::kNumericVariable) return false;
+        s_.print_shows = true;
+        primaries = true;
+      }
+      const bool ends = last_->kind == memo::kEnd;
+      if (!ends && (last_->kind != memo::kToken || (token_ != u';' && token_ != u',')))
+        return false;
+      if (first) {
+        s_.resume_token = token_;
+        s_.resume_context = context;
+        if (ends && cur_.type == item::kNone) {
+          s_.print_end = compiled::print_end::kBare;
+          context = context::kNone;
+          break;
+        }
+        first = false;
+      }
+      if (!ends) {
+        s_.resume_token = token_;
+        s_.resume_context = context;
+        if (token_ == u',') {
+          s_.print_end = compiled::print_end::kWaits;
+          break;
+        }
+        if (column) continue;  // a column shows nothing: the next argument follows at once
+        s_.print_end = compiled::print_end::kGoesOn;
+        break;
+      }
+      if (previous_ == u',') return false;  // the normal path's error
+      s_.print_end =
+          previous_ == u';' ? compiled::print_end::kQuiet : compiled::print_end::kWaitsAtEnd;
+      context = context::kNone;
+      s_.resume_token = token_;
+      s_.resume_context = context;
+      break;
+    }
+    s_.outcome[0] = Capture(token_, context);
+    // The statement level writes 0 after a statement; a step under way leaves what its
+    // primaries left.
+    s_.outcome[0].value_produced = continues ? (primaries ? 1 : -1) : 0;
+    return true;
+  }
+
+  // The ends beyond the two a statement holds, into the pool.
+  bool KeepMore(const FastOutcome* ends, int count) {
+    auto& f = m_.fast;
+    if (!f.more_outcomes) {
+      const std::uint32_t capacity = f.statement_capacity + 64;
+      f.more_outcomes.reset(new (std::nothrow) FastOutcome[capacity]());
+      if (!f.more_outcomes) return false;
+      f.more_capacity = capacity;
+    }
+    if (f.more_used + count > f.more_capacity) return false;
+    s_.more = f.more_used;
+    s_.more_count = static_cast<std::uint8_t>(count);
+    for (int i = 0; i < count; ++i) f.more_outcomes[f.more_used++] = ends[i];
+    return true;
+  }
+
   Machine& m_;
   std::uint32_t pos_;
   FastStatement& s_;
@@ -856,6 +1020,21 @@ FastStatement* Compile(Machine& m, std::uint32_t pos) {
   for (FastOutcome& o : s.outcome) o.sets = FieldsSet(o);
   ChooseRunner(m, s);
   f.statement_index[pos] = static_cast<std::uint16_t>(++f.statement_count);
+  return &s;
+}
+
+// The PRINT step after `step`'s ';', compiled where the statement's own records are, but
+// found only through `step`: its position may start another statement too.
+FastStatement* CompileNextStep(Machine& m, const FastStatement& step) {
+  auto& f = m.fast;
+  if (f.statement_count >= f.statement_capacity) return nullptr;
+  FastStatement& s = f.statements[f.statement_count];
+  s = FastStatement{};
+  Compiler compiler(m, step.outcome[0].next, s);
+  if (!compiler.ContinuePrint(step.outcome[0]) || !Consistent(s)) return nullptr;
+  for (FastOutcome& o : s.outcome) o.sets = FieldsSet(o);
+  ChooseRunner(m, s);
+  ++f.statement_count;
   return &s;
 }
 
@@ -1313,9 +1492,8 @@ struct Values {
 // The end of a numeric statement: the ScanCursor now (a jump sets its own), the rest now
 // or, in a run of compiled ticks, kept until something reads it. An end that sets every
 // field replaces the ends kept before it.
-[[gnu::always_inline]] inline void End(Machine& m, FastStatement& s, int outcome, bool jumps,
-                                       bool lazy) {
-  const FastOutcome& o = s.outcome[outcome];
+[[gnu::always_inline]] inline void EndAt(Machine& m, FastStatement& s, const FastOutcome& o,
+                                         bool jumps, bool lazy) {
   if (!lazy) {
     if (!jumps) m.eval.ScanCursor = m.fast.text + o.next;
     FastPendingEnd end;
@@ -1330,6 +1508,11 @@ struct Values {
   } else if (o.token == token::kEndOfLine) {
     engine::AdvanceLine(m);
   }
+}
+
+[[gnu::always_inline]] inline void End(Machine& m, FastStatement& s, int outcome, bool jumps,
+                                       bool lazy) {
+  EndAt(m, s, s.outcome[outcome], jumps, lazy);
 }
 
 // The end of a statement over strings: its texts are the run's own, so written at once.
@@ -1531,6 +1714,134 @@ bool RunPageJump(Machine& m, FastStatement& s, double p, bool lazy) {
   return true;
 }
 
+constexpr std::int16_t kUnknownLine = -2;
+
+// The slot of ON's target t, or -1; a constant finds the same line every time on a page.
+inline int OnTargetLine(Machine& m, FastStatement& s, int t) {
+  const int operand = s.targets[t];
+  const int page = m.engine.CurrentPage;
+  const bool constant = s.operands[operand].kind == operand::kConstant;
+  if (constant && s.target_page == page && s.target_lines[t] != kUnknownLine)
+    return s.target_lines[t];
+  const int index = store::FindLineNumber(m, TruncateToward0(s.values[operand]));
+  if (constant) {
+    if (s.target_page != page) {
+      for (std::int16_t& line : s.target_lines) line = kUnknownLine;
+      s.target_page = page;
+    }
+    s.target_lines[t] = static_cast<std::int16_t>(index);
+  }
+  return index;
+}
+
+// ON ... GOTO and ON ... GOSUB to lines of the page: the selector truncated picks the end.
+[[gnu::always_inline]] inline bool RunOn(Machine& m, FastStatement& s, bool lazy) {
+  double* v = s.values;
+  if (!LoadValues(m, s) || !Evaluate(s, 0, v, v[kFastOperands])) return false;
+  const long long k = TruncateToward0(v[kFastOperands]);
+  const FastOutcome* ends = &m.fast.more_outcomes[s.more];
+  if (k <= 0) {
+    EndAt(m, s, ends[0], false, lazy);
+    return true;
+  }
+  auto& e = m.engine;
+  if (s.on_gosub && e.GosubDepth >= kGosubDepthLimit) return false;
+  if (k > s.target_count) {
+    EndAt(m, s, ends[s.target_count + 1], false, lazy);
+    return true;
+  }
+  const int index = OnTargetLine(m, s, static_cast<int>(k - 1));
+  if (index < 0) return false;
+  if (s.on_gosub) engine::PushNextLine(m);
+  e.CurrentLine = index;
+  m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
+  EndAt(m, s, ends[k], true, lazy);
+  return true;
+}
+
+// Whether the step would change what the LCD shows: the line's units, or the column the
+// visible part follows.
+inline bool ChangesLcd(const Machine& m, const FastStatement& s, int column) {
+  const auto& ev = m.eval;
+  if (ev.ClearBeforePrint) return true;
+  int after = column;
+  if (s.print_end == print_end::kBare) after = 0;
+  if (s.print_shows) {
+    after = column + s.shown.length;
+    if (!LineHolds(m, column, s.shown)) return true;
+  }
+  return after != ev.DisplayColumn;
+}
+
+// One PRINT step: the columns, the number shown when it fits on the line, the end.
+[[gnu::always_inline]] inline bool RunPrint(Machine& m, FastStatement& s, bool lazy) {
+  const std::uint8_t end = s.print_end;
+  // A run of compiled ticks never ends waiting for a key: the full tick enters the wait.
+  if (lazy && (end == print_end::kWaits || end == print_end::kWaitsAtEnd)) return false;
+  double* v = s.values;
+  double* r = v + kFastOperands;
+  if (!LoadValues(m, s)) return false;
+  auto& ev = m.eval;
+  int column = ev.DisplayColumn;
+  for (int i = 0; i < s.print_columns; ++i) {
+    if (!Evaluate(s, i, v, r[i])) return false;
+    const long long n = TruncateToward0(r[i]);
+    if (n < 0 || n > kLcdColumns - 1) return false;  // CSR reports it
+    column = static_cast<int>(n);
+  }
+  const FastOutcome& o = s.outcome[0];
+  if (s.print_shows &&
+      (!Evaluate(s, 2, v, r[2]) || !FormatShown(m, v[o.current.number], column, s.shown)))
+    return false;
+  // What the LCD shows changes only between runs of compiled ticks, where the front ends
+  // look: a step that changes it is the full tick's.
+  if (lazy && ChangesLcd(m, s, column)) return false;
+  m.engine.WaitCounter = 0;
+  ev.DisplayColumn = column;
+  if (ev.ClearBeforePrint) {
+    ClearDisplay(m);
+    ev.ClearBeforePrint = 0;
+  }
+  if (s.print_shows) ShowFormatted(m, s.shown);
+  EndPrintStep(m, end, s.resume_token, s.resume_context);
+  if (s.print_continues) {
+    // A step of a statement under way ends no line: the next tick reads that end again.
+    m.eval.ScanCursor = m.fast.text + o.next;
+    if (lazy) {
+      KeepLazily(m, s, o);
+    } else {
+      FastPendingEnd kept;
+      Keep(m, s, o, kept);
+      ApplyEnd(m, kept);
+    }
+  } else {
+    EndAt(m, s, o, false, lazy);
+  }
+  if (end == print_end::kGoesOn) {
+    // The next tick goes on with the statement: its next step, not what starts there.
+    if (!s.next_step_tried) {
+      s.next_step_tried = true;
+      s.next_step = CompileNextStep(m, s);
+    }
+    m.fast.print_step = s.next_step;
+    m.fast.print_step_pos = ev.ScanCursor;
+    if (lazy) {
+      s.follow_pos = ev.ScanCursor;
+      s.follow = s.next_step;
+    }
+  }
+  return true;
+}
+
+// END halts; in a run of compiled ticks it is the full tick's, as a run never ends waiting
+// for a key.
+inline bool RunEnd(Machine& m, FastStatement& s, bool lazy) {
+  if (lazy) return false;
+  SetRunState(m.engine, run::kHalted);
+  End(m, s, 0, false, false);
+  return true;
+}
+
 // A numeric statement, its end written at once.
 bool RunStatement(Machine& m, FastStatement& s) {
   switch (s.kind) {
@@ -1543,6 +1854,9 @@ bool RunStatement(Machine& m, FastStatement& s) {
     case fast::kGosub: return RunJump(m, s, false);
     case fast::kReturn: return RunReturn(m, s, false);
     case fast::kEmpty: End(m, s, 0, false, false); return true;
+    case fast::kOn: return RunOn(m, s, false);
+    case fast::kPrint: return RunPrint(m, s, false);
+    case fast::kEnd: return RunEnd(m, s, false);
     default: return false;
   }
 }
@@ -1557,6 +1871,17 @@ inline FastStatement* StatementAtCursor(Machine& m) {
   std::uint16_t index = f.statement_index[off];
   if (index == kNoRecord) return nullptr;
   return index != 0 ? &f.statements[index - 1] : Compile(m, off);
+}
+
+// The record the next tick of a run starts: the statement at the ScanCursor, or the next
+// step of a PRINT under way, which only the step before leads to. A run starts with no
+// PRINT under way, so one under way is the last step's of the run.
+inline FastStatement* StatementOrStep(Machine& m) {
+  const auto& f = m.fast;
+  const int context = f.pending_count == 0 ? m.engine.StatementContext
+                                           : f.pending[f.pending_count - 1].outcome->context;
+  if (context != context::kPrint) return StatementAtCursor(m);
+  return m.eval.ScanCursor == f.print_step_pos ? f.print_step : nullptr;
 }
 
 // An empty statement in a run: the ScanCursor moves past its end, or to the next line
@@ -1912,16 +2237,24 @@ void ListReads(Machine& m, FastStatement& s) {
   s.read_count = static_cast<std::uint8_t>(n);
 }
 
+// What a run keeps of an end: its slots when they are known, where its numbers come from.
+void PrepareEnd(Machine& m, const FastStatement& s, FastOutcome& o) {
+  o.slots_known = !s.text_runner && KnownSlot(m, o.current.slot, o.known_slot[0]) &&
+                  KnownSlot(m, o.saved.slot, o.known_slot[1]);
+  o.number_from[0] = NumberFrom(o.current);
+  o.number_from[1] = NumberFrom(o.saved);
+}
+
 void ChooseRunner(Machine& m, FastStatement& s) {
   ListReads(m, s);
   s.only_subscripted = true;
   for (int k = 0; k < s.element_count; ++k)
     s.only_subscripted &= s.operands[s.elements[k]].kind == operand::kElement;
-  for (FastOutcome& o : s.outcome) {
-    o.slots_known = !s.text_runner && KnownSlot(m, o.current.slot, o.known_slot[0]) &&
-                    KnownSlot(m, o.saved.slot, o.known_slot[1]);
-    o.number_from[0] = NumberFrom(o.current);
-    o.number_from[1] = NumberFrom(o.saved);
+  for (FastOutcome& o : s.outcome) PrepareEnd(m, s, o);
+  for (int i = 0; i < s.more_count; ++i) {
+    FastOutcome& o = m.fast.more_outcomes[s.more + i];
+    o.sets = FieldsSet(o);
+    PrepareEnd(m, s, o);
   }
   if (s.kind == fast::kEmpty) {
     s.run = RunEmptyTick;
@@ -1947,12 +2280,22 @@ void ChooseRunner(Machine& m, FastStatement& s) {
         break;
       case fast::kGoto:
       case fast::kGosub: s.run = JumpRunner(s); break;
+      case fast::kOn: s.run = RunTick<RunOn>; break;
+      case fast::kPrint: s.run = RunTick<RunPrint>; break;
+      case fast::kEnd: s.run = RunTick<RunEnd>; break;
       default: s.run = RunTick<RunReturn>; break;
     }
   }
 }
 
 }  // namespace
+
+bool RunCompiledPrintStep(Machine& m) {
+  auto& f = m.fast;
+  if (f.print_step == nullptr || m.eval.ScanCursor != f.print_step_pos) return false;
+  SettleEvaluatorState(m);
+  return RunPrint(m, *f.print_step, false);
+}
 
 bool RunCompiledStatement(Machine& m) {
   SettleEvaluatorState(m);
@@ -1965,7 +2308,7 @@ long long RunDeferredTicks(Machine& m, long long max) {
   auto& ev = m.eval;
   long long ran = 0;
   if (max <= 0 || e.StateAfterScroll == run::kHalted) return 0;
-  FastStatement* s = StatementAtCursor(m);
+  FastStatement* s = StatementOrStep(m);
   while (s != nullptr) {
     // The empty statement, the commonest tick after NEXT loops back, without a call.
     if (s->kind == fast::kEmpty) {

@@ -1,8 +1,9 @@
 // Compiled statements: the commonest statement shapes of a listing (assignments of numbers
 // and joined strings, with or without LET, FOR, NEXT, IF on a comparison or on a number,
-// GOTO, GOSUB, RETURN, an empty statement) over constants, PI, plain or subscripted
-// variables, brackets, signs, '^' and the one-argument numeric functions are compiled at
-// their first run and then run without the scanner, leaving what the normal path leaves.
+// GOTO, GOSUB, RETURN, ON to lines, PRINT of columns and numbers, END, an empty statement)
+// over constants, PI, plain or subscripted variables, brackets, signs, '^' and the
+// one-argument numeric functions are compiled at their first run and then run without
+// the scanner, leaving what the normal path leaves.
 //
 // Adding a shape:
 //  1. Give it a kind in machine.hpp's namespace fast and recognise it where a statement is
@@ -25,6 +26,11 @@ namespace ks700::compiled {
 // form and nothing about it is irregular this time; false leaves the machine untouched
 // for the normal path (which then raises any error there is).
 bool RunCompiledStatement(Machine& m);
+
+// The next step of a PRINT under way at the ScanCursor, as eval::PrintStatement would run
+// it, when the step before was compiled and this one has a compiled form; false leaves
+// the machine untouched for the normal path.
+bool RunCompiledPrintStep(Machine& m);
 
 // Up to `max` ticks of compiled statements inside a run of them, fewer when a statement
 // takes the normal path or the page runs out: each statement's stores, its jump, the

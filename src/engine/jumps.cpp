@@ -223,6 +223,15 @@ void GosubStatement(Machine& m) {
   EndStatementHere(m);
 }
 
+void PushNextLine(Machine& m) {
+  auto& e = m.engine;
+  int next = e.CurrentLine + 1;
+  TextPos text = nullptr;
+  if (next < kLineSlotsPerPage && store::SlotOf(m, e.CurrentPage, next).used)
+    text = store::SlotOf(m, e.CurrentPage, next).text;
+  PushGosub(m, e.CurrentPage, next, text);
+}
+
 void ReturnStatement(Machine& m) {
   auto& e = m.engine;
   if (e.GosubDepth == 0) {
@@ -245,16 +254,6 @@ void SkipLine(Machine& m) {
   m.eval.CurrentToken = token::kEndOfLine;
   m.eval.CurrentItem.type = item::kEndOfLine;
   m.engine.StatementContext = context::kNone;
-}
-
-// The return point of ON ... GOSUB: the start of the next line.
-void PushNextLine(Machine& m) {
-  auto& e = m.engine;
-  int next = e.CurrentLine + 1;
-  TextPos text = nullptr;
-  if (next < kLineSlotsPerPage && store::SlotOf(m, e.CurrentPage, next).used)
-    text = store::SlotOf(m, e.CurrentPage, next).text;
-  PushGosub(m, e.CurrentPage, next, text);
 }
 
 void OnSelected(Machine& m, bool gosub, double v, bool page_target) {

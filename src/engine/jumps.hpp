@@ -36,6 +36,9 @@ inline void PushGosub(Machine& m, int page, int line, TextPos return_pos) {
   ++e.GosubDepth;
 }
 
+// The return point of ON ... GOSUB: the start of the line after the current one.
+void PushNextLine(Machine& m);
+
 inline const GosubEntry& PopGosub(Machine& m) {
   auto& e = m.engine;
   const GosubEntry& g = e.GosubStack[--e.GosubDepth];

@@ -254,7 +254,7 @@ void RunningStep(Machine& m) {
       e.WaitCounter = 0;
       if (m.eval.ScanCursor == nullptr)
         LeaveForCommandLine(m);
-      else
+      else if (!m.compiled_statements || !compiled::RunCompiledPrintStep(m))
         eval::PrintStatement(m);
       break;
     case context::kInput:

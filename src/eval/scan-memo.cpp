@@ -128,6 +128,11 @@ void DropFastPaths(Machine& m) {
   f.scan.reset();
   f.statement_index.reset();
   f.statements.reset();
+  f.more_outcomes.reset();
+  f.more_capacity = 0;
+  f.more_used = 0;
+  f.print_step = nullptr;
+  f.print_step_pos = nullptr;
   f.text = nullptr;
   f.size = 0;
   f.unavailable = false;

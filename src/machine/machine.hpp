@@ -421,6 +421,16 @@ struct Machine;
 // normal path this time, having changed nothing.
 using FastRunner = bool (*)(Machine&, FastStatement&);
 
+// The number a PRINT step showed last, with the settings it was formatted under, and its
+// text: the same number under the same settings shows the same text.
+struct FastShownNumber {
+  static constexpr int kUnits = 13;  // what fits on the line, and its 0
+  double number = 0;
+  std::int32_t settings = -1;  // -1: none yet
+  std::uint8_t length = 0;
+  char16_t text[kUnits] = {};
+};
+
 // V = a, V = a op b over plain variables and constants with a plain end: each operand
 // read straight from its slot (a constant from here), the end's numbers from the reads.
 struct FastShortAssign {
@@ -498,6 +508,28 @@ struct FastStatement {
   bool page_jump = false;      // GOTO # or GOSUB #: expression 0 is the page
   std::uint8_t string_units = 0;
   char16_t strings[kFastStringUnits] = {};  // the string constants, each with its 0
+  // ON ends in more ways than two: its ends lie in the FastPathState's pool, `more_count`
+  // of them from `more`.
+  std::uint32_t more = 0;
+  std::uint8_t more_count = 0;
+  // ON: GOSUB rather than GOTO, and each target's operand, in the list's order.
+  bool on_gosub = false;
+  std::uint8_t target_count = 0;
+  std::uint8_t targets[kFastOperands] = {};
+  // The slot each constant target found on the target_page, -2 before the first look-up.
+  std::int16_t target_lines[kFastOperands] = {};
+  // PRINT: one step of it, the statement's first or the next one after a ';': up to two
+  // CSR columns (expressions 0 and 1), then at most one number shown (expression 2); how
+  // the step ends, and the token and context it records for a resume after a wait.
+  std::uint8_t print_columns = 0;
+  bool print_shows = false;
+  bool print_continues = false;  // the step of a statement already under way
+  std::uint8_t print_end = 0;
+  std::int32_t resume_token = 0, resume_context = 0;
+  // The step after a ';' on the next tick, compiled at the first run that reaches it.
+  bool next_step_tried = false;
+  FastStatement* next_step = nullptr;
+  FastShownNumber shown;
 };
 
 namespace end_sets {
@@ -512,6 +544,7 @@ namespace fast {
 inline constexpr std::uint8_t kAssign = 2, kNext = 3;
 inline constexpr std::uint8_t kIfThen = 4, kIfSemicolon = 5, kGoto = 6, kGosub = 7;
 inline constexpr std::uint8_t kReturn = 8, kEmpty = 9, kFor = 10;
+inline constexpr std::uint8_t kOn = 11, kEnd = 12, kPrint = 13;
 }  // namespace fast
 
 // A compiled statement's end whose items are not written yet: the end, and each item's
@@ -538,6 +571,15 @@ struct FastPathState {
   std::uint8_t pending_count = 0;
   std::uint16_t pending_sets = 0;  // end_sets:: the fields the kept ends write, together
   std::int32_t end_token = 0;      // the CurrentToken the last compiled statement ended with
+  // The further ends of ON and PRINT statements, allocated with the first of them and
+  // dropped with the tables.
+  std::unique_ptr<FastOutcome[]> more_outcomes;
+  std::uint32_t more_capacity = 0;
+  std::uint32_t more_used = 0;
+  // The next step of the PRINT the last compiled step left under way, and where it starts:
+  // a position that only that step's statement leaves with a PRINT under way.
+  FastStatement* print_step = nullptr;
+  TextPos print_step_pos = nullptr;
 };
 
 struct Machine {

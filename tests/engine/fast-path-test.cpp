@@ -128,6 +128,14 @@ std::vector<std::pair<std::string, std::string>> InnerState(Machine& m) {
   add("ValueProduced", std::to_string(ev.ValueProduced));
   add("StatementContext", std::to_string(e.StatementContext));
   add("ResumePoint", Where(m, e.ResumePoint));
+  // What PRINT leaves besides the LCD: the whole line, the wait it starts, the resume.
+  add("Display", std::to_string(ev.DisplayColumn) + " " + std::to_string(ev.ClearBeforePrint) +
+                     " \"" + ToUtf8(std::u16string_view(ev.DisplayBuffer, kOutputColumns)) +
+                     "\" \"" + ToUtf8(View(ev.FormattedText)) + "\"");
+  add("PrintState", std::to_string(e.PreviousState) + " " + std::to_string(e.ResumeToken) + " " +
+                        std::to_string(e.ResumeContext) + " " + std::to_string(e.WaitCounter) +
+                        " " + std::to_string(e.StateAfterScroll) + " " +
+                        std::to_string(ev.SavedContext));
   add("Blink", std::to_string(m.input.BlinkCounter) + " " + std::to_string(m.input.CursorVisible));
   std::string stacks;
   for (int i = 0; i < e.ForDepth; ++i) {
@@ -501,6 +509,57 @@ const Case kCases[] = {
     {"skipped statements passed again",
      u"[P0]\n10 A=A+1:DATA 1,XY,$,Z(1/0),&Q:CLEAR $:LIST B(A=2),\"\\Q\"\n"
      u"20 IF A<3 THEN 10\n"},
+    {"on goto and gosub over every selector",
+     u"[P0]\n10 FOR K=-1 TO 5:ON K GOSUB 100,200,300:ON K/2 GOTO 20,30\n20 N=N+1\n"
+     u"30 ON K GOTO 40:M=M+1\n40 NEXT K:ON 1.9999999 GOTO 60,50\n50 END\n60 ON 2 GOSUB 50,100\n"
+     u"70 END\n100 A=A+K:RETURN\n200 B=B+K:RETURN\n300 C=C+K:RETURN\n"},
+    {"on over variables, elements and functions",
+     u"[P0]\n10 L=100:Z(2)=200:FOR K=1 TO 4:ON K GOSUB L,Z(2),INT 300.5,(L)\n"
+     u"20 ON K-2 GOTO 30\n30 NEXT K:END\n100 A=A+1:RETURN\n200 B=B+1:RETURN\n"
+     u"300 C=C+1:RETURN\n"},
+    {"on gosub on the last line of its page",
+     u"[P0]\n10 A=A+1:IF A<3 THEN 20\n15 END\n20 ON 1 GOSUB 30\n30 B=B+1:RETURN\n"},
+    {"on gosub too deep", u"[P0]\n10 A=A+1:ON 1 GOSUB 10\n"},
+    {"on gosub too deep below 1",
+     u"[P0]\n10 GOSUB 20\n20 A=A+1:IF A<7 THEN 10\n30 ON 0 GOSUB 10:B=1\n40 ON 1 GOSUB 10\n"},
+    {"on to a missing line", u"[P0]\n10 FOR K=1 TO 3:ON K GOTO 20,20,99\n20 NEXT K\n"},
+    {"on with a string target", u"[P0]\n10 FOR K=1 TO 2:ON K GOTO 20,\"X\"\n20 NEXT K\n"},
+    {"on with a string slot target", u"[P0]\n10 A$=\"X\":FOR K=1 TO 2:ON K GOTO 20,A\n20 NEXT K\n"},
+    {"on with a string selector", u"[P0]\n10 A$=\"X\":ON A$ GOTO 10\n"},
+    {"on with a string slot selector", u"[P0]\n10 A$=\"X\":ON A GOTO 10\n"},
+    {"on divided by zero", u"[P0]\n10 A=0:ON 1/A GOTO 10\n"},
+    {"on without goto", u"[P0]\n10 ON 1 PRINT 5\n"},
+    {"on with a page target",
+     u"[P0]\n10 FOR K=1 TO 2:ON K GOSUB 100,#1\n20 NEXT K:END\n100 RETURN\n[P1]\n10 RETURN\n"},
+    {"on with a list that ends badly", u"[P0]\n10 FOR K=1 TO 3:ON K GOTO 20,20 5\n20 NEXT K\n"},
+    {"on beyond the magnitude", u"[P0]\n10 A=10^60:A=A*A:ON 1 GOTO 20,A\n20 END\n"},
+    {"end in a loop and after a statement", u"[P0]\n10 FOR I=1 TO 5:A=A+I:IF A>6;END\n20 NEXT I\n"},
+    {"end with items after it", u"[P0]\n10 A=1:END 5:A=2\n"},
+    {"end in a subroutine", u"[P0]\n10 GOSUB 100:A=1\n100 B=2:END\n"},
+    {"print columns and numbers",
+     u"[P0]\n10 FOR I=1 TO 30:PRINT CSR I-INT(I/12)*12;I;:NEXT I\n20 PRINT CSR 2;-I*3;\n"
+     u"30 PRINT CSR 1;CSR Z(1)+3;I/4;:END\n"},
+    {"print steps after semicolons",
+     u"[P0]\n10 FOR I=1 TO 5:PRINT I;I*2;CSR 0;I+1;:NEXT I\n20 PRINT 7;CSR 9;\n30 PRINT 8;CSR 1\n"
+     u"40 END\n"},
+    {"print waits and resumes",
+     u"[P0]\n10 FOR I=1 TO 3:PRINT I,I*2:PRINT CSR 1;I:PRINT CSR 4,:NEXT I\n"},
+    {"print waits at the end of a line", u"[P0]\n10 FOR I=1 TO 3:PRINT I;:PRINT I\n20 NEXT I\n"},
+    {"bare print", u"[P0]\n10 PRINT 1;:PRINT:PRINT 2;:PRINT:PRINT:PRINT CSR 3;4;:END\n"},
+    {"print past the line", u"[P0]\n10 FOR I=1 TO 12:PRINT I*1111;:NEXT I:PRINT 1;2\n"},
+    {"print column out of range", u"[P0]\n10 A=11:PRINT CSR A;1;:A=12:PRINT CSR A;1\n"},
+    {"print column below 0", u"[P0]\n10 A=-0.5:PRINT CSR A;1;:A=-1:PRINT CSR A;1\n"},
+    {"print column of a string", u"[P0]\n10 A$=\"X\":PRINT CSR A$;1\n"},
+    {"print column of a string slot", u"[P0]\n10 A$=\"X\":PRINT CSR A;1\n"},
+    {"print of a string slot", u"[P0]\n10 A$=\"X\":PRINT A;\n"},
+    {"print in every number format",
+     u"[P0]\n10 FOR I=1 TO 3:SET F2:PRINT CSR 0;1.5;:SET E3:PRINT CSR 0;1.5;:SET N\n"
+     u"20 PRINT CSR 0;1.5;:A=0:B=A*-1:PRINT CSR 0;B;:PRINT CSR 0;A;:PRINT CSR 0;1E20;:NEXT I\n"},
+    {"print of a quotient by zero", u"[P0]\n10 A=0:PRINT CSR 0;1/A;\n"},
+    {"print of a comparison", u"[P0]\n10 A=1:PRINT A=1;\n"},
+    {"print of two semicolons", u"[P0]\n10 PRINT CSR 0;;1\n"},
+    {"print ending with a comma", u"[P0]\n10 PRINT 1,\n"},
+    {"print then a statement", u"[P0]\n10 FOR I=1 TO 4:PRINT CSR 0;I;:A=A+I:NEXT I:PRINT A;:END\n"},
 };
 
 TEST(FastPathTest, EveryTickLeavesTheSameMachine) {
@@ -514,8 +573,8 @@ TEST(FastPathTest, EveryTickLeavesTheSameMachine) {
 // Without this the comparison above could pass with the fast paths never taken: every
 // statement of the benchmark loops is compiled.
 TEST(FastPathTest, TheLoopsRunCompiled) {
-  const std::pair<int, unsigned> kCompiled[] = {{0, 4}, {1, 3}, {2, 5},  {3, 5},
-                                                {4, 6}, {5, 8}, {6, 10}, {7, 12}};
+  const std::pair<int, unsigned> kCompiled[] = {{0, 5}, {1, 4}, {2, 6},  {3, 6},
+                                                {4, 7}, {5, 9}, {6, 11}, {7, 13}};
   for (auto [index, statements] : kCompiled) {
     const Case& c = kCases[index];
     Side slow(false), fast(true);
@@ -542,7 +601,7 @@ TEST(FastPathTest, ExpressionShapesRunCompiled) {
     listing += u"\n20 END\n";
     Side slow(false), fast(true);
     RunBoth({"shape", listing.c_str()}, slow, fast);
-    EXPECT_EQ(fast.m->fast.statement_count, 5u) << ToUtf8(shape);
+    EXPECT_EQ(fast.m->fast.statement_count, 6u) << ToUtf8(shape);
     EXPECT_EQ(fast.m->engine.ErrorCode, 0) << ToUtf8(shape);
   }
 }
@@ -566,7 +625,10 @@ TEST(FastPathTest, CompiledTicksInRunsLeaveTheSameMachine) {
         engine::EngineTick(*s->m);
       }
       ++ticks;
+      // The front ends look at the LCD between runs: a run leaves it as it found it.
+      const std::string lcd = State(*runs.m)[3].second;
       const long long ran = engine::RunCompiledTicks(*runs.m, 20000 - ticks);
+      EXPECT_EQ(State(*runs.m)[3].second, lcd) << c.name << " after tick " << ticks + ran;
       for (long long k = 0; k < ran; ++k) engine::EngineTick(*one.m);
       ticks += ran;
       d = FirstDifference(*one.m, *runs.m);
@@ -627,6 +689,12 @@ TEST(FastPathTest, ReadersAfterCompiledRunsSeeTheNormalPathsState) {
       {"an error after a loop", u"[P0]\n10 FOR I=1 TO 300:A=A+I:NEXT I:B=A/0\n", 2000},
       {"a subroutine stopped", u"[P0]\n10 GOSUB 100:GOTO 10\n100 C=C+1:RETURN\n", 777},
       {"a page run out", u"[P0]\n10 FOR I=1 TO 50:A=A+I:NEXT I\n20 B=A\n", 2000},
+      {"a selection stopped",
+       u"[P0]\n10 FOR I=1 TO 5000\n20 ON I-INT(I/2)*2+1 GOSUB 100,200\n30 NEXT I\n"
+       u"100 A=A+1:RETURN\n200 ON 3 GOTO 10:RETURN\n",
+       1501},
+      {"an end", u"[P0]\n10 FOR I=1 TO 50:A=A+I:NEXT I:END\n", 2000},
+      {"a print loop stopped", u"[P0]\n10 FOR I=1 TO 5000:PRINT CSR 1;I;I*2;:NEXT I\n", 2001},
   };
   for (const Reading& r : kReadings) {
     FakeHost normal_host, compiled_host;
@@ -684,8 +752,63 @@ TEST(FastPathTest, PageJumpsRunCompiled) {
           slow, fast);
   EXPECT_EQ(fast.m->engine.ErrorCode, 0);
   EXPECT_EQ(fast.m->eval.Variables[0].number, 210);
-  // FOR, GOSUB #1, NEXT, GOTO #2, A=A+K and RETURN.
-  EXPECT_EQ(fast.m->fast.statement_count, 6u);
+  // FOR, GOSUB #1, NEXT, GOTO #2, A=A+K, RETURN and END.
+  EXPECT_EQ(fast.m->fast.statement_count, 7u);
+}
+
+// Whether a statement of the kind was compiled.
+bool HasCompiled(const Machine& m, std::uint8_t kind) {
+  for (std::uint32_t i = 0; i < m.fast.statement_count; ++i)
+    if (m.fast.statements[i].kind == kind) return true;
+  return false;
+}
+
+// ON ... GOSUB, ON ... GOTO and END run compiled, in runs of compiled ticks too.
+TEST(FastPathTest, OnAndEndRunCompiled) {
+  const char16_t* listing =
+      u"[P0]\n10 FOR K=1 TO 30\n20 ON K-INT(K/3)*3+1 GOSUB 100,100,200\n30 ON K GOTO 40\n"
+      u"40 NEXT K:END\n100 A=A+1:RETURN\n200 B=B+1:RETURN\n";
+  Side slow(false), fast(true);
+  RunBoth({"on", listing}, slow, fast);
+  EXPECT_EQ(fast.m->engine.ErrorCode, 0);
+  EXPECT_EQ(fast.m->eval.Variables[0].number, 20);
+  EXPECT_EQ(fast.m->eval.Variables[1].number, 10);
+  EXPECT_TRUE(HasCompiled(*fast.m, fast::kOn));
+  EXPECT_TRUE(HasCompiled(*fast.m, fast::kEnd));
+  Side runs(true);
+  ASSERT_EQ(engine::LoadProgram(*runs.m, listing), 1);
+  engine::StartRun(*runs.m);
+  // The END halts in a full tick: a run of compiled ticks never ends waiting for a key.
+  EXPECT_GT(engine::RunCompiledTicks(*runs.m, 100000), 150);
+  EXPECT_EQ(runs.m->engine.RunState, run::kRunning);
+  engine::EngineTick(*runs.m);
+  EXPECT_EQ(runs.m->engine.RunState, run::kHalted);
+  EXPECT_EQ(FirstDifference(*fast.m, *runs.m), "");
+  EXPECT_EQ(FirstInnerDifference(*fast.m, *runs.m), "");
+}
+
+// A loop that prints the same column and number stays in runs of compiled ticks: the
+// step, the step after its ';' and the NEXT. Only the statement under way at the end of a
+// run (the blink's tick comes between) takes a full tick; a step that changes the LCD
+// is a full tick's too, as the front ends look at the LCD between runs.
+TEST(FastPathTest, PrintLoopsRunCompiled) {
+  const char16_t* listing = u"[P0]\n10 B=7:FOR I=1 TO 300:PRINT CSR 0;B;:NEXT I\n20 END\n";
+  Side slow(false), fast(true);
+  RunBoth({"print", listing}, slow, fast);
+  EXPECT_TRUE(HasCompiled(*fast.m, fast::kPrint));
+  Side runs(true);
+  ASSERT_EQ(engine::LoadProgram(*runs.m, listing), 1);
+  engine::StartRun(*runs.m);
+  long long compiled = 0, full = 0;
+  while (runs.m->engine.RunState == run::kRunning && compiled + full < 10000) {
+    const long long ran = engine::RunCompiledTicks(*runs.m, 100000);
+    compiled += ran;
+    engine::EngineTick(*runs.m);
+    ++full;
+  }
+  EXPECT_GT(compiled, 20 * full);
+  EXPECT_EQ(FirstDifference(*slow.m, *runs.m), "");
+  EXPECT_EQ(FirstInnerDifference(*slow.m, *runs.m), "");
 }
 
 // Typed lines run from the CommandBuffer, never from the tables, but can jump into the
@@ -693,7 +816,7 @@ TEST(FastPathTest, PageJumpsRunCompiled) {
 TEST(FastPathTest, TypedLinesLeaveTheSameMachine) {
   const char16_t* listing =
       u"[P0]\n100 A=A+1\n110 RETURN\n200 D=D+1:IF D<3 THEN 200\n210 END\n"
-      u"300 E=5:GOSUB 100:PRINT E\n310 END\n";
+      u"300 E=5:GOSUB 100:PRINT E\n310 END\n400 PRINT CSR 1;A;:PRINT -A;:RETURN\n";
   const char16_t* lines[] = {u"GOSUB 100:B=2",
                              u"A*3+B",
                              u"GOTO 200",
@@ -701,7 +824,8 @@ TEST(FastPathTest, TypedLinesLeaveTheSameMachine) {
                              u"FOR I=1 TO 3:N=N+I:NEXT I",
                              u"C=A/0",
                              u"GOSUB 100:GOSUB 100",
-                             u"X$=\"AB\":Y$=X$+X$:IF Y$=\"ABAB\";B=7"};
+                             u"X$=\"AB\":Y$=X$+X$:IF Y$=\"ABAB\";B=7",
+                             u"GOSUB 400:PRINT A;"};
   Side slow(false), fast(true);
   for (Side* s : {&slow, &fast}) {
     ASSERT_EQ(engine::LoadProgram(*s->m, listing), 1);
