@@ -90,6 +90,7 @@ constexpr Shape kShapes[] = {
     {"A$=S$+\"X\"", u"A$=S$+\"X\""},
     {"A$=MID$(2,3)", u"A$=MID$(2,3)"},
     {"A=LEN(S$)", u"A=LEN(S$)"},
+    {"IF S$>\"AA\";A=1", u"IF S$>\"AA\";A=1"},
     {"PRINT CSR 0;B;", u"PRINT CSR 0;B;"},
 };
 

@@ -113,7 +113,9 @@ void DmsText(double x, char16_t* out, std::size_t cap) {
 MidFault MidPart(const Machine& m, long long start, long long count, char16_t* out,
                  long long& length) {
   const char16_t* whole = m.eval.Variables[kDollarSlot].text;
-  length = static_cast<long long>(TextLength(whole, kSlotTextUnits - 1));
+  // Within the slot's 31 characters: a 0 in its last unit or none ends it there.
+  length = static_cast<long long>(BufferTextLength(whole, kSlotTextUnits));
+  if (length > kSlotTextUnits - 1) length = kSlotTextUnits - 1;
   out[0] = 0;
   if (start == 0 || start > length + 1) return MidFault::kStart;
   MidFault fault = MidFault::kNone;

@@ -32,6 +32,8 @@ using namespace eval;
 using Plan = FastItemPlan;
 constexpr std::uint16_t kNoRecord = 0xFFFF;
 constexpr int kFastMids = 2;  // MID$ results a statement holds at once
+// Only the statement's own expressions join strings; subscripts are numbers.
+constexpr int kTextExpressions = 3;
 
 constexpr std::int32_t kBareCondition = 0;  // IF's relation when a number alone decides
 
@@ -977,8 +979,74 @@ bool NeedsTexts(const FastStatement& s) {
   return false;
 }
 
+// The operands whose texts a run of the statement loads, and the joins it builds: those
+// an item or a comparison reads; one only an assignment stores is joined into the slot.
+void PlanTexts(FastStatement& s) {
+  s.text_operand_count = 0;
+  for (int i = 0; i < s.operand_count; ++i) {
+    const std::uint8_t kind = s.operands[i].kind;
+    if (kind == operand::kMid || kind == operand::kText || kind == operand::kTextVariable ||
+        kind == operand::kDollar)
+      s.text_operands[s.text_operand_count++] = static_cast<std::uint8_t>(i);
+  }
+  s.join_mask = 0;
+  s.store_join = false;
+  const bool compares = s.kind == fast::kIfThen || s.kind == fast::kIfSemicolon;
+  for (int e = 0; e < kTextExpressions; ++e) {
+    if (!s.text[e] || s.operands[s.first[e]].op == 0) continue;
+    const int joined = Plan::kResult + e;
+    bool read = compares && (s.compare_left == joined || s.compare_right == joined);
+    for (const FastOutcome& o : s.outcome)
+      read = read || o.current.text == joined || o.saved.text == joined;
+    if (read) {
+      s.join_mask = static_cast<std::uint8_t>(s.join_mask | (1 << e));
+    } else if (s.kind == fast::kAssign && e == 0 && s.store_text == joined) {
+      s.store_join = true;
+    }
+  }
+  // A string constant stored stores the same text every time: kept as StoreText leaves it.
+  s.store_constant = s.kind == fast::kAssign && s.text[0] && s.store_text < Plan::kResult &&
+                     s.operands[s.store_text].kind == operand::kText;
+  if (s.store_constant) {
+    VariableSlot slot{};
+    StoreText(slot, s.strings + s.operands[s.store_text].text, s.store_chars);
+    std::memcpy(s.store_image, slot.text, sizeof s.store_image);
+  }
+}
+
+// An item of a statement over strings that takes the CurrentItem's number as the
+// statement found it, or keeps the CurrentItem's, takes it from a value of its own that
+// each run sets; the end then sets every field, and replaces the ends kept before it,
+// as a numeric one does. False when no value is free.
+bool TakeEntryNumber(FastStatement& s) {
+  const int free = s.operand_count;
+  bool used = false;
+  for (FastOutcome& o : s.outcome) {
+    for (Plan* p : {&o.current, &o.saved}) {
+      if (p->number == Plan::kEntry || (p == &o.current && p->number == Plan::kKeep)) {
+        if (free >= kFastOperands) return false;
+        p->number = static_cast<std::int16_t>(free);
+        used = true;
+      }
+    }
+    const auto known = [](const Plan& p) {
+      return p.slot != Plan::kKeep && p.type != Plan::kKeep && p.computed != Plan::kKeep &&
+             p.number >= 0;
+    };
+    // The texts are written apart, at once.
+    o.plain = known(o.current) && known(o.saved) && o.previous != FastOutcome::kEntryToken &&
+              o.word != 0 && o.value_produced >= 0;
+  }
+  s.entry_value = used ? static_cast<std::uint8_t>(free) : 0;
+  return true;
+}
+
 bool Consistent(FastStatement& s) {
   s.text_runner = NeedsTexts(s);
+  if (s.text_runner) {
+    PlanTexts(s);
+    if (!TakeEntryNumber(s)) return false;
+  }
   return !s.text_runner || s.kind == fast::kAssign || s.kind == fast::kIfThen ||
          s.kind == fast::kIfSemicolon;
 }
@@ -1065,9 +1133,6 @@ FastStatement* CompileNextStep(Machine& m, const FastStatement& step) {
   return true;
 }
 
-// Only the statement's own expressions join strings; subscripts are numbers.
-constexpr int kTextExpressions = 3;
-
 // The texts of a statement over strings: each operand's, each join and each MID$.
 struct Texts {
   const char16_t* operand[kFastOperands];
@@ -1081,45 +1146,67 @@ struct Texts {
   }
 };
 
+// The texts of expression e's operands one after the other, cut at cap units; the units.
+int Join(const FastStatement& s, const Texts& t, int e, char16_t* out, int cap) {
+  int n = 0;
+  for (int i = s.first[e];; i = s.operands[i].next) {
+    for (const char16_t* p = t.operand[i]; *p != 0 && n < cap; ++p) out[n++] = *p;
+    if (s.operands[i].op == 0 || n == cap) return n;
+  }
+}
+
 // False when a string variable joined or compared is not a string slot (KindOf would
 // then find a number), or where MID$ reports or warns.
 inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
-  for (int i = 0; i < s.operand_count; ++i) {
+  for (int k = 0; k < s.text_operand_count; ++k) {
+    const int i = s.text_operands[k];
     const FastOperand& o = s.operands[i];
-    if (o.kind == operand::kMid) {
-      const long long start = TruncateRounded(s.values[kFastOperands + o.expression]);
-      const long long count =
-          o.second == 0 ? -1 : TruncateRounded(s.values[kFastOperands + o.second]);
-      long long length;
-      if (start < 0 ||
-          builtins::MidPart(m, start, count, t.mid[o.slot], length) != builtins::MidFault::kNone)
-        return false;
-      t.operand[i] = t.mid[o.slot];
-    } else if (o.kind == operand::kText) {
-      t.operand[i] = s.strings + o.text;
-    } else if (o.kind == operand::kTextVariable || o.kind == operand::kDollar) {
+    if (o.kind == operand::kTextVariable || o.kind == operand::kDollar) {
       const VariableSlot& slot = m.eval.Variables[o.slot];
       if (o.kind == operand::kTextVariable && o.checked && slot.type != slot_type::kString)
         return false;
       t.operand[i] = slot.text;
+    } else if (o.kind == operand::kText) {
+      t.operand[i] = s.strings + o.text;
+    } else {
+      const long long start = TruncateRounded(s.values[kFastOperands + o.expression]);
+      const long long count =
+          o.second == 0 ? -1 : TruncateRounded(s.values[kFastOperands + o.second]);
+      long long length;
+      // The whole part goes into an item: what follows its 0 is the same on every run.
+      std::memset(t.mid[o.slot], 0, sizeof t.mid[o.slot]);
+      if (start < 0 ||
+          builtins::MidPart(m, start, count, t.mid[o.slot], length) != builtins::MidFault::kNone)
+        return false;
+      t.operand[i] = t.mid[o.slot];
     }
   }
-  for (int e = 0; e < kTextExpressions; ++e) {
-    if (!s.text[e]) continue;
-    int i = s.first[e];
-    if (s.operands[i].op == 0) continue;
+  for (int e = 0; s.join_mask >> e != 0; ++e) {
+    if ((s.join_mask & (1 << e)) == 0) continue;
     // CopyText and AppendText in one pass: the join is cut at 127 units.
-    char16_t* joined = t.joined[e];
-    int n = 0;
-    for (;; i = s.operands[i].next) {
-      for (const char16_t* p = t.operand[i]; *p != 0 && n < kItemTextUnits - 1; ++p)
-        joined[n++] = *p;
-      if (s.operands[i].op == 0) break;
-    }
-    joined[n] = 0;
+    const int n = Join(s, t, e, t.joined[e], kItemTextUnits - 1);
+    t.joined[e][n] = 0;
     t.units[e] = n + 1;
   }
   return true;
+}
+
+// An assignment of a MID$ part: the part, 0 to the end of its buffer, is the slot's text
+// as StoreText leaves it once cut where the store cuts it. The items have taken it whole.
+void StoreMid(Machine& m, const FastStatement& s, Texts& t) {
+  char16_t(&part)[kSlotTextUnits] = t.mid[s.operands[s.store_text].slot];
+  const int cap = s.store_chars < kSlotTextUnits - 1 ? s.store_chars : kSlotTextUnits - 1;
+  if (BufferTextLength(part, kSlotTextUnits) > static_cast<std::size_t>(cap))
+    std::memset(part + cap, 0, sizeof(char16_t) * (kSlotTextUnits - cap));
+  StoreSlotText(m.eval.Variables[s.operands[0].slot], part);
+}
+
+// An assignment whose joined text only the store reads joins it in the slot's size, as
+// StoreText keeps it of the whole join.
+void StoreJoin(Machine& m, const FastStatement& s, const Texts& t) {
+  char16_t units[kSlotTextUnits] = {};
+  Join(s, t, 0, units, s.store_chars < kSlotTextUnits - 1 ? s.store_chars : kSlotTextUnits - 1);
+  StoreSlotText(m.eval.Variables[s.operands[0].slot], units);
 }
 
 // CompareStrings after the common start: equal units collate equal, so only the first
@@ -1275,13 +1362,15 @@ inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) 
     }
     if (o.kind == operand::kLen) {
       const FastOperand& a = s.operands[s.first[o.expression]];
-      const char16_t* text = s.strings + a.text;
-      if (a.kind != operand::kText) {
-        const VariableSlot& slot = m.eval.Variables[a.slot];
-        if (a.kind == operand::kTextVariable && slot.type != 1) return false;
-        text = slot.text;
+      if (a.kind == operand::kText) {
+        v[i] = builtins::LenOf(s.strings + a.text);
+        continue;
       }
-      v[i] = builtins::LenOf(text);
+      const VariableSlot& slot = m.eval.Variables[a.slot];
+      if (a.kind == operand::kTextVariable && slot.type != slot_type::kString) return false;
+      // A slot's text ends within its buffer; one that does not runs on as LEN reads it.
+      const std::size_t units = BufferTextLength(slot.text, kSlotTextUnits);
+      v[i] = units < kSlotTextUnits ? static_cast<double>(units) : builtins::LenOf(slot.text);
       continue;
     }
     if (!Evaluate(s, o.expression, v, inner)) return false;
@@ -1347,37 +1436,38 @@ inline bool HoldsSlotText(const FastOperand& o) {
   return o.kind == operand::kTextVariable || o.kind == operand::kDollar || o.kind == operand::kMid;
 }
 
-template <bool kText>
-struct Values {
-  const double* operand;
-  const double* result;
-  double entry;  // the CurrentItem's number before the statement
-  const Texts* texts;
-};
+// An item's text as a statement over strings leaves it: written at once, as the next
+// statement may change the variable it came from; the rest of the item waits with the
+// end's numbers.
+[[gnu::always_inline]] inline void ApplyText(const FastStatement& s, Item& item, const Plan& p,
+                                             const Texts& t) {
+  if (p.text == Plan::kKeep) return;
+  const char16_t* text = t.Of(p.text);
+  // The text with its 0, or a slot's whole buffer (ended within its 32 units): what
+  // lies after the 0 is never read. A short constant goes as one block of a fixed size
+  // where the block lies within the statement's strings.
+  constexpr int kBlock = 16;
+  if (p.text >= Plan::kResult) {
+    std::memcpy(item.text, text, sizeof(char16_t) * t.units[p.text - Plan::kResult]);
+    return;
+  }
+  const FastOperand& o = s.operands[p.text];
+  if (HoldsSlotText(o)) {
+    std::memcpy(item.text, text, sizeof(char16_t) * kSlotTextUnits);
+  } else if (o.length < kBlock && o.text <= kFastStringUnits - kBlock) {
+    std::memcpy(item.text, text, sizeof(char16_t) * kBlock);
+  } else {
+    std::memcpy(item.text, text, sizeof(char16_t) * (o.length + 1));
+  }
+}
 
-// An item's fields as a statement over strings leaves them, texts included.
-[[gnu::always_inline]] inline void ApplyTextPlan(Machine& m, const FastStatement& s, Item& item,
-                                                 const Plan& p, const Values<true>& v) {
-  if (p.slot != Plan::kKeep) item.slot = PlanSlot(m, s, p.slot);
-  if (p.type != Plan::kKeep) item.type = p.type;
-  if (p.computed != Plan::kKeep) item.computed = p.computed;
-  if (p.number == Plan::kEntry) {
-    item.number = v.entry;
-  } else if (p.number != Plan::kKeep) {
-    item.number = v.operand[p.number];
-  }
-  if (p.text != Plan::kKeep) {
-    const char16_t* text = v.texts->Of(p.text);
-    // The text with its 0, or a slot's whole buffer (ended within its 32 units): what
-    // lies after the 0 is never read.
-    if (p.text >= Plan::kResult) {
-      std::memcpy(item.text, text, sizeof(char16_t) * v.texts->units[p.text - Plan::kResult]);
-    } else if (HoldsSlotText(s.operands[p.text])) {
-      std::memcpy(item.text, text, sizeof(char16_t) * kSlotTextUnits);
-    } else {
-      std::memcpy(item.text, text, sizeof(char16_t) * (s.operands[p.text].length + 1));
-    }
-  }
+// The CurrentItem's number as the statement found it: the newest kept end's that writes
+// it, else the item's own.
+double EntryNumber(const Machine& m) {
+  const auto& f = m.fast;
+  for (int i = f.pending_count - 1; i >= 0; --i)
+    if (f.pending[i].outcome->sets & end_sets::kCurrentNumber) return f.pending[i].number[0];
+  return m.eval.CurrentItem.number;
 }
 
 // The tokens, the word, the StatementContext and ValueProduced an end leaves.
@@ -1515,18 +1605,18 @@ struct Values {
   EndAt(m, s, s.outcome[outcome], jumps, lazy);
 }
 
-// The end of a statement over strings: its texts are the run's own, so written at once.
+// The end of a statement over strings: the items' texts at once, the rest as a numeric
+// end leaves it (kept in a run of compiled ticks), with the CurrentItem's number as the
+// statement found it where an item takes that.
 [[gnu::always_inline]] inline void EndNow(Machine& m, FastStatement& s, int outcome, bool jumps,
-                                          const Texts* texts) {
+                                          const Texts* texts, bool lazy) {
   auto& ev = m.eval;
   const FastOutcome& o = s.outcome[outcome];
-  if (!jumps) ev.ScanCursor = m.fast.text + o.next;
-  m.fast.end_token = o.token;
-  const Values<true> values{s.values, s.values + kFastOperands, ev.CurrentItem.number, texts};
-  ApplyTextPlan(m, s, ev.CurrentItem, o.current, values);
-  ApplyTextPlan(m, s, ev.SavedItem, o.saved, values);
+  ApplyText(s, ev.CurrentItem, o.current, *texts);
+  ApplyText(s, ev.SavedItem, o.saved, *texts);
   if (s.reads_dollar) ev.Variables[kDollarSlot].type = slot_type::kString;
-  ApplyTokens(m, o);
+  if (s.entry_value != 0) s.values[s.entry_value] = EntryNumber(m);
+  End(m, s, outcome, jumps, lazy);
 }
 
 [[gnu::always_inline]] inline bool RunNext(Machine& m, FastStatement& s, bool lazy) {
@@ -1598,7 +1688,7 @@ template <bool kText>
                                              double* r, const Texts* t, bool lazy) {
   if (s.kind == fast::kIfSemicolon || !holds) {
     if constexpr (kText) {
-      EndNow(m, s, holds ? 0 : 1, false, t);
+      EndNow(m, s, holds ? 0 : 1, false, t, lazy);
     } else {
       End(m, s, holds ? 0 : 1, false, lazy);
     }
@@ -1610,7 +1700,7 @@ template <bool kText>
   m.engine.CurrentLine = index;
   m.eval.ScanCursor = store::SlotOf(m, m.engine.CurrentPage, index).text;
   if constexpr (kText) {
-    EndNow(m, s, 0, true, t);
+    EndNow(m, s, 0, true, t, lazy);
   } else {
     End(m, s, 0, true, lazy);
   }
@@ -1618,7 +1708,7 @@ template <bool kText>
 }
 
 // Statements over strings, apart so that the numeric ones stay small.
-[[gnu::noinline]] bool RunTextStatement(Machine& m, FastStatement& s) {
+[[gnu::noinline]] bool RunTextStatement(Machine& m, FastStatement& s, bool lazy) {
   double* v = s.values;
   double* r = s.values + kFastOperands;
   Texts t;
@@ -1627,7 +1717,7 @@ template <bool kText>
     if (!s.text[0]) {
       // A number, with a text left in the items.
       if (!Evaluate(s, 0, v, r[0])) return false;
-      EndNow(m, s, 0, false, &t);
+      EndNow(m, s, 0, false, &t, lazy);
       StoreNumber(
           *PlanSlot(m, s,
                     s.operands[0].kind == operand::kElement ? Plan::kElement : s.operands[0].slot),
@@ -1635,8 +1725,16 @@ template <bool kText>
       return true;
     }
     // The items take their texts before the store changes the target's.
-    EndNow(m, s, 0, false, &t);
-    StoreText(m.eval.Variables[s.operands[0].slot], t.Of(s.store_text), s.store_chars);
+    EndNow(m, s, 0, false, &t, lazy);
+    if (s.store_join) {
+      StoreJoin(m, s, t);
+    } else if (s.store_constant) {
+      StoreSlotText(m.eval.Variables[s.operands[0].slot], s.store_image);
+    } else if (s.store_text < Plan::kResult && s.operands[s.store_text].kind == operand::kMid) {
+      StoreMid(m, s, t);
+    } else {
+      StoreText(m.eval.Variables[s.operands[0].slot], t.Of(s.store_text), s.store_chars);
+    }
     return true;
   }
   bool holds;
@@ -1645,7 +1743,7 @@ template <bool kText>
   } else if (!Condition(s, v, r, holds)) {
     return false;
   }
-  return IfOutcome<true>(m, s, holds, v, r, &t, false);
+  return IfOutcome<true>(m, s, holds, v, r, &t, lazy);
 }
 
 // GOTO # and GOSUB # to a page with lines, from a program that runs as its base state;
@@ -1921,24 +2019,10 @@ bool RunTick(Machine& m, FastStatement& s) {
   return kRun(m, s, true);
 }
 
-// A statement over strings writes its ends at once, from the state the rebuild leaves.
+// A statement over strings in a run: its items' texts written at once, the rest of its
+// end kept for the rebuild as a numeric end is.
 bool RunTextTick(Machine& m, FastStatement& s) {
-  auto& e = m.engine;
-  auto& ev = m.eval;
-  // As the statement step leaves them before a statement, and as they were if it fails.
-  SettleEvaluatorState(m);
-  const int context = e.StatementContext;
-  const auto computed = ev.CurrentItem.computed;
-  e.StatementContext = context::kNone;
-  ev.CurrentItem.computed = 0;
-  if (!RunTextStatement(m, s)) {
-    e.StatementContext = context;
-    ev.CurrentItem.computed = computed;
-    return false;
-  }
-  // A compiled statement runs from the listing, raises no error and ends no typed line.
-  if (m.fast.end_token == token::kEndOfLine) engine::AdvanceLine(m);
-  return true;
+  return RunTextStatement(m, s, true);
 }
 
 bool RunEmptyTick(Machine& m, FastStatement& s) {
@@ -2300,7 +2384,7 @@ bool RunCompiledPrintStep(Machine& m) {
 bool RunCompiledStatement(Machine& m) {
   SettleEvaluatorState(m);
   FastStatement* s = StatementAtCursor(m);
-  return s != nullptr && (s->text_runner ? RunTextStatement(m, *s) : RunStatement(m, *s));
+  return s != nullptr && (s->text_runner ? RunTextStatement(m, *s, false) : RunStatement(m, *s));
 }
 
 long long RunDeferredTicks(Machine& m, long long max) {

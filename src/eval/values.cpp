@@ -179,6 +179,10 @@ void StoreText(VariableSlot& slot, const char16_t* text, int max_chars) {
   // Built apart and stored at once: the whole record is written in one go.
   char16_t units[kSlotTextUnits] = {};
   for (int i = 0; i < max_chars && text[i] != 0; ++i) units[i] = text[i];
+  StoreSlotText(slot, units);
+}
+
+void StoreSlotText(VariableSlot& slot, const char16_t (&units)[kSlotTextUnits]) {
   std::memcpy(slot.text, units, sizeof units);
   slot.number = 0;
   slot.type = slot_type::kString;

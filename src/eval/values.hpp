@@ -123,5 +123,7 @@ int NextRandom(Machine& m);  // 0 to 32767
 // Stores into a slot as the assignments do; the text may be the slot's own.
 void StoreNumber(VariableSlot& slot, double value);
 void StoreText(VariableSlot& slot, const char16_t* text, int max_chars);
+// A string slot's whole text buffer, as StoreText leaves it (0 after the text).
+void StoreSlotText(VariableSlot& slot, const char16_t (&units)[kSlotTextUnits]);
 
 }  // namespace ks700::eval

@@ -530,6 +530,16 @@ struct FastStatement {
   bool next_step_tried = false;
   FastStatement* next_step = nullptr;
   FastShownNumber shown;
+  // A statement over strings: the operands whose texts a run loads, in order.
+  std::uint8_t text_operands[kFastOperands] = {};
+  std::uint8_t text_operand_count = 0;
+  std::uint8_t join_mask = 0;   // the expressions whose joined texts a run builds
+  bool store_join = false;      // an assignment joins its text into the slot itself
+  bool store_constant = false;  // an assignment stores a string constant: store_image
+  char16_t store_image[kSlotTextUnits] = {};
+  // The value that holds the CurrentItem's number as the statement found it, for the
+  // items that take it; 0 for none.
+  std::uint8_t entry_value = 0;
 };
 
 namespace end_sets {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -16,6 +17,22 @@ namespace ks700 {
 
 std::size_t TextLength(const char16_t* s);
 std::size_t TextLength(const char16_t* s, std::size_t cap);
+// TextLength within a buffer of `units` readable units (a multiple of 4): the units
+// before its first 0, or `units` when none is 0. Four units a step, for the slots' texts.
+inline std::size_t BufferTextLength(const char16_t* s, std::size_t units) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  for (std::size_t i = 0; i < units; i += 4) {
+    std::uint64_t w;
+    std::memcpy(&w, s + i, sizeof w);
+    // The lowest lane flagged is the first 0: a borrow only flags the lanes above one.
+    const std::uint64_t zero = (w - 0x0001000100010001ULL) & ~w & 0x8000800080008000ULL;
+    if (zero != 0) return i + static_cast<std::size_t>(__builtin_ctzll(zero)) / 16;
+  }
+  return units;
+#else
+  return TextLength(s, units);
+#endif
+}
 // Copies at most cap-1 units and always terminates (cap > 0).
 void CopyText(char16_t* dst, std::size_t cap, const char16_t* src);
 void CopyText(char16_t* dst, std::size_t cap, std::u16string_view src);

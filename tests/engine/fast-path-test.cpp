@@ -225,6 +225,11 @@ const Case kCases[] = {
      u"[P0]\n10 A$=\"ABCDEFGHIJ\":$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\":B$=$:C$=B$+A$\n"
      u"20 D$=\"XY\"+A$+C$:E$=C$+C$+C$+C$:F$=$+\"1\":$=$+$:G$=$:A$=A$+A$\n"
      u"30 B=5:H$=B$:K$=Z$:L$=\"\":M$=L$+L$:END\n"},
+    {"string stores over longer texts and numbers",
+     u"[P0]\n10 A$=\"ABCDEFG\":B$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\":FOR I=1 TO 3\n"
+     u"20 A$=\"X\":B$=\"Y\"+\"Z\":C$=\"\\PI\":D$=C$+B$+\"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123\"\n"
+     u"30 $=\"\":$=\"ABCDEFGHIJKLMNOPQRSTUVWXYZ01234567\":E$=$:LET F$=\"\"+\"\":A$=B$+A$+A$\n"
+     u"40 G=5+I:G$=\"QR\":H$=\"ABCDEFGHIJ\"+G$:G=I:H$=G$+\"S\":NEXT I:END\n"},
     {"string comparisons",
      u"[P0]\n10 A$=\"AB\":B$=\"AC\":C$=\"a\":FOR I=1 TO 2\n20 IF A$<B$;N=N+1\n"
      u"30 IF A$+B$=\"AC\";N=N+2\n40 IF A$>=\"AB\" THEN 60\n50 N=N+4\n"
@@ -594,7 +599,9 @@ TEST(FastPathTest, ExpressionShapesRunCompiled) {
                                u"A=-(B*-C)+(B)",   u"IF -B<(C+1)^2;A=1",
                                u"A=ABS -SQR B",    u"LET A=B",
                                u"LET A$=\"XY\"",   u"LET Z(I)=-B",
-                               u"IF B-2;",         u"IF B-2 THEN 10"};
+                               u"IF B-2;",         u"IF B-2 THEN 10",
+                               u"A$=\"X\"+\"Y\"",  u"IF \"A\">\"B\";",
+                               u"A=LEN(\"XY\")",   u"$=MID$(1)"};
   for (const char16_t* shape : kShapes) {
     std::u16string listing = u"[P0]\n10 B=2:C=3:I=4:J=5:";
     listing += shape;
@@ -687,6 +694,14 @@ TEST(FastPathTest, ReadersAfterCompiledRunsSeeTheNormalPathsState) {
       {"a loop stopped",
        u"[P0]\n10 FOR I=1 TO 5000:A=A+I:B$=\"X\":IF A>B;B=A+I*2\n20 C=FRAC(A/7):NEXT I\n", 3001},
       {"an error after a loop", u"[P0]\n10 FOR I=1 TO 300:A=A+I:NEXT I:B=A/0\n", 2000},
+      {"a string loop stopped after a join",
+       u"[P0]\n10 $=\"ABCDEFGHIJ\":FOR I=1 TO 5000:K=I-INT(I/8)*8+1:A$=MID$(K,3)\n"
+       u"20 B$=A$+\"-\"+A$:IF B$>\"DEF-DEF\";C=C+1\n30 L=L+LEN(B$):D$=\"XY\":NEXT I\n",
+       3001},
+      {"a string loop stopped after a comparison",
+       u"[P0]\n10 $=\"ABCDEFGHIJ\":FOR I=1 TO 5000:K=I-INT(I/8)*8+1:A$=MID$(K,3)\n"
+       u"20 B$=A$+\"-\"+A$:IF B$>\"DEF-DEF\";C=C+1\n30 L=L+LEN(B$):D$=\"XY\":NEXT I\n",
+       3002},
       {"a subroutine stopped", u"[P0]\n10 GOSUB 100:GOTO 10\n100 C=C+1:RETURN\n", 777},
       {"a page run out", u"[P0]\n10 FOR I=1 TO 50:A=A+I:NEXT I\n20 B=A\n", 2000},
       {"a selection stopped",

@@ -47,6 +47,17 @@ TEST(RoundToSixDecimals, MatchesPrintingAndReadingBack) {
   EXPECT_TRUE(std::isinf(eval::RoundToSixDecimals(INFINITY)));
 }
 
+// Whole numbers take a short way: every value truncates as its six-decimal rounding does.
+TEST(TruncateRounded, TruncatesTheSixDecimalRounding) {
+  const double cases[] = {
+      0,         -0.0,       3,        -3,       2.9999999, -2.9999999, 2.5,
+      -2.5,      1e15,       1e15 + 3, 9.1e18,   -9.1e18,   9.2e18,     -9.2e18,
+      1e19,      -1e19,      1e300,    INFINITY, -INFINITY, NAN,        4503599627370497.0,
+      0.0000004, -0.0000005, 7.0000005};
+  for (double x : cases)
+    EXPECT_EQ(eval::TruncateRounded(x), eval::TruncateToward0(eval::RoundToSixDecimals(x))) << x;
+}
+
 TEST(CompareNumbers, SixDecimalsDecide) {
   EXPECT_EQ(eval::CompareNumbers(0.1 + 0.2, 0.3), 0);
   EXPECT_EQ(eval::CompareNumbers(1.0000001, 1.0000002), 0);
