@@ -2025,6 +2025,73 @@ bool RunTextTick(Machine& m, FastStatement& s) {
   return RunTextStatement(m, s, true);
 }
 
+// V$ = one text, in a run: the generic runner's steps over texts found once.
+bool RunShortTextTick(Machine& m, FastStatement& s) {
+  const FastShortText& a = s.short_text;
+  if (a.checked != nullptr && a.checked->type != slot_type::kString) return false;
+  auto& ev = m.eval;
+  Item* items[2] = {&ev.CurrentItem, &ev.SavedItem};
+  for (int i = 0; i < 2; ++i) {
+    if (a.item_text[i] == nullptr) continue;
+    if (a.item_units[i] == kSlotTextUnits) {
+      std::memcpy(items[i]->text, a.item_text[i], sizeof(char16_t) * kSlotTextUnits);
+    } else {
+      std::memcpy(items[i]->text, a.item_text[i], sizeof(char16_t) * a.item_units[i]);
+    }
+  }
+  if (s.reads_dollar) ev.Variables[kDollarSlot].type = slot_type::kString;
+  if (s.entry_value != 0) s.values[s.entry_value] = EntryNumber(m);
+  const FastOutcome& o = s.outcome[0];
+  KeepLazily(m, s, o);
+  MoveOn(m, s, o);
+  // The items have taken their texts: the store may change the target's now.
+  if (a.source == nullptr) {
+    StoreSlotText(*s.target, s.store_image);
+  } else {
+    StoreText(*s.target, a.source, s.store_chars);
+  }
+  return true;
+}
+
+// The short form of a V$ = one text, or nullptr: a lone constant, string variable or $,
+// the items taking operands' texts only.
+FastRunner ShortTextRunner(Machine& m, FastStatement& s) {
+  if (s.kind != fast::kAssign || !s.text[0] || s.store_join || s.join_mask != 0 ||
+      s.mid_count != 0 || s.element_count != 0 || s.variable_count != 0 || s.copy_count != 0)
+    return nullptr;
+  const FastOperand& target = s.operands[0];
+  const int source = s.first[0];
+  const FastOperand& from = s.operands[source];
+  if ((target.kind != operand::kTextVariable && target.kind != operand::kDollar) || from.op != 0 ||
+      s.store_text != source)
+    return nullptr;
+  const auto text_of = [&](const FastOperand& o) -> const char16_t* {
+    if (o.kind == operand::kText) return s.strings + o.text;
+    if (o.kind == operand::kTextVariable || o.kind == operand::kDollar)
+      return m.eval.Variables[o.slot].text;
+    return nullptr;
+  };
+  FastShortText a;
+  const Plan* plans[2] = {&s.outcome[0].current, &s.outcome[0].saved};
+  for (int i = 0; i < 2; ++i) {
+    const int text = plans[i]->text;
+    if (text == Plan::kKeep) continue;
+    if (text >= Plan::kResult) return nullptr;
+    const FastOperand& o = s.operands[text];
+    a.item_text[i] = text_of(o);
+    if (a.item_text[i] == nullptr) return nullptr;
+    // A slot's whole buffer, as the generic runner takes it; a constant with its 0.
+    a.item_units[i] =
+        static_cast<std::uint8_t>(o.kind == operand::kText ? o.length + 1 : kSlotTextUnits);
+  }
+  if (from.kind == operand::kTextVariable && from.checked) a.checked = &m.eval.Variables[from.slot];
+  a.source = s.store_constant ? nullptr : text_of(from);
+  if (!s.store_constant && a.source == nullptr) return nullptr;
+  s.target = &m.eval.Variables[target.slot];
+  s.short_text = a;
+  return RunShortTextTick;
+}
+
 bool RunEmptyTick(Machine& m, FastStatement& s) {
   RunEmpty(m, s);
   return true;
@@ -2322,9 +2389,9 @@ void ListReads(Machine& m, FastStatement& s) {
 }
 
 // What a run keeps of an end: its slots when they are known, where its numbers come from.
-void PrepareEnd(Machine& m, const FastStatement& s, FastOutcome& o) {
-  o.slots_known = !s.text_runner && KnownSlot(m, o.current.slot, o.known_slot[0]) &&
-                  KnownSlot(m, o.saved.slot, o.known_slot[1]);
+void PrepareEnd(Machine& m, FastOutcome& o) {
+  o.slots_known =
+      KnownSlot(m, o.current.slot, o.known_slot[0]) && KnownSlot(m, o.saved.slot, o.known_slot[1]);
   o.number_from[0] = NumberFrom(o.current);
   o.number_from[1] = NumberFrom(o.saved);
 }
@@ -2334,16 +2401,17 @@ void ChooseRunner(Machine& m, FastStatement& s) {
   s.only_subscripted = true;
   for (int k = 0; k < s.element_count; ++k)
     s.only_subscripted &= s.operands[s.elements[k]].kind == operand::kElement;
-  for (FastOutcome& o : s.outcome) PrepareEnd(m, s, o);
+  for (FastOutcome& o : s.outcome) PrepareEnd(m, o);
   for (int i = 0; i < s.more_count; ++i) {
     FastOutcome& o = m.fast.more_outcomes[s.more + i];
     o.sets = FieldsSet(o);
-    PrepareEnd(m, s, o);
+    PrepareEnd(m, o);
   }
   if (s.kind == fast::kEmpty) {
     s.run = RunEmptyTick;
   } else if (s.text_runner) {
-    s.run = RunTextTick;
+    s.run = ShortTextRunner(m, s);
+    if (s.run == nullptr) s.run = RunTextTick;
   } else if (s.kind == fast::kAssign && s.element_count == 0 && s.outcome[0].plain &&
              s.outcome[0].slots_known && s.operands[0].kind == operand::kVariable) {
     s.target = &m.eval.Variables[s.operands[0].slot];

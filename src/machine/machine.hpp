@@ -441,6 +441,15 @@ struct FastShortAssign {
   std::uint8_t end_from[2] = {};  // each item's number: a read, or kReads for the result
 };
 
+// V$ = one text (a constant, a string variable or $): the texts the items take and the
+// one it stores, found once; the variable read must hold a string.
+struct FastShortText {
+  const char16_t* item_text[2] = {};      // CurrentItem, SavedItem; nullptr keeps the item's
+  std::uint8_t item_units[2] = {};        // units taken: a slot's buffer, or a constant's
+  const VariableSlot* checked = nullptr;  // the string variable read, or nullptr
+  const char16_t* source = nullptr;       // the text stored, unless a constant's image
+};
+
 // A numeric variable a statement reads: its slot, where the value goes, and whether it
 // takes the magnitude test.
 struct FastRead {
@@ -540,6 +549,7 @@ struct FastStatement {
   // The value that holds the CurrentItem's number as the statement found it, for the
   // items that take it; 0 for none.
   std::uint8_t entry_value = 0;
+  FastShortText short_text;
 };
 
 namespace end_sets {

@@ -259,6 +259,8 @@ const Case kCases[] = {
      u"[P0]\n10 A$=\"AB\":B$=\"C\":N=LEN(A$+B$):M=LEN(A$+\"XYZ\"):K=LEN(\"\"):END\n"},
     {"string slot read as a number", u"[P0]\n10 B=1:A$=B$\n"},
     {"number slot joined", u"[P0]\n10 B=1:A$=B$+\"X\"\n"},
+    {"number slot stored after a loop of stores",
+     u"[P0]\n10 FOR I=1 TO 3:A$=\"X\":B$=A$:$=B$:NEXT I:B=1:C$=B$\n"},
     {"number slot compared", u"[P0]\n10 B=1:IF B$=\"\" THEN 10\n"},
     {"string compared with a number", u"[P0]\n10 A$=\"1\":IF A$=1 THEN 10\n"},
     {"string subtracted", u"[P0]\n10 A$=\"1\":B$=A$-A$\n"},
