@@ -1146,11 +1146,17 @@ struct Texts {
   }
 };
 
+// A text after the n units of out, cut at cap units; the units then.
+inline int Append(char16_t* out, int n, const char16_t* text, int cap) {
+  for (; *text != 0 && n < cap; ++text) out[n++] = *text;
+  return n;
+}
+
 // The texts of expression e's operands one after the other, cut at cap units; the units.
 int Join(const FastStatement& s, const Texts& t, int e, char16_t* out, int cap) {
   int n = 0;
   for (int i = s.first[e];; i = s.operands[i].next) {
-    for (const char16_t* p = t.operand[i]; *p != 0 && n < cap; ++p) out[n++] = *p;
+    n = Append(out, n, t.operand[i], cap);
     if (s.operands[i].op == 0 || n == cap) return n;
   }
 }
@@ -2028,7 +2034,8 @@ bool RunTextTick(Machine& m, FastStatement& s) {
 // V$ = one text, in a run: the generic runner's steps over texts found once.
 bool RunShortTextTick(Machine& m, FastStatement& s) {
   const FastShortText& a = s.short_text;
-  if (a.checked != nullptr && a.checked->type != slot_type::kString) return false;
+  for (int k = 0; k < a.checked_count; ++k)
+    if (a.checked[k]->type != slot_type::kString) return false;
   auto& ev = m.eval;
   Item* items[2] = {&ev.CurrentItem, &ev.SavedItem};
   for (int i = 0; i < 2; ++i) {
@@ -2045,26 +2052,29 @@ bool RunShortTextTick(Machine& m, FastStatement& s) {
   KeepLazily(m, s, o);
   MoveOn(m, s, o);
   // The items have taken their texts: the store may change the target's now.
-  if (a.source == nullptr) {
+  if (a.source_count == 0) {
     StoreSlotText(*s.target, s.store_image);
+  } else if (a.source_count == 1) {
+    StoreText(*s.target, a.source[0], s.store_chars);
   } else {
-    StoreText(*s.target, a.source, s.store_chars);
+    // As StoreJoin joins it, in the slot's size.
+    char16_t units[kSlotTextUnits] = {};
+    const int cap = s.store_chars < kSlotTextUnits - 1 ? s.store_chars : kSlotTextUnits - 1;
+    for (int k = 0, n = 0; k < a.source_count && n < cap; ++k)
+      n = Append(units, n, a.source[k], cap);
+    StoreSlotText(*s.target, units);
   }
   return true;
 }
 
-// The short form of a V$ = one text, or nullptr: a lone constant, string variable or $,
-// the items taking operands' texts only.
+// The short form of a V$ = a text or a join of texts, or nullptr: constants, string
+// variables and $, the items taking operands' texts only.
 FastRunner ShortTextRunner(Machine& m, FastStatement& s) {
-  if (s.kind != fast::kAssign || !s.text[0] || s.store_join || s.join_mask != 0 ||
-      s.mid_count != 0 || s.element_count != 0 || s.variable_count != 0 || s.copy_count != 0)
+  if (s.kind != fast::kAssign || !s.text[0] || s.join_mask != 0 || s.mid_count != 0 ||
+      s.element_count != 0 || s.variable_count != 0 || s.copy_count != 0)
     return nullptr;
   const FastOperand& target = s.operands[0];
-  const int source = s.first[0];
-  const FastOperand& from = s.operands[source];
-  if ((target.kind != operand::kTextVariable && target.kind != operand::kDollar) || from.op != 0 ||
-      s.store_text != source)
-    return nullptr;
+  if (target.kind != operand::kTextVariable && target.kind != operand::kDollar) return nullptr;
   const auto text_of = [&](const FastOperand& o) -> const char16_t* {
     if (o.kind == operand::kText) return s.strings + o.text;
     if (o.kind == operand::kTextVariable || o.kind == operand::kDollar)
@@ -2084,9 +2094,17 @@ FastRunner ShortTextRunner(Machine& m, FastStatement& s) {
     a.item_units[i] =
         static_cast<std::uint8_t>(o.kind == operand::kText ? o.length + 1 : kSlotTextUnits);
   }
-  if (from.kind == operand::kTextVariable && from.checked) a.checked = &m.eval.Variables[from.slot];
-  a.source = s.store_constant ? nullptr : text_of(from);
-  if (!s.store_constant && a.source == nullptr) return nullptr;
+  // The texts stored, each variable tested as the generic runner tests it.
+  for (int i = s.first[0];; i = s.operands[i].next) {
+    const FastOperand& o = s.operands[i];
+    if (a.source_count == FastShortText::kTexts || text_of(o) == nullptr) return nullptr;
+    a.source[a.source_count++] = text_of(o);
+    if (o.kind == operand::kTextVariable && o.checked)
+      a.checked[a.checked_count++] = &m.eval.Variables[o.slot];
+    if (o.op == 0) break;
+  }
+  if (a.source_count == 1 ? s.store_text != s.first[0] : !s.store_join) return nullptr;
+  if (s.store_constant) a.source_count = 0;
   s.target = &m.eval.Variables[target.slot];
   s.short_text = a;
   return RunShortTextTick;

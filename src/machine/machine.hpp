@@ -441,13 +441,16 @@ struct FastShortAssign {
   std::uint8_t end_from[2] = {};  // each item's number: a read, or kReads for the result
 };
 
-// V$ = one text (a constant, a string variable or $): the texts the items take and the
-// one it stores, found once; the variable read must hold a string.
+// V$ = a text or a join of texts (constants, string variables, $): the texts the items
+// take and the ones it stores, found once; the variables read must hold strings.
 struct FastShortText {
-  const char16_t* item_text[2] = {};      // CurrentItem, SavedItem; nullptr keeps the item's
-  std::uint8_t item_units[2] = {};        // units taken: a slot's buffer, or a constant's
-  const VariableSlot* checked = nullptr;  // the string variable read, or nullptr
-  const char16_t* source = nullptr;       // the text stored, unless a constant's image
+  static constexpr int kTexts = 4;
+  const char16_t* item_text[2] = {};  // CurrentItem, SavedItem; nullptr keeps the item's
+  std::uint8_t item_units[2] = {};    // units taken: a slot's buffer, or a constant's
+  const VariableSlot* checked[kTexts] = {};
+  std::uint8_t checked_count = 0;
+  const char16_t* source[kTexts] = {};  // the texts stored, joined; none: the constant's image
+  std::uint8_t source_count = 0;
 };
 
 // A numeric variable a statement reads: its slot, where the value goes, and whether it
