@@ -2031,26 +2031,38 @@ bool RunTextTick(Machine& m, FastStatement& s) {
   return RunTextStatement(m, s, true);
 }
 
-// V$ = one text, in a run: the generic runner's steps over texts found once.
-bool RunShortTextTick(Machine& m, FastStatement& s) {
-  const FastShortText& a = s.short_text;
+// A short statement over texts: its variables hold strings, as the generic runner tests.
+[[gnu::always_inline]] inline bool ShortTextsHold(const FastShortText& a) {
   for (int k = 0; k < a.checked_count; ++k)
     if (a.checked[k]->type != slot_type::kString) return false;
+  return true;
+}
+
+// A short statement's end: the items' texts at once, then the rest as EndNow leaves it.
+[[gnu::always_inline]] inline void EndShortText(Machine& m, FastStatement& s, int outcome) {
+  const FastShortText& a = s.short_text;
   auto& ev = m.eval;
   Item* items[2] = {&ev.CurrentItem, &ev.SavedItem};
   for (int i = 0; i < 2; ++i) {
-    if (a.item_text[i] == nullptr) continue;
-    if (a.item_units[i] == kSlotTextUnits) {
-      std::memcpy(items[i]->text, a.item_text[i], sizeof(char16_t) * kSlotTextUnits);
+    const char16_t* text = a.item_text[outcome][i];
+    if (text == nullptr) continue;
+    if (a.item_units[outcome][i] == kSlotTextUnits) {
+      std::memcpy(items[i]->text, text, sizeof(char16_t) * kSlotTextUnits);
     } else {
-      std::memcpy(items[i]->text, a.item_text[i], sizeof(char16_t) * a.item_units[i]);
+      std::memcpy(items[i]->text, text, sizeof(char16_t) * a.item_units[outcome][i]);
     }
   }
   if (s.reads_dollar) ev.Variables[kDollarSlot].type = slot_type::kString;
   if (s.entry_value != 0) s.values[s.entry_value] = EntryNumber(m);
-  const FastOutcome& o = s.outcome[0];
-  KeepLazily(m, s, o);
-  MoveOn(m, s, o);
+  End(m, s, outcome, false, true);
+}
+
+// V$ = a text or a join of texts, in a run: the generic runner's steps over texts found
+// once.
+bool RunShortTextTick(Machine& m, FastStatement& s) {
+  const FastShortText& a = s.short_text;
+  if (!ShortTextsHold(a)) return false;
+  EndShortText(m, s, 0);
   // The items have taken their texts: the store may change the target's now.
   if (a.source_count == 0) {
     StoreSlotText(*s.target, s.store_image);
@@ -2067,41 +2079,67 @@ bool RunShortTextTick(Machine& m, FastStatement& s) {
   return true;
 }
 
-// The short form of a V$ = a text or a join of texts, or nullptr: constants, string
-// variables and $, the items taking operands' texts only.
+// IF a text against a text ; in a run.
+bool RunShortTextIfTick(Machine& m, FastStatement& s) {
+  const FastShortText& a = s.short_text;
+  if (!ShortTextsHold(a)) return false;
+  const bool holds = Holds(s.relation, CompareTexts(a.source[0], a.source[1]));
+  EndShortText(m, s, holds ? 0 : 1);
+  return true;
+}
+
+// The short form of a V$ = a text or a join of texts, or of IF a text against a text ;,
+// or nullptr: constants, string variables and $, the items taking operands' texts only.
 FastRunner ShortTextRunner(Machine& m, FastStatement& s) {
-  if (s.kind != fast::kAssign || !s.text[0] || s.join_mask != 0 || s.mid_count != 0 ||
-      s.element_count != 0 || s.variable_count != 0 || s.copy_count != 0)
+  const bool assigns = s.kind == fast::kAssign;
+  if ((!assigns && s.kind != fast::kIfSemicolon) || !s.text[0] || s.join_mask != 0 ||
+      s.mid_count != 0 || s.element_count != 0 || s.variable_count != 0 || s.copy_count != 0)
     return nullptr;
-  const FastOperand& target = s.operands[0];
-  if (target.kind != operand::kTextVariable && target.kind != operand::kDollar) return nullptr;
-  const auto text_of = [&](const FastOperand& o) -> const char16_t* {
+  const auto text_of = [&](int i) -> const char16_t* {
+    if (i < 0 || i >= s.operand_count) return nullptr;
+    const FastOperand& o = s.operands[i];
     if (o.kind == operand::kText) return s.strings + o.text;
     if (o.kind == operand::kTextVariable || o.kind == operand::kDollar)
       return m.eval.Variables[o.slot].text;
     return nullptr;
   };
   FastShortText a;
-  const Plan* plans[2] = {&s.outcome[0].current, &s.outcome[0].saved};
-  for (int i = 0; i < 2; ++i) {
-    const int text = plans[i]->text;
-    if (text == Plan::kKeep) continue;
-    if (text >= Plan::kResult) return nullptr;
-    const FastOperand& o = s.operands[text];
-    a.item_text[i] = text_of(o);
-    if (a.item_text[i] == nullptr) return nullptr;
-    // A slot's whole buffer, as the generic runner takes it; a constant with its 0.
-    a.item_units[i] =
-        static_cast<std::uint8_t>(o.kind == operand::kText ? o.length + 1 : kSlotTextUnits);
+  for (int k = 0; k < (assigns ? 1 : 2); ++k) {
+    const Plan* plans[2] = {&s.outcome[k].current, &s.outcome[k].saved};
+    for (int i = 0; i < 2; ++i) {
+      const int text = plans[i]->text;
+      if (text == Plan::kKeep) continue;
+      a.item_text[k][i] = text_of(text);
+      if (a.item_text[k][i] == nullptr) return nullptr;
+      // A slot's whole buffer, as the generic runner takes it; a constant with its 0.
+      const FastOperand& o = s.operands[text];
+      a.item_units[k][i] =
+          static_cast<std::uint8_t>(o.kind == operand::kText ? o.length + 1 : kSlotTextUnits);
+    }
   }
-  // The texts stored, each variable tested as the generic runner tests it.
+  // The variables tested as the generic runner tests them.
+  for (int k = 0; k < s.text_operand_count; ++k) {
+    const FastOperand& o = s.operands[s.text_operands[k]];
+    if (o.kind != operand::kTextVariable || !o.checked) continue;
+    if (a.checked_count == FastShortText::kTexts) return nullptr;
+    a.checked[a.checked_count++] = &m.eval.Variables[o.slot];
+  }
+  if (!assigns) {
+    if (s.operands[s.first[0]].op != 0 || s.operands[s.first[1]].op != 0) return nullptr;
+    a.source[0] = text_of(s.compare_left);
+    a.source[1] = text_of(s.compare_right);
+    if (a.source[0] == nullptr || a.source[1] == nullptr) return nullptr;
+    a.source_count = 2;
+    s.short_text = a;
+    return RunShortTextIfTick;
+  }
+  const FastOperand& target = s.operands[0];
+  if (target.kind != operand::kTextVariable && target.kind != operand::kDollar) return nullptr;
+  // The texts stored.
   for (int i = s.first[0];; i = s.operands[i].next) {
-    const FastOperand& o = s.operands[i];
-    if (a.source_count == FastShortText::kTexts || text_of(o) == nullptr) return nullptr;
-    a.source[a.source_count++] = text_of(o);
-    if (o.kind == operand::kTextVariable && o.checked)
-      a.checked[a.checked_count++] = &m.eval.Variables[o.slot];
-    if (o.op == 0) break;
+    if (a.source_count == FastShortText::kTexts || text_of(i) == nullptr) return nullptr;
+    a.source[a.source_count++] = text_of(i);
+    if (s.operands[i].op == 0) break;
   }
   if (a.source_count == 1 ? s.store_text != s.first[0] : !s.store_join) return nullptr;
   if (s.store_constant) a.source_count = 0;

@@ -441,15 +441,18 @@ struct FastShortAssign {
   std::uint8_t end_from[2] = {};  // each item's number: a read, or kReads for the result
 };
 
-// V$ = a text or a join of texts (constants, string variables, $): the texts the items
-// take and the ones it stores, found once; the variables read must hold strings.
+// V$ = a text or a join of texts (constants, string variables, $), or IF a text against
+// a text and ';': the texts the items take at each end and the ones it stores or compares,
+// found once; the variables read must hold strings.
 struct FastShortText {
   static constexpr int kTexts = 4;
-  const char16_t* item_text[2] = {};  // CurrentItem, SavedItem; nullptr keeps the item's
-  std::uint8_t item_units[2] = {};    // units taken: a slot's buffer, or a constant's
+  // Each end's CurrentItem's and SavedItem's; nullptr keeps the item's.
+  const char16_t* item_text[2][2] = {};
+  std::uint8_t item_units[2][2] = {};  // units taken: a slot's buffer, or a constant's
   const VariableSlot* checked[kTexts] = {};
   std::uint8_t checked_count = 0;
-  const char16_t* source[kTexts] = {};  // the texts stored, joined; none: the constant's image
+  // The texts stored, joined (none: the constant's image), or the two compared.
+  const char16_t* source[kTexts] = {};
   std::uint8_t source_count = 0;
 };
 
