@@ -576,8 +576,15 @@ class Compiler {
     if (last_->kind != memo::kToken || !IsSumOperator(token_)) return true;
     Plan left = saved_;
     while (last_->kind == memo::kToken && IsSumOperator(token_)) {
+      const int op = token_;
       cur_.type = item::kNone;
       if (Product(expression, text) < 0) return false;
+      // '+' over items of two kinds is the normal path's error, as is a kind not known
+      // before the run.
+      if (!text && op == u'+') {
+        const int kind = KindOf(left);
+        if (kind == kKindUnknown || kind != KindOf(cur_)) return false;
+      }
       if (text) {
         // The joined text replaces the left item's, which then becomes the result.
         left.text = static_cast<std::int16_t>(Plan::kResult + expression);
@@ -588,6 +595,24 @@ class Compiler {
       }
     }
     return true;
+  }
+
+  // The kind eval::KindOf finds in an item of this plan, as the SavedItem stands now: a
+  // slot the statement reads holds a number (a string there takes the normal path).
+  static constexpr int kKindUnknown = -2;
+  int KindOf(const Plan& p) const {
+    switch (p.type) {
+      case item::kNumber: return kKindNumber;
+      case item::kStringConstant: return kKindString;
+      case item::kNumericVariable: {
+        const std::int16_t slot = p.slot == Plan::kNull ? saved_.slot : p.slot;
+        if (slot == Plan::kNull) return kKindNone;
+        return slot == Plan::kKeep ? kKindUnknown : kKindNumber;
+      }
+      case Plan::kKeep:
+      case item::kStringVariable: return kKindUnknown;
+      default: return kKindNone;
+    }
   }
 
   void MarkConstantTarget(int expression) {
@@ -635,6 +660,8 @@ class Compiler {
     Plan left = saved_;
     cur_.type = item::kNone;
     if (!Sum(0, text) || last_->kind != memo::kEnd) return false;
+    // A number is stored from a number item or a numeric variable's only.
+    if (!text && cur_.type != item::kNumber && cur_.type != item::kNumericVariable) return false;
     if (text) {
       // A string constant goes into A$..Z$ cut to 7 characters, into $ to 30; a string
       // variable's text to 31. A joined text counts as its first operand's kind.
@@ -725,6 +752,11 @@ class Compiler {
       cur_.type = item::kNone;
       if (!Sum(1, text)) return false;
       if (text && !CompareTexts(left)) return false;
+      // Numbers of two kinds, or of neither, are the normal path's error.
+      if (!text) {
+        const int kind = KindOf(left);
+        if (kind != kKindNumber || KindOf(cur_) != kKindNumber) return false;
+      }
       // A comparison marks its result computed, except the '=' of IF.
       if (relation != u'=') cur_.computed = 1;
     }

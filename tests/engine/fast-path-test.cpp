@@ -511,6 +511,11 @@ const Case kCases[] = {
      u"[P0]\n10 FOR K=0 TO 8:Z(K+1)=Z(K)+K:A(K)=Z(K+1)-A(K):NEXT K:C=Z(9)\n"
      u"20 B$=\"X\":D=A(1)\n"},
     {"a subscript out of the slots", u"[P0]\n10 K=500:Z(K)=1\n"},
+    // Bracketed sums leave items whose kinds the normal path compares, and refuses.
+    {"a sum of two bracketed differences", u"[P0]\n10 Q=5:S=2:N=3:D=(Q-S)+N:D=((Q-S)+(N-1))\n"},
+    {"a comparison of two bracketed differences",
+     u"[P0]\n10 Q=5:S=2:N=3:IF (Q)=(N);D=1\n20 IF (Q-S)=(N-1);D=2\n"},
+    {"a comparison of two bracketed sums", u"[P0]\n10 Q=5:S=2:N=3:IF (Q+S)>(N+1);D=1\n"},
     {"a command word as a subscript", u"[P0]\n10 Z(COMMAND 1\n"},
     {"a command word as a subscript, then a control", u"[P0]10 Z(COMMAND\u0011"},
     {"skipped statements passed again",
