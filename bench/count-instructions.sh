@@ -60,8 +60,11 @@ ticks() {
 }
 ks700() { count "$cli" run "$@" --auto-enter --max-ticks 2000000000; }
 # brandy without a display needs SDL's dummy driver (its screen refresh otherwise makes
-# its counts swing); the variable is set around valgrind, which follows no exec.
-brandy_count() { SDL_VIDEODRIVER=dummy count brandy -quit "$1"; }
+# its counts swing); the variable is set around valgrind, which follows no exec. Its
+# polling still goes by the clock, which callgrind slows: the least of three runs.
+brandy_count() {
+  for run in 1 2 3; do SDL_VIDEODRIVER=dummy count brandy -quit "$1"; done | sort -n | head -n 1
+}
 
 echo "Instructions by callgrind, each program's start-up taken off (its loop at 2N less at N);"
 echo "a tick runs one statement. Ratios: ks700's instructions over the peer's."
