@@ -27,9 +27,17 @@ bool FormatShownAfresh(const Machine& m, double x, std::int32_t settings, FastSh
 
 // x as ShowItem formats a number, into `shown`, when it fits on the line from `column`
 // without a scroll; false otherwise. Changes nothing else.
+// The same bits: -0 is not 0 here, as their texts differ.
+inline bool SameBits(double a, double b) {
+  std::uint64_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+
 inline bool FormatShown(const Machine& m, double x, int column, FastShownNumber& shown) {
   const std::int32_t settings = ShownSettings(m);
-  if ((settings != shown.settings || std::memcmp(&x, &shown.number, sizeof x) != 0) &&
+  if ((settings != shown.settings || !SameBits(x, shown.number)) &&
       !FormatShownAfresh(m, x, settings, shown))
     return false;
   return column >= 0 && column + shown.length <= kLcdColumns;
