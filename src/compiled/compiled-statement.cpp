@@ -1323,17 +1323,7 @@ bool EvaluateChain(const FastStatement& s, int i, const double* v, double& out) 
     if (s.operands[k].op != 0) return EvaluateChain(s, i, v, out);
     return EvaluateThree(op, s.operands[j].op, v[i], v[j], v[k], out);
   }
-  // Two operands: the chain's arithmetic for one operator.
-  const double right = v[j];
-  switch (op) {
-    case u'+': out = v[i] + right; return true;
-    case u'-': out = v[i] - right; return true;
-    case u'*': out = v[i] * right; return true;
-    default:
-      if (right == 0) return false;
-      out = v[i] / right;
-      return true;
-  }
+  return Apply(op, v[i], v[j], out);  // two operands: the chain's arithmetic for one operator
 }
 
 // The look-up of a jump's line: GOTO rounds to six decimals before it truncates; GOSUB
@@ -2212,36 +2202,40 @@ bool RunPlainAssignTick(Machine& m, FastStatement& s) {
   return !a.checked[i] || MagnitudeOk(x);
 }
 
-// V = a (kOp 0) or V = a op b. A variable read twice reads the same value: nothing is
-// stored before the end.
+// The target's read, then a (kOp 0) or a op b into `value`: false where the normal path
+// reports. A variable read twice reads the same value: nothing is stored before the end.
 template <int kOp>
-bool RunShortAssignTick(Machine& m, FastStatement& s) {
-  const FastShortAssign& a = s.short_assign;
-  double x[FastShortAssign::kReads + 1];
+[[gnu::always_inline]] inline bool ShortValue(const FastShortAssign& a, double* x, double& value) {
   if (!ShortRead(a, 0, x[0]) || !ShortRead(a, 1, x[1])) return false;
-  double& r = x[FastShortAssign::kReads];
   if constexpr (kOp == 0) {
-    r = x[1];
+    value = x[1];
+    return true;
   } else {
-    if (!ShortRead(a, 2, x[2])) return false;
-    if constexpr (kOp == u'+') r = x[1] + x[2];
-    if constexpr (kOp == u'-') r = x[1] - x[2];
-    if constexpr (kOp == u'*') r = x[1] * x[2];
-    if constexpr (kOp == u'/') {
-      if (x[2] == 0) return false;
-      r = x[1] / x[2];
-    }
+    return ShortRead(a, 2, x[2]) && Apply(kOp, x[1], x[2], value);
   }
-  StoreNumber(*s.target, r);
+}
+
+// A short statement's end sets every field: it replaces the kept ones.
+[[gnu::always_inline]] inline void EndShort(Machine& m, FastStatement& s, const double* x) {
   const FastOutcome& o = s.outcome[0];
   auto& f = m.fast;
   f.pending_count = 1;
   f.pending_sets = o.sets;
   FastPendingEnd& end = f.pending[0];
   end.outcome = &o;
-  end.number[0] = x[a.end_from[0]];
-  end.number[1] = x[a.end_from[1]];
+  end.number[0] = x[s.short_assign.end_from[0]];
+  end.number[1] = x[s.short_assign.end_from[1]];
   MoveOn(m, s, o);
+}
+
+// V = a (kOp 0) or V = a op b.
+template <int kOp>
+bool RunShortAssignTick(Machine& m, FastStatement& s) {
+  double x[FastShortAssign::kReads + 1];
+  double& r = x[FastShortAssign::kReads];
+  if (!ShortValue<kOp>(s.short_assign, x, r)) return false;
+  StoreNumber(*s.target, r);
+  EndShort(m, s, x);
   return true;
 }
 
@@ -2291,34 +2285,13 @@ constexpr int kFunctionResult = FastShortAssign::kReads, kArgument = kFunctionRe
 
 template <int kOp>
 bool RunShortFunctionTick(Machine& m, FastStatement& s) {
-  const FastShortAssign& a = s.short_assign;
   double x[kArgument + 1];
-  if (!ShortRead(a, 0, x[0]) || !ShortRead(a, 1, x[1])) return false;
   double& argument = x[kArgument];
-  if constexpr (kOp == 0) {
-    argument = x[1];
-  } else {
-    if (!ShortRead(a, 2, x[2])) return false;
-    if constexpr (kOp == u'+') argument = x[1] + x[2];
-    if constexpr (kOp == u'-') argument = x[1] - x[2];
-    if constexpr (kOp == u'*') argument = x[1] * x[2];
-    if constexpr (kOp == u'/') {
-      if (x[2] == 0) return false;
-      argument = x[1] / x[2];
-    }
-  }
+  if (!ShortValue<kOp>(s.short_assign, x, argument)) return false;
   const FastOperand& f = s.operands[s.first[0]];
   if (!ApplyFunction(m, f, argument, x[kFunctionResult])) return false;
   StoreNumber(*s.target, x[kFunctionResult]);
-  const FastOutcome& o = s.outcome[0];
-  auto& pending = m.fast;
-  pending.pending_count = 1;
-  pending.pending_sets = o.sets;
-  FastPendingEnd& end = pending.pending[0];
-  end.outcome = &o;
-  end.number[0] = x[a.end_from[0]];
-  end.number[1] = x[a.end_from[1]];
-  MoveOn(m, s, o);
+  EndShort(m, s, x);
   return true;
 }
 
