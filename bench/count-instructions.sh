@@ -80,10 +80,19 @@ for p in $programs; do
   awk -v p="$p" -v t="$((t2 - t1))" -v c="$((c2 - c1))" -v n="$((n2 - n1))" \
     -v b="$((b2 - b1))" -v y="$((y2 - y1))" 'BEGIN {
       printf "| %s | %d | %.0f | %.0f | %.2f | %.2f | %.2f | %.2f |\n", p, t, c / t, n / t,
-        c / b, c / y, n / b, n / y }'
+        c / b, c / y, n / b, n / y
+      if (c / b > 0.7 || c / y > 0.5)
+        printf " %s (%.2f x brandy, %.2f x yabasic)", p, c / b, c / y >>"/dev/stderr" }' \
+    2>>"$work/misses"
 done
+echo
+: >>"$work/misses"
+misses=$(cat "$work/misses")
+echo "Compiled at most 0.7 x brandy's and 0.5 x yabasic's instructions; missed by:${misses:- none}."
 
-# Shapes: instructions an iteration of the loop gains with the shape in it, both paths.
+# Shapes: instructions an iteration of the loop gains with the shape in it, both paths,
+# and the statements (ticks) it gains: a shape of two statements (IF and its assignment,
+# GOSUB and RETURN) or a PRINT of three steps is judged a statement at a time.
 bench="$release/ks700-bench"
 iterations=20000
 shape_count() {
@@ -93,17 +102,36 @@ per_iteration() {
   a=$(shape_count "$1" "$iterations" "$2") b=$(shape_count "$1" $((iterations * 2)) "$2")
   echo $(((b - a) / iterations))
 }
+shape_ticks() {
+  "$bench" --shape "$1" "$iterations" compiled
+}
 echo
 echo "What a shape adds to an iteration of a FOR loop (its line and the step to the next),"
-echo "in instructions; the loop alone is NEXT and the empty rest of the FOR's line."
+echo "in instructions; the loop alone is NEXT and the empty rest of the FOR's line. A"
+echo "statement of a shape may cost at most twice the simplest assignment, \`A=5\`; the"
+echo "empty rest of the FOR's line under 30."
 echo
-echo "| shape | compiled | normal path |"
-echo "|---|---|---|"
+echo "| shape | statements | compiled | a statement | normal path |"
+echo "|---|---|---|---|---|"
 loop_c=$(per_iteration loop compiled) loop_n=$(per_iteration loop normal)
 one_c=$(per_iteration loop-one-line compiled) one_n=$(per_iteration loop-one-line normal)
-echo "| the loop alone | $loop_c | $loop_n |"
-echo "| the empty rest of the FOR's line | $((loop_c - one_c)) | $((loop_n - one_n)) |"
-"$bench" --shape-names | while IFS= read -r shape; do
+loop_t=$(shape_ticks loop)
+tail_c=$((loop_c - one_c))
+echo "| the loop alone | 2 | $loop_c | | $loop_n |"
+echo "| the empty rest of the FOR's line | 1 | $tail_c | | $((loop_n - one_n)) |"
+bound=
+over=
+"$bench" --shape-names >"$work/shapes"
+while IFS= read -r shape; do
   c=$(per_iteration "$shape" compiled) n=$(per_iteration "$shape" normal)
-  echo "| \`$shape\` | $((c - loop_c)) | $((n - loop_n)) |"
-done
+  statements=$((($(shape_ticks "$shape") - loop_t) / iterations))
+  [ "$statements" -gt 0 ] || statements=1
+  each=$((c - loop_c)) one=$(((c - loop_c) / statements))
+  [ -n "$bound" ] || bound=$((2 * one))
+  [ "$one" -le "$bound" ] || over="$over \`$shape\` ($one)"
+  echo "| \`$shape\` | $statements | $each | $one | $((n - loop_n)) |"
+done <"$work/shapes"
+echo
+echo "Bound a statement: $bound instructions. Over it:${over:- none}."
+[ "$tail_c" -lt 30 ] && echo "The empty rest of the FOR's line: $tail_c, under 30." ||
+  echo "The empty rest of the FOR's line: $tail_c, not under 30."

@@ -6,22 +6,9 @@
 set -u
 cli=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 case_name=$2
-command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
+. "$(dirname "$0")/../support/tmux-pane.sh" ks700-play-debug
+export XDG_STATE_HOME="$work/state"
 
-work=$(mktemp -d)
-socket="ks700-play-debug-$$"
-tm() { tmux -L "$socket" "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work" || exit 1
-export LANG=C.UTF-8 LC_ALL=C.UTF-8 XDG_STATE_HOME="$work/state"
-
-fail() {
-  echo "FAIL ($case_name): $*"
-  echo "---- pane:"
-  pane | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
-  exit 1
-}
 start() {
   local cols=$1 rows=$2
   shift 2
@@ -30,8 +17,6 @@ start() {
   tm set-option -t play status off >/dev/null
   wait_for '\^\] debug'
 }
-pane() { tm capture-pane -p -t play; }
-keys() { tm send-keys -t play "$@"; }
 # The control characters past Ctrl-Z, by their codes: terminals differ in how to type them.
 back() { tm send-keys -t play -H 1c; }
 quick_save() { tm send-keys -t play -H 1e; }
@@ -43,32 +28,6 @@ debug() {
   tm send-keys -t play -l "$1"
   tm send-keys -t play Enter
   wait_for_not '^debug> '
-}
-wait_for() {
-  local i
-  for i in $(seq 1 100); do
-    pane | grep -Eq -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "the pane never showed /$1/"
-}
-wait_for_not() {
-  local i
-  for i in $(seq 1 100); do
-    pane | grep -Eq -- "$1" || return 0
-    sleep 0.1
-  done
-  fail "the pane kept showing /$1/"
-}
-frame() { pane | grep -E '^\|' | head -n 1; }
-expect_frame() {
-  local want i
-  want=$("$cli" run "$@" --glyphs | tail -n 1)
-  for i in $(seq 1 100); do
-    [ "$(frame)" = "$want" ] && return 0
-    sleep 0.1
-  done
-  fail "expected the frame $want (runner: $*)"
 }
 quit() {
   keys C-q

@@ -6,22 +6,7 @@
 set -u
 cli=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 case_name=$2
-command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
-
-work=$(mktemp -d)
-socket="ks700-play-$$"
-tm() { tmux -L "$socket" "$@"; }
-cleanup() { tm kill-server >/dev/null 2>&1; rm -rf "$work"; }
-trap cleanup EXIT
-cd "$work" || exit 1
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-
-fail() {
-  echo "FAIL ($case_name): $*"
-  echo "---- pane:"
-  pane | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'
-  exit 1
-}
+. "$(dirname "$0")/../support/tmux-pane.sh" ks700-play
 
 # Starts the player in a pane of COLS x ROWS; after it ends the pane shows its status.
 start() {
@@ -33,38 +18,7 @@ start() {
   tm set-option -t play status off >/dev/null
   wait_for 'F10/\^Q quit|needs'
 }
-pane() { tm capture-pane -p -t play; }
-keys() { tm send-keys -t play "$@"; }
 pid_of_player() { pgrep -f "ks700-cli play" -P "$(tm display -p -t play '#{pane_pid}')"; }
-
-# Waits until the pane matches the extended regular expression (10 s at most).
-wait_for() {
-  local i
-  for i in $(seq 1 100); do
-    pane | grep -Eq -- "$1" && return 0
-    sleep 0.1
-  done
-  fail "the pane never showed /$1/"
-}
-
-# The runner's last frame for the listing and a key script, one look-alike a cell as
-# the text view shows them.
-runner_frame() {
-  "$cli" run "$@" --glyphs | tail -n 1
-}
-
-# The text view's cell line must become the runner's last frame for the same keys.
-expect_frame() {
-  local want
-  want=$(runner_frame "$@")
-  [ -n "$want" ] || fail "the runner printed no frame for: $*"
-  local i
-  for i in $(seq 1 100); do
-    [ "$(pane | grep -E '^\|' | head -n 1)" = "$want" ] && return 0
-    sleep 0.1
-  done
-  fail "expected the frame $want (runner: $*)"
-}
 
 # After the player has ended: the shell's line is back and the pane left the player's
 # screen: no alternate screen, the cursor shown, the keypad in its normal mode.

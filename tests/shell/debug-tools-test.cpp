@@ -18,17 +18,13 @@
 #include "TraceWindow.hpp"
 #include "ks700/session.hpp"
 #include "session/session-access.hpp"
+#include "window-fixture.hpp"
 
 using namespace ks700;
 using namespace ks700::shell;
+using namespace ks700::shell::testing;
 
 namespace {
-
-QString Cells(Session& s) {
-  char16_t cells[kLcdColumns];
-  s.VisibleCells(cells);
-  return ToQString(std::u16string_view(cells, kLcdColumns));
-}
 
 QLineEdit* FieldShowing(QWidget* window, const QString& text) {
   for (QLineEdit* e : window->findChildren<QLineEdit*>())
@@ -38,28 +34,12 @@ QLineEdit* FieldShowing(QWidget* window, const QString& text) {
 
 }  // namespace
 
-class DebugToolsTest : public QObject {
+class DebugToolsTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> m_dir;
-  QStringList m_messages;
-
-  QString Write(const QString& name, const QByteArray& text) {
-    QString path = m_dir->filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(text);
-    return path;
-  }
-
   std::unique_ptr<MainWindow> Window(const QString& listing) {
-    MainWindow::Options o;
-    o.listing = listing;
-    o.settings_file = m_dir->filePath(QStringLiteral("config/KS700CE.ini"));
-    o.message_sink = [this](const QString& m) { m_messages << m; };
-    o.no_modal_dialogs = true;
-    auto w = std::make_unique<MainWindow>(o);
+    auto w = std::make_unique<MainWindow>(Options(listing));
     w->Debug()->SetStateFolder(m_dir->filePath(QStringLiteral("state/ks700")));
     w->show();
     w->activateWindow();
@@ -74,11 +54,7 @@ class DebugToolsTest : public QObject {
   }
 
  private Q_SLOTS:
-  void init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_messages.clear();
-    qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-  }
+  void init() { Reset(); }
 
   // F11 saves the machine into the quick slot's file, named by the listing; Shift+F11 goes
   // on from it: the INPUT with its half-typed answer. A damaged file changes nothing.

@@ -18,17 +18,13 @@
 #include "MainWindow.hpp"
 #include "QtText.hpp"
 #include "ks700/session.hpp"
+#include "window-fixture.hpp"
 
 using namespace ks700;
 using namespace ks700::shell;
+using namespace ks700::shell::testing;
 
 namespace {
-
-QString Cells(Session& s) {
-  char16_t cells[kLcdCells];
-  s.VisibleCells(cells);
-  return ToQString(std::u16string_view(cells, kLcdCells));
-}
 
 QByteArray Utf16WithMark(const QString& text) {
   QByteArray out("\xFF\xFE", 2);
@@ -58,32 +54,10 @@ bool Underlined(QPlainTextEdit& edit, int position) {
 
 }  // namespace
 
-class EditorPaneTest : public QObject {
+class EditorPaneTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> m_dir;
-  QStringList m_messages;
-
-  QString Write(const QString& name, const QByteArray& bytes) {
-    QString path = m_dir->filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-  }
-
-  std::unique_ptr<MainWindow> Window(const QString& listing = {}) {
-    MainWindow::Options o;
-    o.listing = listing;
-    o.settings_file = m_dir->filePath(QStringLiteral("config/KS700CE.ini"));
-    o.message_sink = [this](const QString& m) { m_messages << m; };
-    o.no_modal_dialogs = true;
-    auto w = std::make_unique<MainWindow>(o);
-    w->show();
-    return w;
-  }
-
   // The cursor at the end of the text, then the keys typed as a person would.
   static void TypeAtEnd(EditorPane& pane, const QString& keys) {
     ListingEdit* edit = pane.Edit();
@@ -103,11 +77,7 @@ class EditorPaneTest : public QObject {
   }
 
  private Q_SLOTS:
-  void init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_messages.clear();
-    qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-  }
+  void init() { Reset(); }
 
   void HiddenAtFirstThenAsLeft() {
     {

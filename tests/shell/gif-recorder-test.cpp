@@ -14,9 +14,11 @@
 #include "GifRecorder.hpp"
 #include "MainWindow.hpp"
 #include "ks700/session.hpp"
+#include "window-fixture.hpp"
 
 using namespace ks700;
 using namespace ks700::shell;
+using namespace ks700::shell::testing;
 
 namespace {
 
@@ -66,28 +68,12 @@ QByteArray LcdRgb(Session& s, int scale) {
 
 }  // namespace
 
-class GifRecorderTest : public QObject {
+class GifRecorderTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> m_dir;
-  QStringList m_messages;
-
-  std::unique_ptr<MainWindow> Window() {
-    MainWindow::Options o;
-    o.settings_file = m_dir->filePath(QStringLiteral("config/KS700CE.ini"));
-    o.message_sink = [this](const QString& m) { m_messages << m; };
-    o.no_modal_dialogs = true;
-    auto w = std::make_unique<MainWindow>(o);
-    w->show();
-    return w;
-  }
-
  private Q_SLOTS:
-  void init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_messages.clear();
-  }
+  void init() { Reset(false); }
 
   void RecordsTheLcdAtTheDeviceTimingAndTheZoom() {
     if (QStandardPaths::findExecutable(QStringLiteral("identify")).isEmpty() ||

@@ -36,56 +36,22 @@
 #include "session/trace-texts.hpp"
 #include "settings-dialog.hpp"
 #include "settings-file.hpp"
+#include "window-fixture.hpp"
 
 using namespace ks700;
 using namespace ks700::shell;
+using namespace ks700::shell::testing;
 
-namespace {
-
-QString Cells(Session& s) {
-  char16_t cells[kLcdColumns];
-  s.VisibleCells(cells);
-  return ToQString(std::u16string_view(cells, kLcdColumns));
-}
-
-}  // namespace
-
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, public testing::WindowFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<QTemporaryDir> m_dir;
-  QStringList m_messages;
-
-  QString Write(const QString& name, const QByteArray& text) {
-    QString path = m_dir->filePath(name);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(text);
-    return path;
-  }
-
-  std::unique_ptr<MainWindow> Window(const QString& listing = {}) {
-    MainWindow::Options o;
-    o.listing = listing;
-    o.settings_file = m_dir->filePath(QStringLiteral("config/KS700CE.ini"));
-    o.message_sink = [this](const QString& m) { m_messages << m; };
-    o.no_modal_dialogs = true;
-    auto w = std::make_unique<MainWindow>(o);
-    w->show();
-    return w;
-  }
-
   bool WaitForCells(MainWindow& w, const QString& cells, int ms = 3000) {
     return QTest::qWaitFor([&] { return Cells(w.CurrentSession()) == cells; }, ms);
   }
 
  private Q_SLOTS:
-  void init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_messages.clear();
-    qputenv("XDG_CONFIG_HOME", m_dir->filePath(QStringLiteral("config")).toUtf8());
-  }
+  void init() { Reset(); }
 
   void StartsWithoutSettingsInThePageLine() {
     auto w = Window();

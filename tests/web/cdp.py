@@ -276,3 +276,32 @@ class Browser:
             if not os.path.exists(self.profile):
                 break
             time.sleep(0.2)
+
+
+SKIP = 77  # CTest's code for a test that cannot run here
+
+
+def run_on_page(web, prefix, test, shots=None, tools=()):
+    """Calls test(browser, server, folder) with a fresh browser and the built page served,
+    folder a temporary one (screenshots go there unless `shots` names another). Returns 0,
+    or SKIP without chromium, one of the command-line `tools` or the built page."""
+    chromium = find_chromium()
+    missing = ([] if chromium else ["chromium"]) + [t for t in tools if not shutil.which(t)]
+    if missing:
+        print("skipped: no " + " or ".join(missing))
+        return SKIP
+    if not os.path.exists(os.path.join(web, "ks700.wasm")):
+        print(f"skipped: no page built in {web} (make web)")
+        return SKIP
+    with tempfile.TemporaryDirectory(prefix=prefix) as folder:
+        server = StaticServer(web)
+        browser = None
+        try:
+            browser = Browser(chromium)
+            browser.shots = shots or folder
+            test(browser, server, folder)
+        finally:
+            if browser:
+                browser.close()
+            server.stop()
+    return 0

@@ -11,7 +11,6 @@ import base64
 import importlib.util
 import os
 import sys
-import tempfile
 import time
 import urllib.parse
 
@@ -205,26 +204,10 @@ def main():
     parser.add_argument("--web", required=True)
     parser.add_argument("--listing", required=True)
     args = parser.parse_args()
-    chromium = cdp.find_chromium()
-    if chromium is None:
-        print("skipped: no chromium")
-        return page.SKIP
-    if not os.path.exists(os.path.join(args.web, "ks700.wasm")):
-        print(f"skipped: no page built in {args.web} (make web)")
-        return page.SKIP
     os.environ["ASAN_OPTIONS"] = "detect_leaks=0"
-    with tempfile.TemporaryDirectory(prefix="ks700-debug-") as folder:
-        server = cdp.StaticServer(args.web)
-        browser = None
-        try:
-            browser = cdp.Browser(chromium)
-            browser.shots = folder
-            TESTS[args.test](browser, server, args, folder)
-        finally:
-            if browser:
-                browser.close()
-            server.stop()
-    return 0
+    return cdp.run_on_page(args.web, "ks700-debug-",
+                           lambda browser, server, folder:
+                           TESTS[args.test](browser, server, args, folder))
 
 
 if __name__ == "__main__":

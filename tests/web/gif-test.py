@@ -9,10 +9,8 @@ Exits 77 (skipped) when Chromium, ImageMagick or the built page is missing."""
 import argparse
 import importlib.util
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import urllib.parse
 
@@ -114,26 +112,10 @@ def main():
     parser.add_argument("--web", required=True)
     parser.add_argument("--listing", required=True)
     args = parser.parse_args()
-    chromium = cdp.find_chromium()
-    if chromium is None or not shutil.which("identify") or not shutil.which("convert"):
-        print("skipped: no chromium or no ImageMagick")
-        return page.SKIP
-    if not os.path.exists(os.path.join(args.web, "ks700.wasm")):
-        print(f"skipped: no page built in {args.web} (make web)")
-        return page.SKIP
     os.environ["ASAN_OPTIONS"] = "detect_leaks=0"
-    with tempfile.TemporaryDirectory(prefix="ks700-gif-") as folder:
-        server = cdp.StaticServer(args.web)
-        browser = None
-        try:
-            browser = cdp.Browser(chromium)
-            browser.shots = folder
-            test_gif(browser, server, args, folder)
-        finally:
-            if browser:
-                browser.close()
-            server.stop()
-    return 0
+    return cdp.run_on_page(args.web, "ks700-gif-",
+                           lambda browser, server, folder: test_gif(browser, server, args, folder),
+                           tools=("identify", "convert"))
 
 
 if __name__ == "__main__":

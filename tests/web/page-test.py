@@ -49,14 +49,13 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
-SKIP = 77
+SKIP = cdp.SKIP
 WIDTH, HEIGHT, STRIDE = 392, 88, 1176
 
 # Key tokens as the runner's key scripts write them, and the key event a keyboard sends.
@@ -1347,27 +1346,14 @@ def main():
     parser.add_argument("--listing", required=True, help="the demo listing")
     parser.add_argument("--out", default=None, help="where screenshots go")
     args = parser.parse_args()
-    chromium = cdp.find_chromium()
-    if chromium is None:
-        print("skipped: no chromium")
-        return SKIP
-    if not os.path.exists(os.path.join(args.web, "ks700.wasm")):
-        print(f"skipped: no page built in {args.web} (make web)")
-        return SKIP
-    with tempfile.TemporaryDirectory(prefix="ks700-web-") as folder:
-        args.out = args.out or folder
+    if args.out:
         os.makedirs(args.out, exist_ok=True)
-        server = cdp.StaticServer(args.web)
-        browser = None
-        try:
-            browser = cdp.Browser(chromium)
-            browser.shots = args.out
-            TESTS[args.test](browser, server, args, folder)
-        finally:
-            if browser:
-                browser.close()
-            server.stop()
-    return 0
+
+    def run(browser, server, folder):
+        args.out = args.out or folder
+        TESTS[args.test](browser, server, args, folder)
+
+    return cdp.run_on_page(args.web, "ks700-web-", run, shots=args.out)
 
 
 if __name__ == "__main__":
