@@ -9,6 +9,7 @@
 #include <bitset>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -421,6 +422,22 @@ class Session {
   std::u16string trace2_text_;
   Modifiers held_;
   std::bitset<256> down_, pressed_since_;
+  // Keys given faster than the ticks take them: the machine holds one key's text until a
+  // tick reads it, so a second press in the same tick would overwrite the first. Such
+  // presses, and the releases after them, wait here in order and go in a press a tick.
+  struct TypedAhead {
+    std::uint32_t key = 0;
+    Modifiers held;
+    bool press = false, auto_repeat = false;
+  };
+  static constexpr std::size_t kTypedAheadLimit = 64;   // a paste's worth; more are dropped
+  static constexpr std::uint64_t kTypedAheadTicks = 2;  // the longest a key holds the next
+  std::deque<TypedAhead> typed_ahead_;
+  std::uint64_t last_press_tick_ = ~std::uint64_t{0};  // ticks_run_ at the last text typed
+  Changes GivePress(std::uint32_t virtual_key, Modifiers held, bool auto_repeat);
+  void GiveRelease(std::uint32_t virtual_key, Modifiers held);
+  bool KeyTaken() const;
+  bool TakeTypedAhead();
   // What the LCD showed at the last check, to tell a change cheaply.
   std::uint64_t shown_units_[3] = {};
   char16_t shown_cells_[kLcdCells] = {};

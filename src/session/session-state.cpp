@@ -143,6 +143,8 @@ bool Session::TakeState(std::span<const std::uint8_t> bytes, std::u16string& mes
     pending_.listing = true;
   }
   ticks_run_ = r.ticks;
+  typed_ahead_.clear();  // keys typed for the moment left
+  last_press_tick_ = ~std::uint64_t{0};
   passed_break_ =
       r.passed_break == 0 ? nullptr : machine_->store.ListingText.data() + (r.passed_break - 1);
   held_ = {r.shift, r.ctrl, r.alt};

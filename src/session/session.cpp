@@ -462,6 +462,55 @@ Changes Session::CarryOut(std::int32_t command) {
 // ---- keys ------------------------------------------------------------------------------
 
 Changes Session::PressKey(std::uint32_t vk, Modifiers held, bool auto_repeat) {
+  // A replay gives the keys at the ticks they went in.
+  if (!replaying_ && (!typed_ahead_.empty() || !KeyTaken())) {
+    if (typed_ahead_.size() < kTypedAheadLimit)
+      typed_ahead_.push_back({vk, held, true, auto_repeat});
+    return FinishCall();
+  }
+  return GivePress(vk, held, auto_repeat);
+}
+
+void Session::ReleaseKey(std::uint32_t vk, Modifiers held) {
+  if (!replaying_ && !typed_ahead_.empty()) {
+    if (typed_ahead_.size() < kTypedAheadLimit) typed_ahead_.push_back({vk, held, false, false});
+    return;
+  }
+  GiveRelease(vk, held);
+}
+
+// Whether the machine is done with the last text typed: a tick has run since, and the
+// key is up and cleared or the line editor has taken its text. A key that starts an
+// INPUT's entry takes two ticks. Never more than that, so a key the machine keeps (one
+// held while a program runs) holds the next back no longer.
+bool Session::KeyTaken() const {
+  if (last_press_tick_ == ticks_run_) return false;
+  const auto& in = machine_->input;
+  return in.KeyText[0] == 0 || TextEquals(in.KeyText, in.LastKeyText) ||
+         ticks_run_ - last_press_tick_ >= kTypedAheadTicks;
+}
+
+// Before a tick: the keys waiting, up to a press when the machine is done with the last
+// text typed, and up to the next press after it. True when a press went in, its changes
+// kept for the tick's answer.
+bool Session::TakeTypedAhead() {
+  bool pressed = false;
+  while (!typed_ahead_.empty()) {
+    const TypedAhead k = typed_ahead_.front();
+    if (k.press && (pressed || !KeyTaken())) break;
+    typed_ahead_.pop_front();
+    if (!k.press) {
+      GiveRelease(k.key, k.held);
+      continue;
+    }
+    const Changes changes = GivePress(k.key, k.held, k.auto_repeat);
+    pending_ |= changes;
+    pressed = true;
+  }
+  return pressed;
+}
+
+Changes Session::GivePress(std::uint32_t vk, Modifiers held, bool auto_repeat) {
   Give({Given::Kind::kPress, ticks_run_, vk, held, 0, 0, auto_repeat});
   if (recording_ && !replaying_) recorded_.push_back({ticks_run_ + 1, vk, held});
   held_ = held;
@@ -474,7 +523,10 @@ Changes Session::PressKey(std::uint32_t vk, Modifiers held, bool auto_repeat) {
     down_[vk] = true;
     pressed_since_[vk] = true;
   }
-  return CarryOut(static_cast<std::int32_t>(input::PressKey(*machine_, vk, auto_repeat)));
+  const auto command = input::PressKey(*machine_, vk, auto_repeat);
+  // Only a key's text waits for a tick to read it; a window command is done at once.
+  if (machine_->input.KeyText[0] != 0) last_press_tick_ = ticks_run_;
+  return CarryOut(static_cast<std::int32_t>(command));
 }
 
 void Session::SetModifiers(Modifiers held) {
@@ -485,7 +537,7 @@ void Session::SetModifiers(Modifiers held) {
   held_ = held;
 }
 
-void Session::ReleaseKey(std::uint32_t vk, Modifiers held) {
+void Session::GiveRelease(std::uint32_t vk, Modifiers held) {
   Give({Given::Kind::kRelease, ticks_run_, vk, held});
   held_ = held;
   if (vk < down_.size()) down_[vk] = false;
@@ -569,6 +621,7 @@ void Session::SampleModifiers() {
 }
 
 Changes Session::Tick() {
+  if (!typed_ahead_.empty() && TakeTypedAhead()) pending_any_ = true;
   if ((!breakpoints_.empty() || step_break_) && BreakBeforeTick()) pending_any_ = true;
   ++ticks_run_;
   SampleModifiers();
@@ -586,8 +639,9 @@ Changes Session::Tick() {
 }
 
 Changes Session::TickCompiled(long long max, long long& ran) {
-  // Each statement start is looked at for a breakpoint: one tick at a time.
-  if (!breakpoints_.empty() || step_break_) {
+  // Each statement start is looked at for a breakpoint, and keys typed ahead go in
+  // before a tick: one tick at a time.
+  if (!breakpoints_.empty() || step_break_ || !typed_ahead_.empty()) {
     ran = 0;
     return {};
   }

@@ -83,6 +83,39 @@ TEST_P(SessionTest, OpensRunsAndAnswersAnInput) {
   EXPECT_EQ(SessionAccess::MachineOf(session).eval.Variables[0].number, 2);
 }
 
+// Keys given faster than the ticks (a tool typing, a fast typist's overlap): all before
+// the next tick, or each pressed before the last one is let go; none may be lost, and
+// they go in in order. The first keys come before the INPUT has its line editor.
+TEST_P(SessionTest, KeysTypedFasterThanTheTicksAllGoIn) {
+  for (const bool overlapping : {false, true}) {
+    SCOPED_TRACE(overlapping ? "overlapping" : "all before a tick");
+    Give(u"in.bas", "[P0]\n10 INPUT A$\n20 PRINT A$;\"!\"\n");
+    ASSERT_TRUE(session.Open(u"in.bas"));
+    session.SetAsciiMode(true);
+    session.Run();
+    Ticks(3);
+    std::uint32_t down = 0;
+    for (char16_t c : std::u16string_view(u"ABCDEFG")) {
+      const Session::TypedKey key = Session::KeyTypingExactly(c);
+      session.PressKey(key.virtual_key, key.held);
+      if (down != 0) session.ReleaseKey(down, {});
+      down = key.virtual_key;
+      if (overlapping) {
+        session.Tick();
+      } else {
+        session.ReleaseKey(down, {});
+        down = 0;
+      }
+    }
+    if (down != 0) session.ReleaseKey(down, {});
+    session.PressKey(input::vk::kReturn, {});
+    Ticks(20);
+    session.ReleaseKey(input::vk::kReturn, {});
+    Ticks(5);
+    EXPECT_EQ(Cells(), u"ABCDEFG!    ");
+  }
+}
+
 TEST_P(SessionTest, TickReportsCellChangesOnce) {
   Give(u"p.bas", "[P0]\n10 PRINT \"HI\"\n");
   ASSERT_TRUE(session.Open(u"p.bas"));
