@@ -91,6 +91,7 @@ constexpr Member kMembers[] = {
     {token::kHypAtn, msg::kHypAtnNeedsArgument, msg::kHypAtnStringArgument, {msg::kHypAtnRange}},
 };
 static_assert(sizeof kMembers / sizeof kMembers[0] == kRowCount);
+static_assert(kIntRow == kIntFunctionRow && kFracRow == kFracFunctionRow);
 
 // The formula ln(x + sqrt(x*x + 1)) cancels to ln 0 for x below about -1E8, so the
 // negative half is taken from the positive one: the function is odd.
@@ -99,20 +100,20 @@ double AreaSine(double x) {
   return std::log(x + std::sqrt(x * x + 1));
 }
 
-// floor of a rounded argument (never -0), without the library's sign handling: below
-// 2^52 the truncation toward zero is exact, and a negative fraction goes one down.
-double Floor(double x) {
-  if (!(std::fabs(x) < 4503599627370496.0)) return x;  // whole, infinite or NaN
-  const double t = static_cast<double>(static_cast<long long>(x));
-  return t > x ? t - 1 : t;
-}
-
 // The result for the argument as read, or false where it is out of range: the argument
 // is rounded to six decimals (SGN reads it as it is), tested, and the result computed
 // in the angle unit's terms. SIN, COS and TAN exclude their bounds.
 [[gnu::always_inline]] inline bool Value(const Machine& m, int row, double raw, double& out) {
   if (row == kSgnRow) {
     out = raw < 0 ? -1 : raw > 0 ? 1 : 0;
+    return true;
+  }
+  if (row == kIntRow) {
+    out = IntValue(raw);
+    return true;
+  }
+  if (row == kFracRow) {
+    out = FracValue(raw);
     return true;
   }
   // A -0 argument is left as it is: every formula gives it the result of 0 or its
@@ -154,8 +155,6 @@ double Floor(double x) {
       if (!(x > 0)) return false;
       y = std::log10(x);
       break;
-    case kIntRow: y = Floor(x); break;
-    case kFracRow: y = x - Floor(x); break;
     case kAbsRow: y = std::fabs(x); break;
     case kHypSinRow:
       if (!(x >= -kExponentBound && x <= kExponentBound)) return false;
@@ -211,6 +210,10 @@ double Apply(Machine& m, int row) {
 }
 
 }  // namespace
+
+double IntOfRounded(double raw) {
+  return FloorOf(eval::RoundToSixDecimals(raw));
+}
 
 int NumericFunctionRow(int function) {
   for (int i = 0; i < kRowCount; ++i)

@@ -1149,6 +1149,7 @@ FastStatement* CompileNextStep(Machine& m, const FastStatement& step) {
       if (r.slot->type == slot_type::kString) return false;
       const double x = r.slot->number;
       s.values[r.index] = x;
+      s.values[r.also] = x;
       if (r.checked && !MagnitudeOk(x)) return false;
     }
     return true;
@@ -1350,10 +1351,18 @@ inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) 
 // an argument out of range, a result out of the magnitude).
 [[gnu::always_inline]] inline bool ApplyFunction(const Machine& m, const FastOperand& o, double raw,
                                                  double& out) {
+  if (!o.argument_tested && !MagnitudeOk(raw)) return false;
+  // INT and FRAC, the commonest, straight: their results need no magnitude test.
+  if (o.slot == builtins::kIntFunctionRow) {
+    out = builtins::IntValue(raw);
+    return true;
+  }
+  if (o.slot == builtins::kFracFunctionRow) {
+    out = builtins::FracValue(raw);
+    return true;
+  }
   double y;
-  if ((!o.argument_tested && !MagnitudeOk(raw)) ||
-      !builtins::NumericFunctionValue(m, o.slot, raw, y) || !MagnitudeOk(y))
-    return false;
+  if (!builtins::NumericFunctionValue(m, o.slot, raw, y) || !MagnitudeOk(y)) return false;
   out = y;
   return true;
 }
@@ -2435,17 +2444,29 @@ std::uint8_t NumberFrom(const Plan& p) {
   return static_cast<std::uint8_t>(p.number >= 0 ? p.number : 0);
 }
 
-// The reads of the numeric variables, copies included, when they are few.
+// The reads of the numeric variables, when they are few. A second reading takes the
+// value of the first without its tests, which the first passed (a copy's tests are no more
+// than its first's); a third reads the slot again.
 void ListReads(Machine& m, FastStatement& s) {
-  if (s.variable_count + s.copy_count > kFastReads) return;
+  FastRead reads[2 * kFastOperands];
   int n = 0;
   const auto add = [&](int operand) {
     const FastOperand& o = s.operands[operand];
-    s.reads[n++] =
-        FastRead{&m.eval.Variables[o.slot], static_cast<std::uint8_t>(operand), o.checked != 0};
+    const auto index = static_cast<std::uint8_t>(operand);
+    reads[n++] = FastRead{&m.eval.Variables[o.slot], index, o.checked != 0, index};
   };
   for (int k = 0; k < s.variable_count; ++k) add(s.variables[k]);
-  for (int k = 0; k < s.copy_count; ++k) add(s.copy_to[k]);
+  for (int k = 0; k < s.copy_count; ++k) {
+    FastRead* first = nullptr;
+    for (int r = 0; r < s.variable_count; ++r)
+      if (reads[r].index == s.copy_from[k] && reads[r].also == reads[r].index) first = &reads[r];
+    if (first != nullptr)
+      first->also = s.copy_to[k];
+    else
+      add(s.copy_to[k]);
+  }
+  if (n > kFastReads) return;
+  for (int k = 0; k < n; ++k) s.reads[k] = reads[k];
   s.read_count = static_cast<std::uint8_t>(n);
 }
 

@@ -27,14 +27,6 @@ void ClearItem(Item& item) {
 
 namespace {
 
-// nearbyint for |p| below 2^52 in the default rounding mode, without the call: adding
-// 2^52 leaves no fraction bits, so the sum is rounded to a whole number, ties to even;
-// the sign goes back on afterwards, so that -0.3 gives -0 as nearbyint does.
-double NearestWhole(double p) {
-  constexpr double kTwo52 = 4503599627370496.0;
-  return std::copysign((std::fabs(p) + kTwo52) - kTwo52, p);
-}
-
 double RoundBySnprintf(double x) {
   // "%f" of the largest double has 309 integer digits and 6 decimals.
   char buf[400];
@@ -44,21 +36,17 @@ double RoundBySnprintf(double x) {
 
 }  // namespace
 
-double RoundFractionToSixDecimals(double x) {
+double RoundFractionTieOrLarge(double x) {
   if (std::fabs(x) < 1e9) {
-    // x * 1e6 rounded to a whole number, ties to even as printf rounds, is the rounding
-    // of the exact product unless the product rounded to a tie: then its exact residual
-    // decides. The correctly rounded division then equals strtod of the six-decimal text.
+    // A tie: the exact product's residual decides.
     const double p = x * 1e6;
     double r = NearestWhole(p);
     const double d = p - r;
-    if (std::fabs(d) == 0.5) {
-      const double err = std::fma(x, 1e6, -p);
-      if (d == 0.5 && err > 0)
-        r += 1;
-      else if (d == -0.5 && err < 0)
-        r -= 1;
-    }
+    const double err = std::fma(x, 1e6, -p);
+    if (d == 0.5 && err > 0)
+      r += 1;
+    else if (d == -0.5 && err < 0)
+      r -= 1;
     return r / 1e6;
   }
   return RoundBySnprintf(x);

@@ -80,8 +80,27 @@ inline bool RoundsToItself(double x) {
   const double a = std::fabs(x);  // one mask, where a select takes five instructions
   return !(a < kTwo52) || (a + kTwo52) - kTwo52 == a;
 }
-// RoundToSixDecimals of a finite x below 2^52 with a fraction.
-double RoundFractionToSixDecimals(double x);
+// nearbyint for |p| below 2^52 in the default rounding mode, without the call: adding
+// 2^52 leaves no fraction bits, so the sum is rounded to a whole number, ties to even;
+// the sign goes back on afterwards, so that -0.3 gives -0 as nearbyint does.
+[[gnu::always_inline]] inline double NearestWhole(double p) {
+  constexpr double kTwo52 = 4503599627370496.0;
+  return std::copysign((std::fabs(p) + kTwo52) - kTwo52, p);
+}
+// RoundFractionToSixDecimals where the product is a tie or x is 1E9 or more.
+double RoundFractionTieOrLarge(double x);
+// RoundToSixDecimals of a finite x below 2^52 with a fraction. Below 1E9, x * 1E6
+// rounded to a whole number, ties to even as printf rounds, is the rounding of the exact
+// product unless the product rounded to a tie; the correctly rounded division then
+// equals strtod of the six-decimal text. Inline: INT, FRAC and the comparisons take it.
+[[gnu::always_inline]] inline double RoundFractionToSixDecimals(double x) {
+  if (std::fabs(x) < 1e9) {
+    const double p = x * 1e6;
+    const double r = NearestWhole(p);
+    if (std::fabs(p - r) != 0.5) return r / 1e6;
+  }
+  return RoundFractionTieOrLarge(x);
+}
 // The double that "%f" prints for x, read back: six-decimal rounding. Values that are not
 // finite have no six-decimal text and are kept as they are; whole numbers print and read
 // back unchanged. Inline: every function argument and comparison rounds.

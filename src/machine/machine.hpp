@@ -456,12 +456,13 @@ struct FastShortText {
   std::uint8_t source_count = 0;
 };
 
-// A numeric variable a statement reads: its slot, where the value goes, and whether it
-// takes the magnitude test.
+// A numeric variable a statement reads: its slot, where the value goes (and where a
+// second reading of it goes, `index` for none), and whether it takes the magnitude test.
 struct FastRead {
   const VariableSlot* slot = nullptr;
   std::uint8_t index = 0;
   bool checked = false;
+  std::uint8_t also = 0;
 };
 inline constexpr int kFastReads = 4;
 

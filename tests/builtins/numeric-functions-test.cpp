@@ -350,5 +350,70 @@ TEST(NumericFunctionValue, EqualsTheFormulasAsFirstWrittenBitForBit) {
   }
 }
 
+// INT and FRAC skip the rounding where it cannot move the floor: at the edges of that
+// (a hair and 1E-5 either side of whole numbers, six-decimal ties, 1E9, 2^52) and over
+// a sweep of arguments near whole numbers, the values equal the formulas over the
+// rounded argument bit for bit, and a result passes the magnitude test whenever the
+// argument does.
+TEST(NumericFunctionValue, IntAndFracEqualTheFormulasOverTheRoundedArgument) {
+  std::vector<double> args = {0.0, -0.0, INFINITY, -INFINITY, NAN, 1E-99, 1E99, 1E300};
+  const double wholes[] = {0,
+                           1,
+                           2,
+                           3,
+                           7,
+                           10,
+                           100,
+                           12345,
+                           999999,
+                           1E8,
+                           999999999,
+                           1E9,
+                           1E9 + 1,
+                           1E12,
+                           1E15,
+                           4503599627370495.0,
+                           4503599627370496.0};
+  const double offsets[] = {0,        1E-5,      1.0000001E-5,    0.9999999E-5, 2E-6,
+                            1E-6,     0.0000005, 0.0000004999,    0.0000005001, 0.0000015,
+                            0.25,     0.5,       0.9999995,       0.999999,     0.99999,
+                            0.999995, 1 - 1E-5,  1 - 1.0000001E-5};
+  for (double w : wholes) {
+    for (double d : offsets) {
+      for (double x : {w + d, w - d}) {
+        for (double y : {x, std::nextafter(x, INFINITY), std::nextafter(x, -INFINITY)}) {
+          args.push_back(y);
+          args.push_back(-y);
+        }
+      }
+    }
+  }
+  std::mt19937_64 rng(700);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (int i = 0; i < 300000; ++i) {
+    const double whole = std::round(unit(rng) * std::pow(10.0, static_cast<int>(rng() % 12)));
+    double x = whole + unit(rng) * (i % 2 == 0 ? 3E-5 : 1.0);
+    if (i % 7 == 0) x = std::round(x * 1E7) / 1E7;  // near the six-decimal ties
+    if (i % 11 == 0) x /= 7;                        // a quotient, as in INT(N/D)
+    args.push_back(x);
+  }
+  for (double raw : args) {
+    const double x = reference::RoundByText(raw);
+    const double int_want = std::floor(x) == 0 ? 0.0 : std::floor(x);
+    const double frac_want = x - std::floor(x) == 0 ? 0.0 : x - std::floor(x);
+    const double int_got = builtins::IntValue(raw), frac_got = builtins::FracValue(raw);
+    if (std::isnan(raw)) {
+      EXPECT_TRUE(std::isnan(int_got) && std::isnan(frac_got));
+      continue;
+    }
+    ASSERT_EQ(Bits(int_got), Bits(int_want)) << "INT " << raw << " got " << int_got;
+    ASSERT_EQ(Bits(frac_got), Bits(frac_want)) << "FRAC " << raw << " got " << frac_got;
+    if (eval::MagnitudeOk(raw)) {
+      ASSERT_TRUE(eval::MagnitudeOk(int_got)) << "INT " << raw;
+      ASSERT_TRUE(eval::MagnitudeOk(frac_got)) << "FRAC " << raw;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ks700::test

@@ -572,6 +572,18 @@ const Case kCases[] = {
     {"print of two semicolons", u"[P0]\n10 PRINT CSR 0;;1\n"},
     {"print ending with a comma", u"[P0]\n10 PRINT 1,\n"},
     {"print then a statement", u"[P0]\n10 FOR I=1 TO 4:PRINT CSR 0;I;:A=A+I:NEXT I:PRINT A;:END\n"},
+    {"int and frac near whole numbers and ties",
+     u"[P0]\n10 FOR I=-4 TO 4:A=I/7:B=INT(A*7+0.0000004):C=FRAC(I+0.0000005):D=INT(I-0.00001)\n"
+     u"20 E=FRAC(-I/3):F=INT(1E9+I/2):G=FRAC(I*0.9999995):H=INT -(I/8):IF FRAC((I+9)/7)=0;K=K+1\n"
+     u"30 IF N-INT(N/3)*3=0;M=M+1\n40 N=N+I:NEXT I:A=INT(1E99):B=FRAC(-1E-99):END\n"},
+    {"int of a string slot", u"[P0]\n10 A$=\"X\":B=INT(A/2)\n"},
+    {"frac beyond the magnitude", u"[P0]\n10 A=10^60:A=A*A:B=FRAC(A/2)\n"},
+    {"a variable read twice",
+     u"[P0]\n10 FOR I=1 TO 5:A=I:B=A*A+A:C=B-INT(B/A)*A:IF A-INT(A/2)*2=0;D=D+A\n"
+     u"20 A=A+A:NEXT I:END\n"},
+    {"a variable read twice beyond the magnitude", u"[P0]\n10 A=10^60:A=A*A:B=A-A\n"},
+    {"the target read twice beyond the magnitude", u"[P0]\n10 A=10^60:A=A*A:A=A+A\n"},
+    {"a variable read twice holding a string", u"[P0]\n10 A$=\"X\":B=A*A\n"},
 };
 
 TEST(FastPathTest, EveryTickLeavesTheSameMachine) {
