@@ -1388,7 +1388,7 @@ inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) 
       int j = s.first[o.expression];
       double power = v[j];
       for (; s.operands[j].op != 0; j = s.operands[j].next)
-        power = std::pow(power, v[s.operands[j].next]);
+        power = eval::Power(power, v[s.operands[j].next]);
       v[i] = power;
       continue;
     }
@@ -1412,8 +1412,7 @@ inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) 
     }
     if (!Evaluate(s, o.expression, v, inner)) return false;
     if (o.kind == operand::kNegate) {
-      // A negated zero is 0, never -0.
-      const double negated = inner == 0 ? 0.0 : inner * -1.0;
+      const double negated = eval::Negated(inner);
       if (!MagnitudeOk(negated)) return false;
       v[i] = negated;
       continue;
@@ -2304,28 +2303,73 @@ bool RunShortFunctionTick(Machine& m, FastStatement& s) {
   return true;
 }
 
+// V = -a or V = -(a op b), as the sign takes it.
+template <int kOp>
+bool RunShortNegateTick(Machine& m, FastStatement& s) {
+  double x[kArgument + 1];
+  double& argument = x[kArgument];
+  if (!ShortValue<kOp>(s.short_assign, x, argument)) return false;
+  const double negated = Negated(argument);
+  if (!MagnitudeOk(negated)) return false;
+  x[kFunctionResult] = negated;
+  StoreNumber(*s.target, negated);
+  EndShort(m, s, x);
+  return true;
+}
+
+// V = a ^ b: the power has no magnitude test.
+bool RunShortPowerTick(Machine& m, FastStatement& s) {
+  double x[kArgument + 1];
+  const FastShortAssign& a = s.short_assign;
+  if (!ShortRead(a, 0, x[0]) || !ShortRead(a, 1, x[1]) || !ShortRead(a, 2, x[2])) return false;
+  x[kFunctionResult] = Power(x[1], x[2]);
+  StoreNumber(*s.target, x[kFunctionResult]);
+  EndShort(m, s, x);
+  return true;
+}
+
+template <template <int> class kRunner>
+FastRunner OfOperator(int op) {
+  switch (op) {
+    case 0: return kRunner<0>::kRun;
+    case u'+': return kRunner<u'+'>::kRun;
+    case u'-': return kRunner<u'-'>::kRun;
+    case u'*': return kRunner<u'*'>::kRun;
+    case u'/': return kRunner<u'/'>::kRun;
+    default: return nullptr;
+  }
+}
+template <int kOp>
+struct FunctionOf {
+  static constexpr FastRunner kRun = RunShortFunctionTick<kOp>;
+};
+template <int kOp>
+struct NegateOf {
+  static constexpr FastRunner kRun = RunShortNegateTick<kOp>;
+};
+
+// V = one element over one plain operand or two: a function, a sign or a power.
 FastRunner ShortFunctionRunner(Machine& m, FastStatement& s) {
   const int f = s.first[0];
-  if (s.element_count != 1 || s.operands[f].kind != operand::kFunction || s.operands[f].op != 0)
+  const int kind = s.operands[f].kind;
+  if (s.element_count != 1 || s.operands[f].op != 0 ||
+      (kind != operand::kFunction && kind != operand::kNegate && kind != operand::kPower))
     return nullptr;
   const int x = s.operands[f].expression;
   const int first = s.first[x];
   const int op = s.operands[first].op;
   const int second = op == 0 ? -1 : s.operands[first].next;
   if (second >= 0 && s.operands[second].op != 0) return nullptr;
+  if (kind == operand::kPower && op != u'^') return nullptr;
   const int reads[FastShortAssign::kReads] = {0, first, second};
   const int count = second < 0 ? 2 : 3;
-  const int computed[] = {f, kFastOperands + x};  // kFunctionResult, kArgument
-  if (!SetShortReads(m, s, reads, count) || !SetShortEnds(s, reads, count, computed, 2))
+  // kFunctionResult, kArgument; a power's operands have no value of their own.
+  const int computed[] = {f, kFastOperands + x};
+  if (!SetShortReads(m, s, reads, count) ||
+      !SetShortEnds(s, reads, count, computed, kind == operand::kPower ? 1 : 2))
     return nullptr;
-  switch (op) {
-    case 0: return RunShortFunctionTick<0>;
-    case u'+': return RunShortFunctionTick<u'+'>;
-    case u'-': return RunShortFunctionTick<u'-'>;
-    case u'*': return RunShortFunctionTick<u'*'>;
-    case u'/': return RunShortFunctionTick<u'/'>;
-    default: return nullptr;
-  }
+  if (kind == operand::kPower) return RunShortPowerTick;
+  return kind == operand::kNegate ? OfOperator<NegateOf>(op) : OfOperator<FunctionOf>(op);
 }
 
 FastRunner AssignRunner(Machine& m, FastStatement& s) {

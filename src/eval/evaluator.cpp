@@ -323,7 +323,7 @@ double EvaluatePower(Machine& m) {
       return 0;
     }
     if (op == u'^') {
-      left = std::pow(left, right);
+      left = Power(left, right);
     } else {
       left = op == token::kEx ? left * std::pow(10.0, right) : left / std::pow(10.0, right);
       // A number written with an exponent sign is a constant like any other and must
@@ -363,8 +363,7 @@ double Signed(Machine& m, bool negate) {
   ev.CurrentItem.number = 0;
   double v = EvaluatePrimary(m);
   if (ErrorPending(m)) return 0;
-  // A negated zero is shown as 0, never as "-0".
-  if (negate) v = v == 0 ? 0.0 : v * -1.0;
+  if (negate) v = Negated(v);
   ev.CurrentItem.number = v;
   ev.ValueProduced = 1;
   return CheckMagnitude(m, v);

@@ -52,6 +52,10 @@ double RoundFractionTieOrLarge(double x) {
   return RoundBySnprintf(x);
 }
 
+double PowerByLibrary(double a, double b) {
+  return std::pow(a, b);
+}
+
 long long TruncateToward0(double x) {
   if (std::isnan(x)) return 0;
   if (x >= 9.2e18) return 9200000000000000000LL;

@@ -118,6 +118,28 @@ inline double RoundToSixDecimals(double x) {
   if (RoundsToItself(a) && RoundsToItself(b)) return a > b ? 1 : a == b ? 0 : -1;
   return CompareRounded(a, b);
 }
+// A negated number, 0 for a zero: a negated zero is shown as 0, never as "-0".
+inline double Negated(double v) {
+  return v == 0 ? 0.0 : v * -1.0;
+}
+
+// a ^ b as std::pow gives it. A whole base to a whole exponent from 1 to 16 whose powers
+// stay below 2^53 is exact by repeated multiplication, and pow, whose error is under one
+// ulp, gives that exact value too; anything else is pow's.
+double PowerByLibrary(double a, double b);
+[[gnu::always_inline]] inline double Power(double a, double b) {
+  constexpr double kTwo53 = 9007199254740992.0;
+  if (b >= 1 && b <= 16 && std::fabs(a) < kTwo53) {
+    const int n = static_cast<int>(b);
+    if (n == b && static_cast<double>(static_cast<long long>(a)) == a) {
+      double p = a;
+      for (int i = 1; i < n && std::fabs(p) < kTwo53; ++i) p *= a;
+      if (std::fabs(p) < kTwo53) return p;
+    }
+  }
+  return PowerByLibrary(a, b);
+}
+
 int CompareStrings(const char16_t* s, const char16_t* t);
 bool IsNumericText(const char16_t* s);
 char16_t Collate(char16_t c);

@@ -584,6 +584,14 @@ const Case kCases[] = {
     {"a variable read twice beyond the magnitude", u"[P0]\n10 A=10^60:A=A*A:B=A-A\n"},
     {"the target read twice beyond the magnitude", u"[P0]\n10 A=10^60:A=A*A:A=A+A\n"},
     {"a variable read twice holding a string", u"[P0]\n10 A$=\"X\":B=A*A\n"},
+    {"signs and powers of one or two operands",
+     u"[P0]\n10 FOR I=-3 TO 3:B=I/2:C=I:A=-B:D=-(B-C):E=-(C*0):F=-0:G=B^2:H=C^3:K=C^0\n"
+     u"20 L=B^C:M=2^C:N=C^16:P=C^17:Q=(-3)^C:R=C^0.5:S=94906267^2:NEXT I:END\n"},
+    {"a sign of a quotient by zero", u"[P0]\n10 B=1:C=0:A=-(B/C)\n"},
+    {"a sign beyond the magnitude", u"[P0]\n10 A=10^60:A=A*A:B=-A\n"},
+    {"a power beyond the magnitude", u"[P0]\n10 A=10^60:A=A*A:B=A^2\n"},
+    {"a power of a string slot", u"[P0]\n10 A$=\"X\":B=A^2\n"},
+    {"a sign of a string slot", u"[P0]\n10 A$=\"X\":B=-A\n"},
 };
 
 TEST(FastPathTest, EveryTickLeavesTheSameMachine) {

@@ -47,6 +47,58 @@ TEST(RoundToSixDecimals, MatchesPrintingAndReadingBack) {
   EXPECT_TRUE(std::isinf(eval::RoundToSixDecimals(INFINITY)));
 }
 
+// Whole bases to small whole exponents are multiplied out: the result is pow's, bit for
+// bit, at the edges (2^53, zeros, signs, NaN, exponents 0, 1, 16 and 17, fractions) and
+// over a sweep of bases and exponents.
+TEST(Power, EqualsThePowerOfTheLibrary) {
+  const auto bits = [](double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  const double bases[] = {0,
+                          -0.0,
+                          1,
+                          -1,
+                          2,
+                          -2,
+                          3,
+                          10,
+                          -10,
+                          0.5,
+                          1.5,
+                          94906265,
+                          94906266,
+                          -94906266,
+                          208063,
+                          9007199254740991.0,
+                          9007199254740992.0,
+                          1E300,
+                          INFINITY,
+                          -INFINITY,
+                          NAN,
+                          1E-5,
+                          -7};
+  const double exponents[] = {0, 1, 2, 3, 4, 7, 15, 16, 17, 0.5, -1, -2, 2.5, 1E9, INFINITY, NAN};
+  for (double a : bases) {
+    for (double b : exponents) {
+      const double want = std::pow(a, b), got = eval::Power(a, b);
+      if (std::isnan(want))
+        EXPECT_TRUE(std::isnan(got)) << a << " ^ " << b;
+      else
+        EXPECT_EQ(bits(got), bits(want)) << a << " ^ " << b;
+    }
+  }
+  std::mt19937_64 rng(53);
+  for (int i = 0; i < 200000; ++i) {
+    const double limit = std::pow(10.0, static_cast<int>(rng() % 16));
+    double a = std::round((static_cast<double>(rng() % 2000001) / 1000000 - 1) * limit);
+    if (i % 5 == 0) a += 0.5;
+    const double b = static_cast<double>(rng() % 19);
+    ASSERT_EQ(bits(eval::Power(a, b)), bits(std::pow(a, b))) << a << " ^ " << b;
+  }
+}
+
 // Whole numbers take a short way: every value truncates as its six-decimal rounding does.
 TEST(TruncateRounded, TruncatesTheSixDecimalRounding) {
   const double cases[] = {
