@@ -1455,9 +1455,29 @@ inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) 
   return true;
 }
 
+// Elements that are all functions and brackets (INT, FRAC and their arguments), as
+// LoadElements takes them, inline.
+[[gnu::always_inline]] inline bool LoadFunctions(const Machine& m, FastStatement& s) {
+  double* const v = s.values;
+  for (int k = s.element_count - 1; k >= 0; --k) {
+    const int i = s.elements[k];
+    const FastOperand& o = s.operands[i];
+    double& inner = v[kFastOperands + o.expression];
+    if (!Evaluate(s, o.expression, v, inner)) return false;
+    if (o.kind == operand::kFunction) {
+      if (!ApplyFunction(m, o, inner, v[i])) return false;
+    } else {
+      if (!MagnitudeOk(inner)) return false;
+      v[i] = inner;
+    }
+  }
+  return true;
+}
+
 [[gnu::always_inline]] inline bool LoadValues(Machine& m, FastStatement& s) {
   if (!LoadOperands(m, s)) return false;
   if (s.element_count == 0) return true;
+  if (s.only_functions) return LoadFunctions(m, s);
   return s.only_subscripted ? LoadSubscripted(m, s) : LoadElements(m, s);
 }
 
@@ -2527,6 +2547,11 @@ void ChooseRunner(Machine& m, FastStatement& s) {
   s.only_subscripted = true;
   for (int k = 0; k < s.element_count; ++k)
     s.only_subscripted &= s.operands[s.elements[k]].kind == operand::kElement;
+  s.only_functions = s.element_count != 0;
+  for (int k = 0; k < s.element_count; ++k) {
+    const int kind = s.operands[s.elements[k]].kind;
+    s.only_functions &= kind == operand::kFunction || kind == operand::kBracket;
+  }
   for (FastOutcome& o : s.outcome) PrepareEnd(m, o);
   for (int i = 0; i < s.more_count; ++i) {
     FastOutcome& o = m.fast.more_outcomes[s.more + i];

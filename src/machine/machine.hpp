@@ -509,6 +509,7 @@ struct FastStatement {
   std::uint8_t element_count = 0;
   std::int16_t element_slot[kFastElements] = {};
   bool only_subscripted = false;  // every element a subscripted variable
+  bool only_functions = false;    // every element a function or brackets
   // Statements over strings: which expressions join texts, where a comparison finds its
   // two texts, what an assignment stores and how much of it, and whether '$' is read.
   bool text[kFastExpressions] = {};

@@ -592,6 +592,11 @@ const Case kCases[] = {
     {"a power beyond the magnitude", u"[P0]\n10 A=10^60:A=A*A:B=A^2\n"},
     {"a power of a string slot", u"[P0]\n10 A$=\"X\":B=A^2\n"},
     {"a sign of a string slot", u"[P0]\n10 A$=\"X\":B=-A\n"},
+    {"brackets beyond the magnitude in a function", u"[P0]\n10 A=10^50:B=INT((A*A)/2)\n"},
+    {"brackets divided by zero in a function", u"[P0]\n10 A=1:IF FRAC((A+1)/0)=0;B=1\n"},
+    {"a function of brackets of a function",
+     u"[P0]\n10 FOR I=1 TO 9:A=FRAC((INT(I/2)+0.5)/3):IF INT((I+1)/2)*2=I+1;B=B+A\n"
+     u"20 NEXT I:END\n"},
 };
 
 TEST(FastPathTest, EveryTickLeavesTheSameMachine) {
