@@ -1349,15 +1349,21 @@ inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) 
 // The function's result as its handler computes it, from its row; false where the
 // handler or the primary level reports an error (a parenthesised argument's magnitude,
 // an argument out of range, a result out of the magnitude).
+// kRow: the row when the runner knows it (kAnyRow for one of the others), kRowOfOperand
+// when it is the operand's.
+constexpr int kRowOfOperand = -1, kAnyRow = -2;
+template <int kRow = kRowOfOperand>
 [[gnu::always_inline]] inline bool ApplyFunction(const Machine& m, const FastOperand& o, double raw,
                                                  double& out) {
   if (!o.argument_tested && !MagnitudeOk(raw)) return false;
   // INT and FRAC, the commonest, straight: their results need no magnitude test.
-  if (o.slot == builtins::kIntFunctionRow) {
+  if (kRow == builtins::kIntFunctionRow ||
+      (kRow == kRowOfOperand && o.slot == builtins::kIntFunctionRow)) {
     out = builtins::IntValue(raw);
     return true;
   }
-  if (o.slot == builtins::kFracFunctionRow) {
+  if (kRow == builtins::kFracFunctionRow ||
+      (kRow == kRowOfOperand && o.slot == builtins::kFracFunctionRow)) {
     out = builtins::FracValue(raw);
     return true;
   }
@@ -2311,13 +2317,13 @@ bool SetShortEnds(FastStatement& s, const int* reads, int count, const int* comp
 // result (kFunctionResult) or from its argument (kArgument).
 constexpr int kFunctionResult = FastShortAssign::kReads, kArgument = kFunctionResult + 1;
 
-template <int kOp>
+template <int kOp, int kRow>
 bool RunShortFunctionTick(Machine& m, FastStatement& s) {
   double x[kArgument + 1];
   double& argument = x[kArgument];
   if (!ShortValue<kOp>(s.short_assign, x, argument)) return false;
   const FastOperand& f = s.operands[s.first[0]];
-  if (!ApplyFunction(m, f, argument, x[kFunctionResult])) return false;
+  if (!ApplyFunction<kRow>(m, f, argument, x[kFunctionResult])) return false;
   StoreNumber(*s.target, x[kFunctionResult]);
   EndShort(m, s, x);
   return true;
@@ -2359,9 +2365,12 @@ FastRunner OfOperator(int op) {
     default: return nullptr;
   }
 }
-template <int kOp>
+template <int kRow>
 struct FunctionOf {
-  static constexpr FastRunner kRun = RunShortFunctionTick<kOp>;
+  template <int kOp>
+  struct Runner {
+    static constexpr FastRunner kRun = RunShortFunctionTick<kOp, kRow>;
+  };
 };
 template <int kOp>
 struct NegateOf {
@@ -2389,7 +2398,14 @@ FastRunner ShortFunctionRunner(Machine& m, FastStatement& s) {
       !SetShortEnds(s, reads, count, computed, kind == operand::kPower ? 1 : 2))
     return nullptr;
   if (kind == operand::kPower) return RunShortPowerTick;
-  return kind == operand::kNegate ? OfOperator<NegateOf>(op) : OfOperator<FunctionOf>(op);
+  if (kind == operand::kNegate) return OfOperator<NegateOf>(op);
+  switch (s.operands[f].slot) {
+    case builtins::kIntFunctionRow:
+      return OfOperator<FunctionOf<builtins::kIntFunctionRow>::Runner>(op);
+    case builtins::kFracFunctionRow:
+      return OfOperator<FunctionOf<builtins::kFracFunctionRow>::Runner>(op);
+    default: return OfOperator<FunctionOf<kAnyRow>::Runner>(op);
+  }
 }
 
 FastRunner AssignRunner(Machine& m, FastStatement& s) {
