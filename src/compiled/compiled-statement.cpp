@@ -1142,18 +1142,23 @@ FastStatement* CompileNextStep(Machine& m, const FastStatement& step) {
 
 // The numeric operands' values as the primaries read them; false when a numeric variable
 // is a string slot or a value fails the magnitude test (the normal path reports it).
-[[gnu::always_inline]] inline bool LoadOperands(const Machine& m, FastStatement& s) {
-  if (s.read_count <= kFastReads) {
-    for (int k = 0; k < s.read_count; ++k) {
-      const FastRead& r = s.reads[k];
-      if (r.slot->type == slot_type::kString) return false;
-      const double x = r.slot->number;
-      s.values[r.index] = x;
-      s.values[r.also] = x;
-      if (r.checked && !MagnitudeOk(x)) return false;
-    }
-    return true;
+// kCopies: some variable is read twice, its second reading at `also`.
+template <bool kCopies>
+[[gnu::always_inline]] inline bool ReadSlots(FastStatement& s) {
+  for (int k = 0; k < s.read_count; ++k) {
+    const FastRead& r = s.reads[k];
+    if (r.slot->type == slot_type::kString) return false;
+    const double x = r.slot->number;
+    s.values[r.index] = x;
+    if constexpr (kCopies) s.values[r.also] = x;
+    if (r.checked && !MagnitudeOk(x)) return false;
   }
+  return true;
+}
+
+[[gnu::always_inline]] inline bool LoadOperands(const Machine& m, FastStatement& s) {
+  if (s.read_count <= kFastReads)
+    return s.copy_count == 0 ? ReadSlots<false>(s) : ReadSlots<true>(s);
   for (int k = 0; k < s.variable_count; ++k) {
     const int i = s.variables[k];
     const FastOperand& o = s.operands[i];
