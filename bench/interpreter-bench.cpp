@@ -88,10 +88,15 @@ constexpr Shape kShapes[] = {
     {"A$=S$", u"A$=S$"},
     {"LET A$=\"XY\"", u"LET A$=\"XY\""},
     {"A$=S$+\"X\"", u"A$=S$+\"X\""},
+    {"A$=\"XY\"", u"A$=\"XY\""},
     {"A$=MID$(2,3)", u"A$=MID$(2,3)"},
+    {"A$=MID$(K,3)", u"A$=MID$(K,3)"},
     {"A=LEN(S$)", u"A=LEN(S$)"},
+    {"A=A+LEN(S$)", u"A=A+LEN(S$)"},
     {"IF S$>\"AA\";A=1", u"IF S$>\"AA\";A=1"},
     {"PRINT CSR 0;B;", u"PRINT CSR 0;B;"},
+    {"PRINT CSR 0;S$;", u"PRINT CSR 0;S$;"},
+    {"PRINT CSR 0;\"AB\";", u"PRINT CSR 0;\"AB\";"},
 };
 
 constexpr int kIterations = 1000000;

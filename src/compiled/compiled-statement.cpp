@@ -1053,7 +1053,10 @@ void PlanTexts(FastStatement& s) {
 bool TakeEntryNumber(FastStatement& s) {
   const int free = s.operand_count;
   bool used = false;
-  for (FastOutcome& o : s.outcome) {
+  // An assignment has one end: the other is never written.
+  const int ends = s.kind == fast::kAssign ? 1 : 2;
+  for (int k = 0; k < ends; ++k) {
+    FastOutcome& o = s.outcome[k];
     for (Plan* p : {&o.current, &o.saved}) {
       if (p->number == Plan::kEntry || (p == &o.current && p->number == Plan::kKeep)) {
         if (free >= kFastOperands) return false;
@@ -1199,6 +1202,20 @@ int Join(const FastStatement& s, const Texts& t, int e, char16_t* out, int cap) 
   }
 }
 
+// MID$'s part of $ from its start and count (-1 for none) as the handler takes it, into
+// the whole of `part`: the items take it whole, and a store the rest too. False where
+// MID$ reports or warns.
+inline bool TakeMid(const Machine& m, double start_value, double count_value,
+                    char16_t (&part)[kSlotTextUnits]) {
+  const long long start = TruncateRounded(start_value);
+  const long long count = TruncateRounded(count_value);
+  long long length;
+  // What follows the part's 0 is the same on every run.
+  std::memset(part, 0, sizeof part);
+  return start >= 0 &&
+         builtins::MidPart(m, start, count, part, length) == builtins::MidFault::kNone;
+}
+
 // False when a string variable joined or compared is not a string slot (KindOf would
 // then find a number), or where MID$ reports or warns.
 inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
@@ -1213,15 +1230,8 @@ inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
     } else if (o.kind == operand::kText) {
       t.operand[i] = s.strings + o.text;
     } else {
-      const long long start = TruncateRounded(s.values[kFastOperands + o.expression]);
-      const long long count =
-          o.second == 0 ? -1 : TruncateRounded(s.values[kFastOperands + o.second]);
-      long long length;
-      // The whole part goes into an item: what follows its 0 is the same on every run.
-      std::memset(t.mid[o.slot], 0, sizeof t.mid[o.slot]);
-      if (start < 0 ||
-          builtins::MidPart(m, start, count, t.mid[o.slot], length) != builtins::MidFault::kNone)
-        return false;
+      const double count = o.second == 0 ? -1 : s.values[kFastOperands + o.second];
+      if (!TakeMid(m, s.values[kFastOperands + o.expression], count, t.mid[o.slot])) return false;
       t.operand[i] = t.mid[o.slot];
     }
   }
@@ -1237,12 +1247,22 @@ inline bool LoadTexts(Machine& m, const FastStatement& s, Texts& t) {
 
 // An assignment of a MID$ part: the part, 0 to the end of its buffer, is the slot's text
 // as StoreText leaves it once cut where the store cuts it. The items have taken it whole.
-void StoreMid(Machine& m, const FastStatement& s, Texts& t) {
-  char16_t(&part)[kSlotTextUnits] = t.mid[s.operands[s.store_text].slot];
-  const int cap = s.store_chars < kSlotTextUnits - 1 ? s.store_chars : kSlotTextUnits - 1;
+void StoreMidPart(VariableSlot& slot, char16_t (&part)[kSlotTextUnits], int store_chars) {
+  const int cap = store_chars < kSlotTextUnits - 1 ? store_chars : kSlotTextUnits - 1;
   if (BufferTextLength(part, kSlotTextUnits) > static_cast<std::size_t>(cap))
     std::memset(part + cap, 0, sizeof(char16_t) * (kSlotTextUnits - cap));
-  StoreSlotText(m.eval.Variables[s.operands[0].slot], part);
+  StoreSlotText(slot, part);
+}
+
+void StoreMid(Machine& m, const FastStatement& s, Texts& t) {
+  StoreMidPart(m.eval.Variables[s.operands[0].slot], t.mid[s.operands[s.store_text].slot],
+               s.store_chars);
+}
+
+// LEN of a slot's text: it ends within its buffer, or runs on as LEN reads it.
+inline double SlotTextLength(const char16_t* text) {
+  const std::size_t units = BufferTextLength(text, kSlotTextUnits);
+  return units < kSlotTextUnits ? static_cast<double>(units) : builtins::LenOf(text);
 }
 
 // An assignment whose joined text only the store reads joins it in the slot's size, as
@@ -1416,9 +1436,7 @@ template <int kRow = kRowOfOperand>
       }
       const VariableSlot& slot = m.eval.Variables[a.slot];
       if (a.kind == operand::kTextVariable && slot.type != slot_type::kString) return false;
-      // A slot's text ends within its buffer; one that does not runs on as LEN reads it.
-      const std::size_t units = BufferTextLength(slot.text, kSlotTextUnits);
-      v[i] = units < kSlotTextUnits ? static_cast<double>(units) : builtins::LenOf(slot.text);
+      v[i] = SlotTextLength(slot.text);
       continue;
     }
     if (!Evaluate(s, o.expression, v, inner)) return false;
@@ -2099,8 +2117,8 @@ bool RunTextTick(Machine& m, FastStatement& s) {
   return true;
 }
 
-// A short statement's end: the items' texts at once, then the rest as EndNow leaves it.
-[[gnu::always_inline]] inline void EndShortText(Machine& m, FastStatement& s, int outcome) {
+// The items' texts a short statement's end leaves, at once, as EndNow writes them.
+[[gnu::always_inline]] inline void ShortItemTexts(Machine& m, const FastStatement& s, int outcome) {
   const FastShortText& a = s.short_text;
   auto& ev = m.eval;
   Item* items[2] = {&ev.CurrentItem, &ev.SavedItem};
@@ -2114,6 +2132,11 @@ bool RunTextTick(Machine& m, FastStatement& s) {
     }
   }
   if (s.reads_dollar) ev.Variables[kDollarSlot].type = slot_type::kString;
+}
+
+// A short statement's end: the items' texts at once, then the rest as EndNow leaves it.
+[[gnu::always_inline]] inline void EndShortText(Machine& m, FastStatement& s, int outcome) {
+  ShortItemTexts(m, s, outcome);
   if (s.entry_value != 0) s.values[s.entry_value] = EntryNumber(m);
   End(m, s, outcome, false, true);
 }
@@ -2149,42 +2172,59 @@ bool RunShortTextIfTick(Machine& m, FastStatement& s) {
   return true;
 }
 
-// The short form of a V$ = a text or a join of texts, or of IF a text against a text ;,
-// or nullptr: constants, string variables and $, the items taking operands' texts only.
-FastRunner ShortTextRunner(Machine& m, FastStatement& s) {
-  const bool assigns = s.kind == fast::kAssign;
-  if ((!assigns && s.kind != fast::kIfSemicolon) || !s.text[0] || s.join_mask != 0 ||
-      s.mid_count != 0 || s.element_count != 0 || s.variable_count != 0 || s.copy_count != 0)
-    return nullptr;
-  const auto text_of = [&](int i) -> const char16_t* {
-    if (i < 0 || i >= s.operand_count) return nullptr;
-    const FastOperand& o = s.operands[i];
-    if (o.kind == operand::kText) return s.strings + o.text;
-    if (o.kind == operand::kTextVariable || o.kind == operand::kDollar)
-      return m.eval.Variables[o.slot].text;
-    return nullptr;
-  };
-  FastShortText a;
-  for (int k = 0; k < (assigns ? 1 : 2); ++k) {
+// Operand i's text where a short runner finds it: a constant's, a variable's slot's or
+// the MID$ part's; nullptr for any other operand.
+const char16_t* ShortTextOf(Machine& m, FastStatement& s, int i) {
+  if (i < 0 || i >= s.operand_count) return nullptr;
+  const FastOperand& o = s.operands[i];
+  if (o.kind == operand::kText) return s.strings + o.text;
+  if (o.kind == operand::kTextVariable || o.kind == operand::kDollar)
+    return m.eval.Variables[o.slot].text;
+  if (o.kind == operand::kMid) return s.short_text.part;
+  return nullptr;
+}
+
+// The texts the items take at the first `ends` ends, and the string variables tested as
+// the generic runner tests them; false where a short runner cannot find them.
+bool SetShortItemTexts(Machine& m, FastStatement& s, FastShortText& a, int ends) {
+  for (int k = 0; k < ends; ++k) {
     const Plan* plans[2] = {&s.outcome[k].current, &s.outcome[k].saved};
     for (int i = 0; i < 2; ++i) {
       const int text = plans[i]->text;
       if (text == Plan::kKeep) continue;
-      a.item_text[k][i] = text_of(text);
-      if (a.item_text[k][i] == nullptr) return nullptr;
+      a.item_text[k][i] = ShortTextOf(m, s, text);
+      if (a.item_text[k][i] == nullptr) return false;
       // A slot's whole buffer, as the generic runner takes it; a constant with its 0.
       const FastOperand& o = s.operands[text];
       a.item_units[k][i] =
           static_cast<std::uint8_t>(o.kind == operand::kText ? o.length + 1 : kSlotTextUnits);
     }
   }
-  // The variables tested as the generic runner tests them.
   for (int k = 0; k < s.text_operand_count; ++k) {
     const FastOperand& o = s.operands[s.text_operands[k]];
     if (o.kind != operand::kTextVariable || !o.checked) continue;
-    if (a.checked_count == FastShortText::kTexts) return nullptr;
+    if (a.checked_count == FastShortText::kTexts) return false;
     a.checked[a.checked_count++] = &m.eval.Variables[o.slot];
   }
+  return true;
+}
+
+FastRunner ShortMidRunner(Machine& m, FastStatement& s);
+FastRunner ShortLenRunner(Machine& m, FastStatement& s);
+
+// The short form of a V$ = a text or a join of texts, of IF a text against a text ;, of
+// V$ = MID$(...) or of V = a sum with LEN, or nullptr: constants, string variables and
+// $, the items taking operands' texts only.
+FastRunner ShortTextRunner(Machine& m, FastStatement& s) {
+  if (FastRunner run = ShortMidRunner(m, s)) return run;
+  if (FastRunner run = ShortLenRunner(m, s)) return run;
+  const bool assigns = s.kind == fast::kAssign;
+  if ((!assigns && s.kind != fast::kIfSemicolon) || !s.text[0] || s.join_mask != 0 ||
+      s.mid_count != 0 || s.element_count != 0 || s.variable_count != 0 || s.copy_count != 0)
+    return nullptr;
+  const auto text_of = [&](int i) { return ShortTextOf(m, s, i); };
+  FastShortText a;
+  if (!SetShortItemTexts(m, s, a, assigns ? 1 : 2)) return nullptr;
   if (!assigns) {
     if (s.operands[s.first[0]].op != 0 || s.operands[s.first[1]].op != 0) return nullptr;
     a.source[0] = text_of(s.compare_left);
@@ -2279,11 +2319,17 @@ bool RunShortAssignTick(Machine& m, FastStatement& s) {
 }
 
 // The reads of a short statement: operand 0, the target, a plain variable; then a and
-// b, each a plain variable or a constant. False for any other operand.
-bool SetShortReads(Machine& m, FastStatement& s, const int* reads, int count) {
+// b, each a plain variable or a constant, but read `own`, which the runner takes itself.
+// False for any other operand.
+bool SetShortReads(Machine& m, FastStatement& s, const int* reads, int count, int own = -1) {
   FastShortAssign& a = s.short_assign;
   for (int i = 0; i < count; ++i) {
     const FastOperand& o = s.operands[reads[i]];
+    if (i == own) {
+      a.slot[i] = nullptr;
+      a.checked[i] = false;
+      continue;
+    }
     if (o.kind == operand::kVariable) {
       a.slot[i] = &m.eval.Variables[o.slot];
     } else if (o.kind == operand::kConstant && i > 0) {
@@ -2411,6 +2457,118 @@ FastRunner ShortFunctionRunner(Machine& m, FastStatement& s) {
       return OfOperator<FunctionOf<builtins::kFracFunctionRow>::Runner>(op);
     default: return OfOperator<FunctionOf<kAnyRow>::Runner>(op);
   }
+}
+
+// V$ = MID$(a) or MID$(a, b), a and b plain variables or constants (reads 1 and 2 of the
+// short assignment's; without b, -1): the part taken straight into the statement's own
+// buffer, where the items find it.
+bool RunShortMidTick(Machine& m, FastStatement& s) {
+  const FastShortAssign& r = s.short_assign;
+  double x[FastShortAssign::kReads];
+  if (!ShortRead(r, 1, x[1]) || !ShortRead(r, 2, x[2]) ||
+      !TakeMid(m, x[1], x[2], s.short_text.part))
+    return false;
+  EndShortText(m, s, 0);
+  StoreMidPart(*s.target, s.short_text.part, s.store_chars);
+  return true;
+}
+
+FastRunner ShortMidRunner(Machine& m, FastStatement& s) {
+  const int f = s.first[0];
+  const FastOperand& mid = s.operands[f];
+  const FastOperand& target = s.operands[0];
+  if (s.kind != fast::kAssign || !s.text[0] || s.element_count != 1 || mid.kind != operand::kMid ||
+      mid.op != 0 || s.store_text != f || s.join_mask != 0 ||
+      (target.kind != operand::kTextVariable && target.kind != operand::kDollar))
+    return nullptr;
+  // The start and the count: each a lone plain variable or constant.
+  const auto lone = [&s](int expression) {
+    const int i = s.first[expression];
+    return s.operands[i].op == 0 ? i : -1;
+  };
+  const int start = lone(mid.expression);
+  if (mid.second == 0) {
+    const int reads[] = {0, start};
+    if (start < 0 || !SetShortReads(m, s, reads, 2, 0)) return nullptr;
+    s.short_assign.slot[2] = nullptr;
+    s.short_assign.constant[1] = -1;
+    s.short_assign.checked[2] = false;
+  } else {
+    const int reads[] = {0, start, lone(mid.second)};
+    if (start < 0 || reads[2] < 0 || !SetShortReads(m, s, reads, 3, 0)) return nullptr;
+  }
+  FastShortText a;
+  if (!SetShortItemTexts(m, s, a, 1)) return nullptr;
+  s.target = &m.eval.Variables[target.slot];
+  s.short_text = a;
+  return RunShortMidTick;
+}
+
+// V = LEN(t), V = a op LEN(t) or V = LEN(t) op b, t a text (read kLen), a and b plain
+// variables or constants: the length straight from the text, kept with the reads for a
+// constant.
+template <int kOp, int kLen>
+bool RunShortLenTick(Machine& m, FastStatement& s) {
+  const FastShortText& t = s.short_text;
+  const FastShortAssign& a = s.short_assign;
+  double x[FastShortAssign::kReads + 1];
+  double& r = x[FastShortAssign::kReads];
+  if (!ShortTextsHold(t) || !ShortRead(a, 0, x[0])) return false;
+  x[kLen] = t.source_count == 0 ? a.constant[kLen - 1] : SlotTextLength(t.source[0]);
+  if constexpr (kOp == 0) {
+    r = x[1];
+  } else {
+    constexpr int kOther = 3 - kLen;
+    if (!ShortRead(a, kOther, x[kOther]) || !Apply(kOp, x[1], x[2], r)) return false;
+  }
+  // The items take the text before the store, which may change its slot.
+  ShortItemTexts(m, s, 0);
+  StoreNumber(*s.target, r);
+  EndShort(m, s, x);
+  return true;
+}
+
+template <int kLen>
+FastRunner ShortLenOperator(int op) {
+  switch (op) {
+    case u'+': return RunShortLenTick<u'+', kLen>;
+    case u'-': return RunShortLenTick<u'-', kLen>;
+    case u'*': return RunShortLenTick<u'*', kLen>;
+    case u'/': return RunShortLenTick<u'/', kLen>;
+    default: return nullptr;
+  }
+}
+
+FastRunner ShortLenRunner(Machine& m, FastStatement& s) {
+  const FastOutcome& o = s.outcome[0];
+  if (s.kind != fast::kAssign || s.text[0] || s.element_count != 1 || s.mid_count != 0 ||
+      s.entry_value != 0 || !o.plain || !o.slots_known || s.operands[0].kind != operand::kVariable)
+    return nullptr;
+  const int len = s.elements[0];
+  if (s.operands[len].kind != operand::kLen) return nullptr;
+  const int first = s.first[0];
+  const int op = s.operands[first].op;
+  const int second = op == 0 ? -1 : s.operands[first].next;
+  if (second >= 0 && s.operands[second].op != 0) return nullptr;
+  const int at = len == first ? 1 : len == second ? 2 : 0;
+  const int reads[FastShortAssign::kReads] = {0, first, second};
+  const int count = second < 0 ? 2 : 3;
+  const int computed[] = {kFastOperands};  // the result
+  if (at == 0 || !SetShortReads(m, s, reads, count, at) ||
+      !SetShortEnds(s, reads, count, computed, 1))
+    return nullptr;
+  FastShortText t;
+  if (!SetShortItemTexts(m, s, t, 1)) return nullptr;
+  const FastOperand& text = s.operands[s.first[s.operands[len].expression]];
+  if (text.kind == operand::kText) {
+    s.short_assign.constant[at - 1] = builtins::LenOf(s.strings + text.text);
+  } else {
+    t.source[t.source_count++] = m.eval.Variables[text.slot].text;
+  }
+  s.target = &m.eval.Variables[s.operands[0].slot];
+  s.short_text = t;
+  if (op == 0) return RunShortLenTick<0, 1>;
+  return at == 1 ? ShortLenOperator<1>(op) : ShortLenOperator<2>(op);
 }
 
 FastRunner AssignRunner(Machine& m, FastStatement& s) {

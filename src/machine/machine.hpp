@@ -441,9 +441,10 @@ struct FastShortAssign {
   std::uint8_t end_from[2] = {};  // each item's number: a read, or kReads for the result
 };
 
-// V$ = a text or a join of texts (constants, string variables, $), or IF a text against
-// a text and ';': the texts the items take at each end and the ones it stores or compares,
-// found once; the variables read must hold strings.
+// V$ = a text or a join of texts (constants, string variables, $), IF a text against a
+// text and ';', V$ = MID$(...) or V = a sum with LEN of a text: the texts the items take
+// at each end and the ones it stores, compares or counts, found once; the variables read
+// must hold strings.
 struct FastShortText {
   static constexpr int kTexts = 4;
   // Each end's CurrentItem's and SavedItem's; nullptr keeps the item's.
@@ -451,9 +452,12 @@ struct FastShortText {
   std::uint8_t item_units[2][2] = {};  // units taken: a slot's buffer, or a constant's
   const VariableSlot* checked[kTexts] = {};
   std::uint8_t checked_count = 0;
-  // The texts stored, joined (none: the constant's image), or the two compared.
+  // The texts stored, joined (none: the constant's image), or the two compared; LEN's
+  // argument (none: a constant, whose length is kept with the reads).
   const char16_t* source[kTexts] = {};
   std::uint8_t source_count = 0;
+  // V$ = MID$(...): the part each run takes, where the items that take it find it.
+  char16_t part[kSlotTextUnits] = {};
 };
 
 // A numeric variable a statement reads: its slot, where the value goes (and where a
