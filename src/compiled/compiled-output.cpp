@@ -26,12 +26,19 @@ bool FormatShownAfresh(const Machine& m, double x, std::int32_t settings, FastSh
   return true;
 }
 
-void ShowFormatted(Machine& m, const FastShownNumber& shown) {
+void ShowFormatted(Machine& m, const FastShownNumber& shown, bool line_holds) {
   auto& ev = m.eval;
   // As FormatItem leaves them: the text, and the item's own copy.
   const std::size_t units = sizeof(char16_t) * (shown.length + 1);
   std::memcpy(ev.FormattedText, shown.text, units);
   std::memcpy(ev.CurrentItem.text, shown.text, units);
+  if (line_holds) {
+    // What PutText leaves besides the units it writes again: the column after them, and
+    // the pending rest, empty, once they reach the line's end.
+    ev.DisplayColumn += shown.length;
+    if (ev.DisplayColumn > kLcdColumns - 1) ev.PendingText = ev.FormattedText + shown.length;
+    return;
+  }
   // PutText takes the context when it starts: PRINT's, whatever the kept ends say.
   const int context = m.engine.StatementContext;
   m.engine.StatementContext = context::kPrint;

@@ -52,8 +52,9 @@ inline bool LineHolds(const Machine& m, int column, const FastShownNumber& shown
 }
 
 // Shows the text FormatShown made, as ShowItem shows the CurrentItem in PRINT's context:
-// the FormattedText and the item's text take it, then the line from the DisplayColumn.
-void ShowFormatted(Machine& m, const FastShownNumber& shown);
+// the FormattedText and the item's text take it, then the line from the DisplayColumn,
+// which `line_holds` says holds it there already (LineHolds), without a scroll.
+void ShowFormatted(Machine& m, const FastShownNumber& shown, bool line_holds);
 
 // The display's side of a PRINT step once its argument is shown: the clear a bare PRINT
 // asks for, the display wait, the run state it records, and the position a resume after

@@ -1985,7 +1985,8 @@ inline bool ChangesLcd(const Machine& m, const FastStatement& s, int column) {
     ClearDisplay(m);
     ev.ClearBeforePrint = 0;
   }
-  if (s.print_shows) ShowFormatted(m, s.shown);
+  // A step in a run changes nothing the LCD shows: the line holds its text already.
+  if (s.print_shows) ShowFormatted(m, s.shown, lazy);
   EndPrintStep(m, end, s.resume_token, s.resume_context);
   if (s.print_continues) {
     // A step of a statement under way ends no line: the next tick reads that end again.
@@ -2117,6 +2118,9 @@ bool RunTextTick(Machine& m, FastStatement& s) {
   return true;
 }
 
+// A short constant goes into an item as one block of this many units.
+constexpr int kShortTextBlock = 16;
+
 // The items' texts a short statement's end leaves, at once, as EndNow writes them.
 [[gnu::always_inline]] inline void ShortItemTexts(Machine& m, const FastStatement& s, int outcome) {
   const FastShortText& a = s.short_text;
@@ -2127,6 +2131,8 @@ bool RunTextTick(Machine& m, FastStatement& s) {
     if (text == nullptr) continue;
     if (a.item_units[outcome][i] == kSlotTextUnits) {
       std::memcpy(items[i]->text, text, sizeof(char16_t) * kSlotTextUnits);
+    } else if (a.item_units[outcome][i] == kShortTextBlock) {
+      std::memcpy(items[i]->text, text, sizeof(char16_t) * kShortTextBlock);
     } else {
       std::memcpy(items[i]->text, text, sizeof(char16_t) * a.item_units[outcome][i]);
     }
@@ -2194,10 +2200,16 @@ bool SetShortItemTexts(Machine& m, FastStatement& s, FastShortText& a, int ends)
       if (text == Plan::kKeep) continue;
       a.item_text[k][i] = ShortTextOf(m, s, text);
       if (a.item_text[k][i] == nullptr) return false;
-      // A slot's whole buffer, as the generic runner takes it; a constant with its 0.
+      // A slot's whole buffer, as the generic runner takes it; a constant with its 0, or a
+      // block of a fixed size where the block lies within the statement's strings.
       const FastOperand& o = s.operands[text];
-      a.item_units[k][i] =
-          static_cast<std::uint8_t>(o.kind == operand::kText ? o.length + 1 : kSlotTextUnits);
+      int units = kSlotTextUnits;
+      if (o.kind == operand::kText) {
+        const bool block =
+            o.length < kShortTextBlock && o.text <= kFastStringUnits - kShortTextBlock;
+        units = block ? kShortTextBlock : o.length + 1;
+      }
+      a.item_units[k][i] = static_cast<std::uint8_t>(units);
     }
   }
   for (int k = 0; k < s.text_operand_count; ++k) {
