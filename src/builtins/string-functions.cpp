@@ -110,27 +110,6 @@ void DmsText(double x, char16_t* out, std::size_t cap) {
 
 }  // namespace
 
-MidFault MidPart(const Machine& m, long long start, long long count, char16_t* out,
-                 long long& length) {
-  const char16_t* whole = m.eval.Variables[kDollarSlot].text;
-  // Within the slot's 31 characters: a 0 in its last unit or none ends it there.
-  length = static_cast<long long>(BufferTextLength(whole, kSlotTextUnits));
-  if (length > kSlotTextUnits - 1) length = kSlotTextUnits - 1;
-  out[0] = 0;
-  if (start == 0 || start > length + 1) return MidFault::kStart;
-  MidFault fault = MidFault::kNone;
-  long long end = length;  // one past the last character taken, counted from 0
-  if (count != -1) {
-    if (start + count > length + 1) fault = MidFault::kEnd;
-    if (count <= 0) return fault;
-    if (start - 1 + count < end) end = start - 1 + count;
-  }
-  long long n = 0;
-  for (long long i = start - 1; i < end; ++i) out[n++] = whole[i];
-  out[n] = 0;
-  return fault;
-}
-
 double LenOf(const char16_t* text) {
   return static_cast<double>(TextLength(text, kItemTextUnits - 1));
 }
