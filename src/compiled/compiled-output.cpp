@@ -26,17 +26,17 @@ bool FormatShownAfresh(const Machine& m, double x, std::int32_t settings, FastSh
   return true;
 }
 
-void ShowFormatted(Machine& m, const FastShownNumber& shown, bool line_holds) {
+namespace {
+
+// PutText of the FormattedText's `length` units in PRINT's context. A line that holds them
+// there already (LineHolds) takes only what PutText leaves besides: the column after
+// them, and the pending rest, empty, once they reach the line's end.
+void PutFormatted(Machine& m, int length, bool line_holds) {
   auto& ev = m.eval;
-  // As FormatItem leaves them: the text, and the item's own copy.
-  const std::size_t units = sizeof(char16_t) * (shown.length + 1);
-  std::memcpy(ev.FormattedText, shown.text, units);
-  std::memcpy(ev.CurrentItem.text, shown.text, units);
   if (line_holds) {
-    // What PutText leaves besides the units it writes again: the column after them, and
-    // the pending rest, empty, once they reach the line's end.
-    ev.DisplayColumn += shown.length;
-    if (ev.DisplayColumn > kLcdColumns - 1) ev.PendingText = ev.FormattedText + shown.length;
+    ev.DisplayColumn += length;
+    if (length > 0 && ev.DisplayColumn > kLcdColumns - 1)
+      ev.PendingText = ev.FormattedText + length;
     return;
   }
   // PutText takes the context when it starts: PRINT's, whatever the kept ends say.
@@ -44,6 +44,25 @@ void ShowFormatted(Machine& m, const FastShownNumber& shown, bool line_holds) {
   m.engine.StatementContext = context::kPrint;
   PutText(m, ev.DisplayColumn, ev.FormattedText);
   m.engine.StatementContext = context;
+}
+
+}  // namespace
+
+void ShowFormatted(Machine& m, const FastShownNumber& shown, bool line_holds) {
+  auto& ev = m.eval;
+  // As FormatItem leaves them: the text, and the item's own copy.
+  const std::size_t units = sizeof(char16_t) * (shown.length + 1);
+  std::memcpy(ev.FormattedText, shown.text, units);
+  std::memcpy(ev.CurrentItem.text, shown.text, units);
+  PutFormatted(m, shown.length, line_holds);
+}
+
+void ShowText(Machine& m, const char16_t* text, int length, bool line_holds) {
+  auto& ev = m.eval;
+  // As FormatItem leaves it: a string item's text, which the item keeps.
+  std::memcpy(ev.FormattedText, text, sizeof(char16_t) * length);
+  ev.FormattedText[length] = 0;
+  PutFormatted(m, length, line_holds);
 }
 
 void EndPrintStep(Machine& m, std::uint8_t end, std::int32_t resume_token,

@@ -56,6 +56,11 @@ inline bool LineHolds(const Machine& m, int column, const FastShownNumber& shown
 // which `line_holds` says holds it there already (LineHolds), without a scroll.
 void ShowFormatted(Machine& m, const FastShownNumber& shown, bool line_holds);
 
+// Shows a text of `length` units as ShowItem shows a string item in PRINT's context: the
+// FormattedText takes it, then the line from the DisplayColumn, which `line_holds` says
+// holds it there already, without a scroll.
+void ShowText(Machine& m, const char16_t* text, int length, bool line_holds);
+
 // The display's side of a PRINT step once its argument is shown: the clear a bare PRINT
 // asks for, the display wait, the run state it records, and the position a resume after
 // the wait goes on from.

@@ -926,6 +926,13 @@ class Compiler {
         cur_.type = item::kCsr;
         column = true;
         primaries = true;
+      } else if (IsText(*e) && !continues) {
+        // One text, a constant or a variable's: FormatItem takes the CurrentItem's.
+        if (!Sum(2, true) || s_.operands[s_.first[2]].op != 0) return false;
+        if (cur_.type != item::kStringConstant && cur_.type != item::kStringVariable) return false;
+        if (cur_.text < 0 || cur_.text >= kFastOperands) return false;
+        s_.print_text = true;
+        primaries = true;
       } else {
         if (!Sum(2, false) || cur_.number < 0) return false;
         if (cur_.type != item::kNumber && cur_.type != item::kNumericVariable) return false;
@@ -1053,8 +1060,8 @@ void PlanTexts(FastStatement& s) {
 bool TakeEntryNumber(FastStatement& s) {
   const int free = s.operand_count;
   bool used = false;
-  // An assignment has one end: the other is never written.
-  const int ends = s.kind == fast::kAssign ? 1 : 2;
+  // An assignment or a PRINT step has one end: the other is never written.
+  const int ends = s.kind == fast::kAssign || s.kind == fast::kPrint ? 1 : 2;
   for (int k = 0; k < ends; ++k) {
     FastOutcome& o = s.outcome[k];
     for (Plan* p : {&o.current, &o.saved}) {
@@ -1083,7 +1090,7 @@ bool Consistent(FastStatement& s) {
     if (!TakeEntryNumber(s)) return false;
   }
   return !s.text_runner || s.kind == fast::kAssign || s.kind == fast::kIfThen ||
-         s.kind == fast::kIfSemicolon;
+         s.kind == fast::kIfSemicolon || (s.kind == fast::kPrint && s.print_text);
 }
 
 std::uint16_t FieldsSet(const FastOutcome& o) {
@@ -1792,12 +1799,15 @@ template <bool kText>
   return true;
 }
 
+bool RunPrint(Machine& m, FastStatement& s, bool lazy, const Texts* t);
+
 // Statements over strings, apart so that the numeric ones stay small.
 [[gnu::noinline]] bool RunTextStatement(Machine& m, FastStatement& s, bool lazy) {
   double* v = s.values;
   double* r = s.values + kFastOperands;
   Texts t;
   if (!LoadValues(m, s) || !LoadTexts(m, s, t)) return false;
+  if (s.kind == fast::kPrint) return RunPrint(m, s, lazy, &t);
   if (s.kind == fast::kAssign) {
     if (!s.text[0]) {
       // A number, with a text left in the items.
@@ -1944,7 +1954,8 @@ inline int OnTargetLine(Machine& m, FastStatement& s, int t) {
 
 // Whether the step would change what the LCD shows: the line's units, or the column the
 // visible part follows.
-inline bool ChangesLcd(const Machine& m, const FastStatement& s, int column) {
+inline bool ChangesLcd(const Machine& m, const FastStatement& s, int column, const char16_t* text,
+                       int length) {
   const auto& ev = m.eval;
   if (ev.ClearBeforePrint) return true;
   int after = column;
@@ -1953,11 +1964,30 @@ inline bool ChangesLcd(const Machine& m, const FastStatement& s, int column) {
     after = column + s.shown.length;
     if (!LineHolds(m, column, s.shown)) return true;
   }
+  if (s.print_text) {
+    after = column + length;
+    if (std::memcmp(ev.DisplayBuffer + column, text, sizeof(char16_t) * length) != 0) return true;
+  }
   return after != ev.DisplayColumn;
 }
 
-// One PRINT step: the columns, the number shown when it fits on the line, the end.
-[[gnu::always_inline]] inline bool RunPrint(Machine& m, FastStatement& s, bool lazy) {
+// The text a PRINT step shows, the CurrentItem's as FormatItem takes it, and its units
+// when it fits on the line from `column` without a scroll; -1 otherwise.
+inline int PrintedText(const FastStatement& s, const Texts& t, int column, const char16_t*& text) {
+  const int source = s.outcome[0].current.text;
+  text = t.Of(source);
+  const FastOperand& o = s.operands[source];
+  const int length = o.kind == operand::kText
+                         ? o.length
+                         : static_cast<int>(BufferTextLength(text, kSlotTextUnits));
+  if (length >= kSlotTextUnits || column < 0 || column + length > kLcdColumns) return -1;
+  return length;
+}
+
+// One PRINT step: the columns, the number or text shown when it fits on the line, the end.
+// A text comes with the texts loaded.
+[[gnu::always_inline]] inline bool RunPrint(Machine& m, FastStatement& s, bool lazy,
+                                            const Texts* t) {
   const std::uint8_t end = s.print_end;
   // A run of compiled ticks never ends waiting for a key: the full tick enters the wait.
   if (lazy && (end == print_end::kWaits || end == print_end::kWaitsAtEnd)) return false;
@@ -1976,9 +2006,13 @@ inline bool ChangesLcd(const Machine& m, const FastStatement& s, int column) {
   if (s.print_shows &&
       (!Evaluate(s, 2, v, r[2]) || !FormatShown(m, v[o.current.number], column, s.shown)))
     return false;
+  const char16_t* text = nullptr;
+  int length = 0;
+  if (s.print_text && (t == nullptr || (length = PrintedText(s, *t, column, text)) < 0))
+    return false;
   // What the LCD shows changes only between runs of compiled ticks, where the front ends
   // look: a step that changes it is the full tick's.
-  if (lazy && ChangesLcd(m, s, column)) return false;
+  if (lazy && ChangesLcd(m, s, column, text, length)) return false;
   m.engine.WaitCounter = 0;
   ev.DisplayColumn = column;
   if (ev.ClearBeforePrint) {
@@ -1987,6 +2021,7 @@ inline bool ChangesLcd(const Machine& m, const FastStatement& s, int column) {
   }
   // A step in a run changes nothing the LCD shows: the line holds its text already.
   if (s.print_shows) ShowFormatted(m, s.shown, lazy);
+  if (s.print_text) ShowText(m, text, length, lazy);
   EndPrintStep(m, end, s.resume_token, s.resume_context);
   if (s.print_continues) {
     // A step of a statement under way ends no line: the next tick reads that end again.
@@ -1998,6 +2033,8 @@ inline bool ChangesLcd(const Machine& m, const FastStatement& s, int column) {
       Keep(m, s, o, kept);
       ApplyEnd(m, kept);
     }
+  } else if (s.print_text) {
+    EndNow(m, s, 0, false, t, lazy);
   } else {
     EndAt(m, s, o, false, lazy);
   }
@@ -2039,7 +2076,7 @@ bool RunStatement(Machine& m, FastStatement& s) {
     case fast::kReturn: return RunReturn(m, s, false);
     case fast::kEmpty: End(m, s, 0, false, false); return true;
     case fast::kOn: return RunOn(m, s, false);
-    case fast::kPrint: return RunPrint(m, s, false);
+    case fast::kPrint: return RunPrint(m, s, false, nullptr);
     case fast::kEnd: return RunEnd(m, s, false);
     default: return false;
   }
@@ -2103,6 +2140,11 @@ inline FastStatement* StatementOrStep(Machine& m) {
 template <bool (*kRun)(Machine&, FastStatement&, bool)>
 bool RunTick(Machine& m, FastStatement& s) {
   return kRun(m, s, true);
+}
+
+// A PRINT step without a text.
+[[gnu::always_inline]] inline bool RunNumberPrint(Machine& m, FastStatement& s, bool lazy) {
+  return RunPrint(m, s, lazy, nullptr);
 }
 
 // A statement over strings in a run: its items' texts written at once, the rest of its
@@ -2775,7 +2817,7 @@ void ChooseRunner(Machine& m, FastStatement& s) {
       case fast::kGoto:
       case fast::kGosub: s.run = JumpRunner(s); break;
       case fast::kOn: s.run = RunTick<RunOn>; break;
-      case fast::kPrint: s.run = RunTick<RunPrint>; break;
+      case fast::kPrint: s.run = RunTick<RunNumberPrint>; break;
       case fast::kEnd: s.run = RunTick<RunEnd>; break;
       default: s.run = RunTick<RunReturn>; break;
     }
@@ -2788,7 +2830,7 @@ bool RunCompiledPrintStep(Machine& m) {
   auto& f = m.fast;
   if (f.print_step == nullptr || m.eval.ScanCursor != f.print_step_pos) return false;
   SettleEvaluatorState(m);
-  return RunPrint(m, *f.print_step, false);
+  return RunPrint(m, *f.print_step, false, nullptr);
 }
 
 bool RunCompiledStatement(Machine& m) {

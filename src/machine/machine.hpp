@@ -544,6 +544,7 @@ struct FastStatement {
   // the step ends, and the token and context it records for a resume after a wait.
   std::uint8_t print_columns = 0;
   bool print_shows = false;
+  bool print_text = false;       // one text shown instead, with the texts loaded
   bool print_continues = false;  // the step of a statement already under way
   std::uint8_t print_end = 0;
   std::int32_t resume_token = 0, resume_context = 0;

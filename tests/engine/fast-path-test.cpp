@@ -582,6 +582,14 @@ const Case kCases[] = {
     {"print column of a string", u"[P0]\n10 A$=\"X\":PRINT CSR A$;1\n"},
     {"print column of a string slot", u"[P0]\n10 A$=\"X\":PRINT CSR A;1\n"},
     {"print of a string slot", u"[P0]\n10 A$=\"X\":PRINT A;\n"},
+    {"print of strings",
+     u"[P0]\n10 A$=\"AB\":$=\"XYZ\":FOR I=1 TO 4:PRINT CSR 0;A$;:PRINT CSR 3;\"CD\";:PRINT CSR "
+     u"6;$;\n"
+     u"20 PRINT \"\";:PRINT CSR 10;A$;:IF I=2;A$=\"Q\"\n30 IF I=3;A=5\n40 NEXT I:PRINT "
+     u"\"E\",\"F\"\n"
+     u"50 PRINT A$:PRINT CSR 11;\"GH\";:PRINT \"ABCDEFGHIJKLMNOP\";:PRINT 1;\"Z\";:END\n"},
+    {"print of a string slot that turns into a number",
+     u"[P0]\n10 A$=\"AB\":FOR I=1 TO 4:PRINT CSR 1;A$;:IF I=2;A=1\n20 NEXT I:PRINT A$;\"C\"\n"},
     {"print in every number format",
      u"[P0]\n10 FOR I=1 TO 3:SET F2:PRINT CSR 0;1.5;:SET E3:PRINT CSR 0;1.5;:SET N\n"
      u"20 PRINT CSR 0;1.5;:A=0:B=A*-1:PRINT CSR 0;B;:PRINT CSR 0;A;:PRINT CSR 0;1E20;:NEXT I\n"},
@@ -760,6 +768,8 @@ TEST(FastPathTest, ReadersAfterCompiledRunsSeeTheNormalPathsState) {
        1501},
       {"an end", u"[P0]\n10 FOR I=1 TO 50:A=A+I:NEXT I:END\n", 2000},
       {"a print loop stopped", u"[P0]\n10 FOR I=1 TO 5000:PRINT CSR 1;I;I*2;:NEXT I\n", 2001},
+      {"a print loop of texts stopped",
+       u"[P0]\n10 A$=\"AB\":FOR I=1 TO 5000:PRINT CSR 1;A$;:PRINT CSR 4;\"C\";:NEXT I\n", 2001},
   };
   for (const Reading& r : kReadings) {
     FakeHost normal_host, compiled_host;
@@ -852,12 +862,11 @@ TEST(FastPathTest, OnAndEndRunCompiled) {
   EXPECT_EQ(FirstInnerDifference(*fast.m, *runs.m), "");
 }
 
-// A loop that prints the same column and number stays in runs of compiled ticks: the
+// A loop that prints the same column and number, or text, stays in runs of compiled ticks: the
 // step, the step after its ';' and the NEXT. Only the statement under way at the end of a
 // run (the blink's tick comes between) takes a full tick; a step that changes the LCD
 // is a full tick's too, as the front ends look at the LCD between runs.
-TEST(FastPathTest, PrintLoopsRunCompiled) {
-  const char16_t* listing = u"[P0]\n10 B=7:FOR I=1 TO 300:PRINT CSR 0;B;:NEXT I\n20 END\n";
+void ExpectPrintLoopRunsCompiled(const char16_t* listing) {
   Side slow(false), fast(true);
   RunBoth({"print", listing}, slow, fast);
   EXPECT_TRUE(HasCompiled(*fast.m, fast::kPrint));
@@ -874,6 +883,14 @@ TEST(FastPathTest, PrintLoopsRunCompiled) {
   EXPECT_GT(compiled, 20 * full);
   EXPECT_EQ(FirstDifference(*slow.m, *runs.m), "");
   EXPECT_EQ(FirstInnerDifference(*slow.m, *runs.m), "");
+}
+
+TEST(FastPathTest, PrintLoopsRunCompiled) {
+  for (const char16_t* listing :
+       {u"[P0]\n10 B=7:FOR I=1 TO 300:PRINT CSR 0;B;:NEXT I\n20 END\n",
+        u"[P0]\n10 B$=\"AB\":FOR I=1 TO 300:PRINT CSR 0;B$;:NEXT I\n20 END\n",
+        u"[P0]\n10 FOR I=1 TO 300:PRINT CSR 3;\"CD\";:NEXT I\n20 END\n"})
+    ExpectPrintLoopRunsCompiled(listing);
 }
 
 // Typed lines run from the CommandBuffer, never from the tables, but can jump into the
