@@ -4,6 +4,7 @@
 #include "compiled/compiled-statement.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -1364,15 +1365,18 @@ bool EvaluateChain(const FastStatement& s, int i, const double* v, double& out) 
 int FindTarget(Machine& m, FastStatement& s, double value, bool rounded) {
   const int index = store::FindLineNumber(
       m, rounded ? engine::GotoLineNumber(value) : engine::GosubLineNumber(value));
-  if (s.constant_target) {
-    s.target_page = m.engine.CurrentPage;
+  // A line not found is the normal path's error, looked up again each time.
+  if (s.constant_target && index >= 0) {
+    const int page = m.engine.CurrentPage;
+    s.target_page = page;
     s.target_line = index;
+    s.target_text = store::SlotOf(m, page, index).text;
   }
   return index;
 }
 
 // The slot of the line a jump goes to, or -1. The kept page is -1 until a constant
-// target is first looked up, and stays so for any other target, so one test finds it.
+// target is first found, and stays so for any other target, so one test finds it.
 inline int TargetLine(Machine& m, FastStatement& s, double value, bool rounded) {
   if (s.target_page == m.engine.CurrentPage) return s.target_line;
   return FindTarget(m, s, value, rounded);
@@ -1632,11 +1636,10 @@ double EntryNumber(const Machine& m) {
 [[gnu::always_inline]] inline void KeepLazily(Machine& m, const FastStatement& s,
                                               const FastOutcome& o) {
   auto& f = m.fast;
+  // A run leaves room for one end a tick.
   if (o.plain) {
     f.pending_count = 0;
     f.pending_sets = 0;
-  } else if (f.pending_count == FastPathState::kPendingEnds) {
-    SettleEvaluatorState(m);
   }
   f.pending_sets |= o.sets;
   FastPendingEnd& end = f.pending[f.pending_count++];
@@ -1649,25 +1652,84 @@ double EntryNumber(const Machine& m) {
   end.number[1] = s.values[o.number_from[1]];
 }
 
-// After a statement that does not jump: the ScanCursor past its end, or at its line's end
-// the next line, as AdvanceLine found it the last time from the same line.
-[[gnu::always_inline]] inline void MoveOn(Machine& m, FastStatement& s, const FastOutcome& o) {
-  auto& e = m.engine;
-  if (o.token != token::kEndOfLine) {
-    m.eval.ScanCursor = m.fast.text + o.next;
-    return;
-  }
-  if (s.line_index == e.CurrentLine && s.line_page == e.CurrentPage) {
-    e.CurrentLine = s.line_index + 1;
-    m.eval.ScanCursor = s.next_line_text;
-    return;
-  }
-  m.eval.ScanCursor = m.fast.text + o.next;
+// A statement no run goes on to: its runner takes the normal path, so the run ends before
+// it. A run goes there after a statement that halts the program, and from a position
+// with no compiled statement, so that its loop needs no test of its own for either.
+bool EndsRun(Machine&, FastStatement&) {
+  return false;
+}
+
+FastStatement* RunEnds() {
+  static FastStatement ends = [] {
+    FastStatement s;
+    s.run = EndsRun;
+    return s;
+  }();
+  return &ends;
+}
+
+// The statement a run goes on to from `s` at `pos`: `next`, or the end of the run for none.
+inline void Follow(FastStatement& s, const char16_t* pos, FastStatement* next) {
+  s.follow_pos = pos;
+  s.follow = next != nullptr ? next : RunEnds();
+}
+
+// A step to the next line in a run: one that halts the program ends the run.
+void AdvanceLineInRun(Machine& m, FastStatement& s) {
   engine::AdvanceLine(m);
+  if (m.engine.StateAfterScroll == run::kHalted) Follow(s, m.eval.ScanCursor, nullptr);
+}
+
+// Whether the statement ends the line the run is on: its kept page and line are the
+// engine's, compared as one word.
+inline bool OnKeptLine(const Machine& m, const FastStatement& s) {
+  static_assert(offsetof(FastStatement, line_index) == offsetof(FastStatement, line_page) + 4 &&
+                offsetof(EngineState, CurrentLine) == offsetof(EngineState, CurrentPage) + 4);
+  std::uint64_t kept, now;
+  std::memcpy(&kept, &s.line_page, sizeof kept);
+  std::memcpy(&now, &m.engine.CurrentPage, sizeof now);
+  return kept == now;
+}
+
+// The step to the next line from a statement's end when the statement has not kept it.
+[[gnu::noinline]] void MoveOnAfresh(Machine& m, FastStatement& s, const FastOutcome& o) {
+  auto& e = m.engine;
+  m.eval.ScanCursor = m.fast.text + o.next;
+  AdvanceLineInRun(m, s);
   if (e.StateAfterScroll != run::kHalted) {
     s.line_page = e.CurrentPage;
     s.line_index = e.CurrentLine - 1;
     s.next_line_text = m.eval.ScanCursor;
+  }
+}
+
+// An end kept with no test of its own: a run leaves room for one a tick. One that does
+// not set every field adds to those kept before it; one that does replaces them. The
+// caller writes the numbers it keeps.
+[[gnu::always_inline]] inline FastPendingEnd& KeepAdded(FastPathState& f, const FastOutcome& o) {
+  f.pending_sets |= o.sets;
+  FastPendingEnd& end = f.pending[f.pending_count++];
+  end.outcome = &o;
+  return end;
+}
+
+[[gnu::always_inline]] inline FastPendingEnd& KeepAlone(FastPathState& f, const FastOutcome& o) {
+  f.pending_count = 1;
+  f.pending_sets = o.sets;
+  f.pending[0].outcome = &o;
+  return f.pending[0];
+}
+
+// After a statement that does not jump, in a run: the ScanCursor past its end, or at its
+// line's end the next line, as AdvanceLine found it the last time from the same line.
+[[gnu::always_inline]] inline void MoveOn(Machine& m, FastStatement& s, const FastOutcome& o) {
+  if (o.token != token::kEndOfLine) {
+    m.eval.ScanCursor = m.fast.text + o.next;
+  } else if (OnKeptLine(m, s)) {
+    m.engine.CurrentLine = s.line_index + 1;
+    m.eval.ScanCursor = s.next_line_text;
+  } else {
+    MoveOnAfresh(m, s, o);
   }
 }
 
@@ -1688,7 +1750,7 @@ double EntryNumber(const Machine& m) {
   if (!jumps) {
     MoveOn(m, s, o);
   } else if (o.token == token::kEndOfLine) {
-    engine::AdvanceLine(m);
+    AdvanceLineInRun(m, s);
   }
 }
 
@@ -2046,10 +2108,7 @@ inline int PrintedText(const FastStatement& s, const Texts& t, int column, const
     }
     m.fast.print_step = s.next_step;
     m.fast.print_step_pos = ev.ScanCursor;
-    if (lazy) {
-      s.follow_pos = ev.ScanCursor;
-      s.follow = s.next_step;
-    }
+    if (lazy) Follow(s, ev.ScanCursor, s.next_step);
   }
   return true;
 }
@@ -2107,30 +2166,23 @@ inline FastStatement* StatementOrStep(Machine& m) {
 
 // An empty statement in a run: the ScanCursor moves past its end, or to the next line
 // when it ends its line, and the end, which keeps both items' numbers and leaves the
-// SavedItem no slot, waits with the others.
+// SavedItem no slot, waits with the others (a run leaves room for one end a tick).
 [[gnu::always_inline]] inline void RunEmpty(Machine& m, FastStatement& s) {
-  auto& f = m.fast;
-  auto& e = m.engine;
   const FastOutcome& o = s.outcome[0];
-  if (f.pending_count == FastPathState::kPendingEnds) SettleEvaluatorState(m);
-  f.pending_sets |= o.sets;
-  f.pending[f.pending_count++].outcome = &o;  // no number, and no slot but the null one
-  if (o.token != token::kEndOfLine) {
-    m.eval.ScanCursor = f.text + o.next;
-    return;
-  }
-  if (s.line_index == e.CurrentLine && s.line_page == e.CurrentPage) {
-    // The line after it, as AdvanceLine found it the first time.
-    e.CurrentLine = s.line_index + 1;
+  KeepAdded(m.fast, o);  // no number, and no slot but the null one
+  MoveOn(m, s, o);
+}
+
+// The empty statement that ends its line, the commonest tick after NEXT loops back: the
+// run calls it without the runner's pointer, which it leaves null.
+[[gnu::always_inline]] inline void RunEmptyLineEnd(Machine& m, FastStatement& s) {
+  const FastOutcome& o = s.outcome[0];
+  KeepAdded(m.fast, o);
+  if (OnKeptLine(m, s)) {
+    m.engine.CurrentLine = s.line_index + 1;
     m.eval.ScanCursor = s.next_line_text;
-    return;
-  }
-  m.eval.ScanCursor = f.text + o.next;
-  engine::AdvanceLine(m);
-  if (e.StateAfterScroll != run::kHalted) {
-    s.line_page = e.CurrentPage;
-    s.line_index = e.CurrentLine - 1;
-    s.next_line_text = m.eval.ScanCursor;
+  } else {
+    MoveOnAfresh(m, s, o);
   }
 }
 
@@ -2663,26 +2715,52 @@ FastRunner ShortIfRunner(const FastStatement& s) {
   return s.constant_target ? RunShortIfTick<true> : nullptr;
 }
 
-// NEXT in a run: RunNext's tests with the counter's slot at hand and the loop on top
-// of the stack found first.
+// NEXT in a run, of the loop on top of the stack: RunNext's tests and step, the end kept
+// with the one number it leaves, the counter's value before the step. A loop further
+// down takes RunNext.
 bool RunNextTick(Machine& m, FastStatement& s) {
   auto& e = m.engine;
-  if (e.ForDepth == 0) return false;
-  int entry = e.ForDepth - 1;
-  if (const VariableSlot* counter = s.target) {
+  const int depth = e.ForDepth;
+  if (depth == 0) return false;
+  const ForEntry& top = e.ForStack[depth - 1];
+  const VariableSlot* counter = s.target;
+  double before = 0;
+  if (counter != nullptr) {
+    if (top.counter != counter) return RunNext(m, s, true);
     if (counter->type == slot_type::kString) return false;
-    if (e.ForStack[entry].counter != counter && (entry = engine::FindLoop(m, counter)) < 0)
-      return false;
-    s.values[0] = counter->number;
+    before = counter->number;
   }
-  if (e.ForStack[entry].page != e.CurrentPage) return false;
-  e.ForDepth = entry + 1;
+  if (top.page != e.CurrentPage) return false;
   const bool goes_on = engine::StepLoop(m);
-  End(m, s, goes_on ? 0 : 1, goes_on, true);
+  const FastOutcome& o = s.outcome[goes_on ? 0 : 1];
+  KeepAdded(m.fast, o).number[0] = before;
+  if (!goes_on) MoveOn(m, s, o);
   return true;
 }
 
-// GOTO n and GOSUB n to a constant line: the line found once a page.
+// Whether NEXT's ends keep what RunNextTick keeps: the slots known, no end that sets every
+// field, and the CurrentItem's number the counter's, the SavedItem's left.
+bool NextEndsLean(const FastStatement& s) {
+  for (const FastOutcome& o : s.outcome) {
+    const std::int16_t number = s.operand_count == 1 ? 0 : Plan::kKeep;
+    if (o.plain || !o.slots_known || o.saved.number != Plan::kKeep || o.current.number != number)
+      return false;
+  }
+  return true;
+}
+
+template <bool kGosub>
+bool RunLineJumpTick(Machine& m, FastStatement& s);
+
+// A constant line's first look-up on the page, then the jump.
+template <bool kGosub>
+[[gnu::noinline]] bool RunLineJumpAfresh(Machine& m, FastStatement& s) {
+  if (FindTarget(m, s, s.values[s.first[0]], !kGosub) < 0) return false;
+  return RunLineJumpTick<kGosub>(m, s);
+}
+
+// GOTO n and GOSUB n to a constant line: the line and its text found once a page, and an
+// end that sets every field, from constants.
 template <bool kGosub>
 bool RunLineJumpTick(Machine& m, FastStatement& s) {
   auto& e = m.engine;
@@ -2690,18 +2768,37 @@ bool RunLineJumpTick(Machine& m, FastStatement& s) {
     if (e.GosubDepth >= kGosubDepthLimit) return false;
   }
   const int page = e.CurrentPage;
-  const int index =
-      s.target_page == page ? s.target_line : TargetLine(m, s, s.values[s.first[0]], !kGosub);
-  if (index < 0) return false;
-  if constexpr (kGosub) engine::PushGosub(m, page, e.CurrentLine, m.fast.text + s.outcome[0].next);
-  e.CurrentLine = index;
-  m.eval.ScanCursor = store::SlotOf(m, page, index).text;
-  End(m, s, 0, true, true);
+  if (s.target_page != page) return RunLineJumpAfresh<kGosub>(m, s);
+  const FastOutcome& o = s.outcome[0];
+  if constexpr (kGosub) engine::PushGosub(m, page, e.CurrentLine, m.fast.text + o.next);
+  e.CurrentLine = s.target_line;
+  m.eval.ScanCursor = s.target_text;
+  FastPendingEnd& end = KeepAlone(m.fast, o);
+  end.number[0] = s.values[o.number_from[0]];
+  end.number[1] = s.values[o.number_from[1]];
   return true;
 }
 
+// RETURN in a run: its end keeps no number.
+bool RunReturnTick(Machine& m, FastStatement& s) {
+  auto& e = m.engine;
+  const int depth = e.GosubDepth;
+  if (depth == 0 || e.GosubStack[depth - 1].return_pos == nullptr) return false;
+  engine::PopGosub(m);
+  KeepAdded(m.fast, s.outcome[0]);
+  return true;
+}
+
+// Whether an end is kept as `alone` says: one that sets every field from known slots, or
+// one that adds to the kept ends and keeps no number. Neither steps to the next line.
+bool KeptAs(const FastOutcome& o, bool alone) {
+  if (o.token == token::kEndOfLine || !o.slots_known || o.plain != alone) return false;
+  return alone || (o.current.number == Plan::kKeep && o.saved.number == Plan::kKeep);
+}
+
 FastRunner JumpRunner(const FastStatement& s) {
-  if (s.page_jump || !s.constant_target || s.read_count != 0 || s.element_count != 0)
+  if (s.page_jump || !s.constant_target || s.read_count != 0 || s.element_count != 0 ||
+      !KeptAs(s.outcome[0], true))
     return RunTick<RunJump>;
   return s.kind == fast::kGosub ? RunLineJumpTick<true> : RunLineJumpTick<false>;
 }
@@ -2792,7 +2889,7 @@ void ChooseRunner(Machine& m, FastStatement& s) {
     PrepareEnd(m, o);
   }
   if (s.kind == fast::kEmpty) {
-    s.run = RunEmptyTick;
+    s.run = s.outcome[0].token == token::kEndOfLine ? nullptr : RunEmptyTick;
   } else if (s.text_runner) {
     s.run = ShortTextRunner(m, s);
     if (s.run == nullptr) s.run = RunTextTick;
@@ -2806,7 +2903,7 @@ void ChooseRunner(Machine& m, FastStatement& s) {
       case fast::kAssign: s.run = AssignRunner(m, s); break;
       case fast::kNext:
         if (s.operand_count == 1) s.target = &m.eval.Variables[s.operands[0].slot];
-        s.run = RunNextTick;
+        s.run = NextEndsLean(s) ? RunNextTick : RunTick<RunNext>;
         break;
       case fast::kFor: s.run = RunTick<RunFor>; break;
       case fast::kIfSemicolon:
@@ -2819,7 +2916,7 @@ void ChooseRunner(Machine& m, FastStatement& s) {
       case fast::kOn: s.run = RunTick<RunOn>; break;
       case fast::kPrint: s.run = RunTick<RunNumberPrint>; break;
       case fast::kEnd: s.run = RunTick<RunEnd>; break;
-      default: s.run = RunTick<RunReturn>; break;
+      default: s.run = KeptAs(s.outcome[0], false) ? RunReturnTick : RunTick<RunReturn>; break;
     }
   }
 }
@@ -2839,33 +2936,72 @@ bool RunCompiledStatement(Machine& m) {
   return s != nullptr && (s->text_runner ? RunTextStatement(m, *s, false) : RunStatement(m, *s));
 }
 
+namespace {
+
+// The statement a run goes on to after `s`: the one that followed it from here before, or
+// the look-up by offset.
+[[gnu::noinline]] FastStatement* FollowAfresh(Machine& m, FastStatement& s) {
+  FastStatement* next = StatementAtCursor(m);
+  Follow(s, m.eval.ScanCursor, next);
+  return s.follow;
+}
+
+// The ticks up to and with the one that flips the cursor's blink, as EngineTick counts:
+// the counter is compared before it grows.
+inline long long TicksToBlink(const InputState& in) {
+  return in.BlinkCounter > in.BlinkPeriod
+             ? 1
+             : static_cast<long long>(in.BlinkPeriod) - in.BlinkCounter + 2;
+}
+
+// The blink after `ran` ticks of `to_blink`: the last of those flips it.
+inline void CountBlink(InputState& in, long long ran, long long to_blink) {
+  if (ran == to_blink) {
+    in.BlinkCounter = 0;
+    in.CursorVisible = 1 - in.CursorVisible;
+  } else {
+    in.BlinkCounter += static_cast<std::int32_t>(ran);
+  }
+}
+
+}  // namespace
+
 long long RunDeferredTicks(Machine& m, long long max) {
   auto& e = m.engine;
-  auto& ev = m.eval;
-  long long ran = 0;
+  auto& f = m.fast;
+  auto& in = m.input;
   if (max <= 0 || e.StateAfterScroll == run::kHalted) return 0;
   FastStatement* s = StatementOrStep(m);
-  while (s != nullptr) {
-    // The empty statement, the commonest tick after NEXT loops back, without a call.
-    if (s->kind == fast::kEmpty) {
-      RunEmpty(m, *s);
-    } else if (!s->run(m, *s)) {
-      break;
+  if (s == nullptr) return 0;
+  long long ran = 0;
+  while (true) {
+    // A stretch of ticks with nothing to test between them: up to the blink's flip, the
+    // last tick asked for, or as many as there is room for ends, one a tick.
+    if (f.pending_count == FastPathState::kPendingEnds) SettleEvaluatorState(m);
+    const long long to_blink = TicksToBlink(in);
+    long long stretch = max - ran < to_blink ? max - ran : to_blink;
+    if (stretch > FastPathState::kPendingEnds - f.pending_count)
+      stretch = FastPathState::kPendingEnds - f.pending_count;
+    long long left = stretch;
+    bool ends = false;
+    while (true) {
+      const FastRunner run = s->run;
+      if (run == nullptr) {
+        RunEmptyLineEnd(m, *s);
+      } else if (!run(m, *s)) {
+        ends = true;
+        break;
+      }
+      if (--left == 0) break;
+      s = s->follow_pos == m.eval.ScanCursor ? s->follow : FollowAfresh(m, *s);
     }
-    if (++ran == max || e.StateAfterScroll == run::kHalted) break;
-    // The statement that followed this one from here before, or the look-up by offset.
-    const TextPos cursor = ev.ScanCursor;
-    if (s->follow_pos == cursor) {
-      s = s->follow;
-    } else {
-      FastStatement* next = StatementAtCursor(m);
-      s->follow_pos = cursor;
-      s->follow = next;
-      s = next;
-    }
+    CountBlink(in, stretch - left, to_blink);
+    ran += stretch - left;
+    if (ends || ran == max) break;
+    s = s->follow_pos == m.eval.ScanCursor ? s->follow : FollowAfresh(m, *s);
   }
   // Nothing in the run reads it: the tick after the last one starts here.
-  if (ran > 0) e.ResumePoint = ev.ScanCursor;
+  if (ran > 0) e.ResumePoint = m.eval.ScanCursor;
   return ran;
 }
 

@@ -37,7 +37,8 @@ bool RunCompiledPrintStep(Machine& m);
 // ScanCursor, the line and the ResumePoint happen at once, but the items, tokens, word,
 // StatementContext and ValueProduced it leaves are only kept, for SettleEvaluatorState to
 // write. A statement that takes the normal path changes nothing but the kept ends, which
-// are then written. The ticks run.
+// are then written. Each tick counts the cursor's blink, and flips it, as EngineTick
+// would. The ticks run.
 long long RunDeferredTicks(Machine& m, long long max);
 
 // Writes what the kept ends leave, exactly as the normal path leaves it: before anything

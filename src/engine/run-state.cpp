@@ -455,41 +455,16 @@ void EngineTick(Machine& m) {
   if (StateStep(m)) ReleaseKey(m);
 }
 
-namespace {
-
-// Up to `max` ticks of compiled statements, each one more on the BlinkCounter; fewer when a
-// statement takes the normal path or the page runs out. The ticks run.
-long long RunStatementTicks(Machine& m, long long max) {
-  const long long ran = compiled::RunDeferredTicks(m, max);
-  m.input.BlinkCounter += static_cast<std::int32_t>(ran);
-  return ran;
-}
-
-}  // namespace
-
 long long RunCompiledTicks(Machine& m, long long max) {
   auto& e = m.engine;
-  auto& in = m.input;
   // The ticks EngineTick would run straight to the statement step, with no trace window
   // to wait for and a statement due. Nothing a compiled statement does changes that but
-  // the end of the page, and the blink, which flips here as the tick would flip it.
+  // the end of the page, and the blink, which the run flips as the tick would flip it.
   if (!m.compiled_statements || max <= 0 || e.TraceOn || e.ResumePoint == nullptr || StepPending(m))
     return 0;
   const TextPos cursor = m.eval.ScanCursor;
   m.eval.ScanCursor = e.ResumePoint;
-  long long ran = 0;
-  while (ran < max) {
-    // The ticks up to the one that flips the cursor, then that one, which adds nothing.
-    const long long before_blink =
-        BlinkDue(in) ? 0 : static_cast<long long>(in.BlinkPeriod) - in.BlinkCounter + 1;
-    const long long want = before_blink < max - ran ? before_blink : max - ran;
-    const long long k = RunStatementTicks(m, want);
-    ran += k;
-    if (k < want || ran == max || RunStatementTicks(m, 1) == 0) break;
-    ++ran;
-    in.BlinkCounter = 0;
-    in.CursorVisible = 1 - in.CursorVisible;
-  }
+  const long long ran = compiled::RunDeferredTicks(m, max);
   compiled::SettleEvaluatorState(m);
   if (ran == 0) m.eval.ScanCursor = cursor;  // the full tick starts from the ResumePoint
   return ran;

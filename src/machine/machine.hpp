@@ -475,6 +475,8 @@ inline constexpr int kFastReads = 4;
 struct FastStatement {
   // What a run of compiled ticks reads comes first, the usual end within two cache lines
   // of the start: a listing of thousands of statements runs out of the first level cache.
+  // The runner; nullptr for an empty statement that ends its line, which the run runs
+  // without a call.
   FastRunner run = nullptr;
   // The statement that ran after this one in a run of compiled ticks, and the position it
   // starts at: the next run from there finds it without the look-up by offset.
@@ -491,9 +493,11 @@ struct FastStatement {
   // A jump to a lone constant finds the same line on the same page every time.
   bool constant_target = false;
   std::uint8_t operand_count = 0;
-  std::int32_t relation = 0;                        // IF's comparison token
-  VariableSlot* target = nullptr;                   // a plain assignment's, NEXT's counter
-  std::int32_t target_page = -1, target_line = -1;  // the last look-up of a constant jump
+  std::int32_t relation = 0;       // IF's comparison token
+  VariableSlot* target = nullptr;  // a plain assignment's, NEXT's counter
+  // The last line a constant jump found, and its text.
+  std::int32_t target_page = -1, target_line = -1;
+  const char16_t* target_text = nullptr;
   FastShortAssign short_assign;
   FastOutcome outcome[2];  // [0] the usual end; IF: [0] holds, [1] does not
   FastRead reads[kFastReads];
@@ -599,7 +603,7 @@ struct FastPathState {
   std::uint32_t statement_count = 0;
   // Inside a run of compiled ticks: the ends whose items, tokens and positions are not
   // written yet (compiled::SettleEvaluatorState), oldest first. Empty outside the run.
-  static constexpr int kPendingEnds = 32;
+  static constexpr int kPendingEnds = 128;
   FastPendingEnd pending[kPendingEnds] = {};
   std::uint8_t pending_count = 0;
   std::uint16_t pending_sets = 0;  // end_sets:: the fields the kept ends write, together
