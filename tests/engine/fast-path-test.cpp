@@ -343,6 +343,14 @@ const Case kCases[] = {
     {"gosub nesting",
      u"[P0]\n10 GOSUB 100:A=A+1:GOSUB 200\n20 END\n100 B=B+1:GOSUB 200\n"
      u"110 RETURN\n200 C=C+1:RETURN\n"},
+    {"gosub beyond the depth", u"[P0]\n10 A=A+1:GOSUB 10\n"},
+    {"goto a missing line", u"[P0]\n10 FOR I=1 TO 20:NEXT I\n20 GOTO 25\n"},
+    {"on gosub on the last line",
+     u"[P0]\n10 FOR I=1 TO 20:NEXT I:GOTO 30\n20 RETURN\n30 ON 1 GOSUB 20\n"},
+    {"a page run out at a line's end", u"[P0]\n10 FOR I=1 TO 30:A=A+I:NEXT I\n20 B=A\n"},
+    {"more kept ends than a run holds",
+     u"[P0]\n10 FOR I=1 TO 400\n20 NEXT I:FOR J=1 TO 3:GOSUB 100:IF J>0;\n30 NEXT J:END\n"
+     u"100 RETURN\n"},
     {"gosub at a line end",
      u"[P0]\n10 GOSUB 100\n20 GOSUB 100:GOSUB 100\n30 END\n"
      u"100 A=A+1\n110 RETURN\n"},
@@ -736,6 +744,45 @@ TEST(FastPathTest, CompiledTicksRebuildTheNormalPathsState) {
       EXPECT_EQ(d, "") << c.name << " after " << ran << " compiled ticks, at tick " << ticks;
     }
   }
+}
+
+// Long runs of compiled ticks, whatever the cursor's blink period: a run counts and flips
+// the blink as the full ticks do, keeps more ends than it holds at once, and ends at a halt
+// or at a statement with no compiled form; the machine then stands as the normal path's.
+TEST(FastPathTest, LongRunsCountTheBlinkAndRebuildTheNormalPathsState) {
+  const long long kRuns[] = {1, 14, 15, 16, 31, 127, 128, 129, 300, 5000};
+  long long longest = 0;
+  for (const int period : {0, 1, 13, 200}) {
+    for (const Case& c : kCases) {
+      Side slow(false), fast(true);
+      for (Side* s : {&slow, &fast}) {
+        ASSERT_EQ(store::LoadListingText(*s->m, c.listing), 1) << c.name;
+        s->m->input.BlinkPeriod = period;
+        s->m->engine.SelectedPage = c.page;
+        engine::StartRun(*s->m);
+      }
+      long long ticks = 0;
+      int run = 0;
+      std::string d;
+      while (ticks < 20000 && d.empty() && !Done(*slow.m)) {
+        const bool press = engine::WaitsForKey(*slow.m);
+        for (Side* s : {&slow, &fast}) {
+          if (press) s->m->input.EnterPressed = 1;
+          engine::EngineTick(*s->m);
+        }
+        ++ticks;
+        const long long ran = engine::RunCompiledTicks(*fast.m, kRuns[run++ % 10]);
+        for (long long k = 0; k < ran; ++k) engine::EngineTick(*slow.m);
+        ticks += ran;
+        longest = std::max(longest, ran);
+        d = FirstDifference(*slow.m, *fast.m);
+        if (d.empty()) d = FirstInnerDifference(*slow.m, *fast.m);
+        EXPECT_EQ(d, "") << c.name << ", blink period " << period << ", after " << ran
+                         << " compiled ticks, at tick " << ticks;
+      }
+    }
+  }
+  EXPECT_GT(longest, FastPathState::kPendingEnds);
 }
 
 // The readers outside the runs of compiled ticks, through the session as a front end
