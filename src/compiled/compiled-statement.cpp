@@ -2014,6 +2014,12 @@ inline int OnTargetLine(Machine& m, FastStatement& s, int t) {
   return true;
 }
 
+// ON in a run when the selector skips the list or its target is not found on the page
+// yet: RunOn, out of line.
+[[gnu::noinline]] bool RunOnAside(Machine& m, FastStatement& s) {
+  return RunOn(m, s, true);
+}
+
 // Whether the step would change what the LCD shows: the line's units, or the column the
 // visible part follows.
 inline bool ChangesLcd(const Machine& m, const FastStatement& s, int column, const char16_t* text,
@@ -2715,6 +2721,11 @@ FastRunner ShortIfRunner(const FastStatement& s) {
   return s.constant_target ? RunShortIfTick<true> : nullptr;
 }
 
+// NEXT in a run of a loop below the top, or of none: RunNext's look-up, out of line.
+[[gnu::noinline]] bool RunNextBelowTop(Machine& m, FastStatement& s) {
+  return RunNext(m, s, true);
+}
+
 // NEXT in a run, of the loop on top of the stack: RunNext's tests and step, the end kept
 // with the one number it leaves, the counter's value before the step. A loop further
 // down takes RunNext.
@@ -2726,7 +2737,7 @@ bool RunNextTick(Machine& m, FastStatement& s) {
   const VariableSlot* counter = s.target;
   double before = 0;
   if (counter != nullptr) {
-    if (top.counter != counter) return RunNext(m, s, true);
+    if (top.counter != counter) return RunNextBelowTop(m, s);
     if (counter->type == slot_type::kString) return false;
     before = counter->number;
   }
@@ -2794,6 +2805,34 @@ bool RunReturnTick(Machine& m, FastStatement& s) {
 bool KeptAs(const FastOutcome& o, bool alone) {
   if (o.token == token::kEndOfLine || !o.slots_known || o.plain != alone) return false;
   return alone || (o.current.number == Plan::kKeep && o.saved.number == Plan::kKeep);
+}
+
+// ON a plain variable or constant GOTO|GOSUB constant lines, in a run: a target taken
+// goes to the line found before on the page.
+template <bool kGosub>
+bool RunOnTick(Machine& m, FastStatement& s) {
+  if (!LoadOperands(m, s)) return false;
+  const long long k = TruncateToward0(s.values[s.first[0]]);
+  auto& e = m.engine;
+  if (k <= 0 || k > s.target_count || s.target_page != e.CurrentPage || s.target_lines[k - 1] < 0)
+    return RunOnAside(m, s);
+  if constexpr (kGosub) {
+    if (e.GosubDepth >= kGosubDepthLimit) return false;
+    engine::PushNextLine(m);
+  }
+  const int index = s.target_lines[k - 1];
+  e.CurrentLine = index;
+  m.eval.ScanCursor = store::SlotOf(m, e.CurrentPage, index).text;
+  KeepLazily(m, s, m.fast.more_outcomes[s.more + k]);
+  return true;
+}
+
+FastRunner OnRunner(const FastStatement& s) {
+  if (s.read_count > kFastReads || s.element_count != 0 || s.operands[s.first[0]].op != 0)
+    return RunTick<RunOn>;
+  for (int t = 0; t < s.target_count; ++t)
+    if (s.operands[s.targets[t]].kind != operand::kConstant) return RunTick<RunOn>;
+  return s.on_gosub ? RunOnTick<true> : RunOnTick<false>;
 }
 
 FastRunner JumpRunner(const FastStatement& s) {
@@ -2913,7 +2952,7 @@ void ChooseRunner(Machine& m, FastStatement& s) {
         break;
       case fast::kGoto:
       case fast::kGosub: s.run = JumpRunner(s); break;
-      case fast::kOn: s.run = RunTick<RunOn>; break;
+      case fast::kOn: s.run = OnRunner(s); break;
       case fast::kPrint: s.run = RunTick<RunNumberPrint>; break;
       case fast::kEnd: s.run = RunTick<RunEnd>; break;
       default: s.run = KeptAs(s.outcome[0], false) ? RunReturnTick : RunTick<RunReturn>; break;

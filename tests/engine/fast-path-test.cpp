@@ -351,6 +351,16 @@ const Case kCases[] = {
     {"more kept ends than a run holds",
      u"[P0]\n10 FOR I=1 TO 400\n20 NEXT I:FOR J=1 TO 3:GOSUB 100:IF J>0;\n30 NEXT J:END\n"
      u"100 RETURN\n"},
+    {"on over every selector",
+     u"[P0]\n10 FOR K=-1 TO 4:ON K GOTO 20,30,20\n20 ON K*0.9+0.5 GOSUB 100,100,200:NEXT K\n"
+     u"30 A=A+1:NEXT K\n40 END\n100 B=B+1:RETURN\n200 C=C+1:RETURN\n"},
+    {"on before statements with no compiled form",
+     u"[P0]\n10 FOR J=1 TO 3:FOR K=1 TO 3:ON K GOTO 20,30,40\n20 SET N:NEXT K:NEXT J\n"
+     u"30 SET N:NEXT K:NEXT J\n40 SET N:NEXT K:NEXT J\n50 END\n"},
+    {"on to a missing line", u"[P0]\n10 FOR K=1 TO 3:ON K GOTO 20,20,50\n20 NEXT K\n"},
+    {"on gosub beyond the depth", u"[P0]\n10 A=A+1:ON 1 GOSUB 10\n"},
+    {"on over a string slot",
+     u"[P0]\n10 FOR I=1 TO 20:ON 1 GOTO 20\n20 NEXT I:K$=\"X\":ON K GOTO 10\n"},
     {"gosub at a line end",
      u"[P0]\n10 GOSUB 100\n20 GOSUB 100:GOSUB 100\n30 END\n"
      u"100 A=A+1\n110 RETURN\n"},
