@@ -2705,10 +2705,10 @@ bool RunShortIfTick(Machine& m, FastStatement& s) {
     End(m, s, holds ? 0 : 1, false, true);
     return true;
   }
-  const int index = TargetLine(m, s, v[s.first[2]], true);
-  if (index < 0) return false;
-  m.engine.CurrentLine = index;
-  m.eval.ScanCursor = store::SlotOf(m, m.engine.CurrentPage, index).text;
+  if (s.target_page != m.engine.CurrentPage && FindTarget(m, s, v[s.first[2]], true) < 0)
+    return false;
+  m.engine.CurrentLine = s.target_line;
+  m.eval.ScanCursor = s.target_text;
   End(m, s, 0, true, true);
   return true;
 }
@@ -2979,9 +2979,18 @@ namespace {
 
 // The statement a run goes on to after `s`: the one that followed it from here before, or
 // the look-up by offset.
+// A statement with two ends that alternate (IF, NEXT) finds the other one kept.
 [[gnu::noinline]] FastStatement* FollowAfresh(Machine& m, FastStatement& s) {
+  const char16_t* const pos = m.eval.ScanCursor;
+  if (s.other_follow != nullptr && s.other_follow_pos == pos) {
+    std::swap(s.follow_pos, s.other_follow_pos);
+    std::swap(s.follow, s.other_follow);
+    return s.follow;
+  }
   FastStatement* next = StatementAtCursor(m);
-  Follow(s, m.eval.ScanCursor, next);
+  s.other_follow_pos = s.follow_pos;
+  s.other_follow = s.follow;
+  Follow(s, pos, next);
   return s.follow;
 }
 

@@ -567,6 +567,10 @@ struct FastStatement {
   // items that take it; 0 for none.
   std::uint8_t entry_value = 0;
   FastShortText short_text;
+  // The statement that followed before `follow` in a run, and where: a statement whose
+  // ends alternate finds both.
+  const char16_t* other_follow_pos = nullptr;
+  FastStatement* other_follow = nullptr;
 };
 
 namespace end_sets {

@@ -3,11 +3,13 @@
 // tick what a user can see must be the same on both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/program-load.hpp"
 #include "engine/run-state.hpp"
@@ -721,77 +723,59 @@ TEST(FastPathTest, CompiledTicksInRunsLeaveTheSameMachine) {
   }
 }
 
+// Runs a case on the normal path tick by tick and compiled in runs of compiled ticks of
+// the lengths `runs` gives in turn, a full tick before each, under the blink period; fails
+// where the two machines first differ, inner state too. The longest run.
+long long CompareRuns(const Case& c, const std::vector<long long>& runs, int blink_period = 13) {
+  Side slow(false), fast(true);
+  for (Side* s : {&slow, &fast}) {
+    EXPECT_EQ(store::LoadListingText(*s->m, c.listing), 1) << c.name;
+    s->m->input.BlinkPeriod = blink_period;
+    s->m->engine.SelectedPage = c.page;
+    engine::StartRun(*s->m);
+  }
+  long long ticks = 0, longest = 0;
+  std::size_t run = 0;
+  std::string d;
+  while (ticks < 20000 && d.empty() && !Done(*slow.m)) {
+    const bool press = engine::WaitsForKey(*slow.m);
+    for (Side* s : {&slow, &fast}) {
+      if (press) s->m->input.EnterPressed = 1;
+      engine::EngineTick(*s->m);
+    }
+    ++ticks;
+    d = FirstInnerDifference(*slow.m, *fast.m);
+    EXPECT_EQ(d, "") << c.name << " after the full tick " << ticks;
+    if (!d.empty()) break;
+    const long long ran = engine::RunCompiledTicks(*fast.m, runs[run++ % runs.size()]);
+    for (long long k = 0; k < ran; ++k) engine::EngineTick(*slow.m);
+    ticks += ran;
+    longest = std::max(longest, ran);
+    d = FirstDifference(*slow.m, *fast.m);
+    if (d.empty()) d = FirstInnerDifference(*slow.m, *fast.m);
+    EXPECT_EQ(d, "") << c.name << ", blink period " << blink_period << ", after " << ran
+                     << " compiled ticks, at tick " << ticks;
+  }
+  return longest;
+}
+
 // A run of compiled ticks keeps the items, tokens and positions of its statements and
 // writes them when it ends: whatever run length, the evaluator then stands as the normal
 // path leaves it, tick for tick. Runs of 1, 2, 3 ... 13 ticks end after every kind of
 // statement and at every place in a run of kept ends.
 TEST(FastPathTest, CompiledTicksRebuildTheNormalPathsState) {
-  for (const Case& c : kCases) {
-    Side slow(false), fast(true);
-    for (Side* s : {&slow, &fast}) {
-      ASSERT_EQ(store::LoadListingText(*s->m, c.listing), 1) << c.name;
-      s->m->engine.SelectedPage = c.page;
-      engine::StartRun(*s->m);
-    }
-    long long ticks = 0;
-    int run = 0;
-    std::string d;
-    while (ticks < 20000 && d.empty() && !Done(*slow.m)) {
-      const bool press = engine::WaitsForKey(*slow.m);
-      for (Side* s : {&slow, &fast}) {
-        if (press) s->m->input.EnterPressed = 1;
-        engine::EngineTick(*s->m);
-      }
-      ++ticks;
-      d = FirstInnerDifference(*slow.m, *fast.m);
-      EXPECT_EQ(d, "") << c.name << " after the full tick " << ticks;
-      if (!d.empty()) break;
-      const long long ran = engine::RunCompiledTicks(*fast.m, 1 + run++ % 13);
-      for (long long k = 0; k < ran; ++k) engine::EngineTick(*slow.m);
-      ticks += ran;
-      d = FirstDifference(*slow.m, *fast.m);
-      if (d.empty()) d = FirstInnerDifference(*slow.m, *fast.m);
-      EXPECT_EQ(d, "") << c.name << " after " << ran << " compiled ticks, at tick " << ticks;
-    }
-  }
+  const std::vector<long long> runs = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+  for (const Case& c : kCases) CompareRuns(c, runs);
 }
 
 // Long runs of compiled ticks, whatever the cursor's blink period: a run counts and flips
 // the blink as the full ticks do, keeps more ends than it holds at once, and ends at a halt
 // or at a statement with no compiled form; the machine then stands as the normal path's.
 TEST(FastPathTest, LongRunsCountTheBlinkAndRebuildTheNormalPathsState) {
-  const long long kRuns[] = {1, 14, 15, 16, 31, 127, 128, 129, 300, 5000};
+  const std::vector<long long> runs = {1, 14, 15, 16, 31, 127, 128, 129, 300, 5000};
   long long longest = 0;
-  for (const int period : {0, 1, 13, 200}) {
-    for (const Case& c : kCases) {
-      Side slow(false), fast(true);
-      for (Side* s : {&slow, &fast}) {
-        ASSERT_EQ(store::LoadListingText(*s->m, c.listing), 1) << c.name;
-        s->m->input.BlinkPeriod = period;
-        s->m->engine.SelectedPage = c.page;
-        engine::StartRun(*s->m);
-      }
-      long long ticks = 0;
-      int run = 0;
-      std::string d;
-      while (ticks < 20000 && d.empty() && !Done(*slow.m)) {
-        const bool press = engine::WaitsForKey(*slow.m);
-        for (Side* s : {&slow, &fast}) {
-          if (press) s->m->input.EnterPressed = 1;
-          engine::EngineTick(*s->m);
-        }
-        ++ticks;
-        const long long ran = engine::RunCompiledTicks(*fast.m, kRuns[run++ % 10]);
-        for (long long k = 0; k < ran; ++k) engine::EngineTick(*slow.m);
-        ticks += ran;
-        longest = std::max(longest, ran);
-        d = FirstDifference(*slow.m, *fast.m);
-        if (d.empty()) d = FirstInnerDifference(*slow.m, *fast.m);
-        EXPECT_EQ(d, "") << c.name << ", blink period " << period << ", after " << ran
-                         << " compiled ticks, at tick " << ticks;
-      }
-    }
-  }
+  for (const int period : {0, 1, 13, 200})
+    for (const Case& c : kCases) longest = std::max(longest, CompareRuns(c, runs, period));
   EXPECT_GT(longest, FastPathState::kPendingEnds);
 }
 
