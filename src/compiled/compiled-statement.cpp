@@ -1861,7 +1861,9 @@ template <bool kText>
   return true;
 }
 
-bool RunPrint(Machine& m, FastStatement& s, bool lazy, const Texts* t);
+template <bool kShort = false>
+[[gnu::always_inline]] inline bool RunPrint(Machine& m, FastStatement& s, bool lazy,
+                                            const Texts* t);
 
 // Statements over strings, apart so that the numeric ones stay small.
 [[gnu::noinline]] bool RunTextStatement(Machine& m, FastStatement& s, bool lazy) {
@@ -2041,10 +2043,8 @@ inline bool ChangesLcd(const Machine& m, const FastStatement& s, int column, con
 
 // The text a PRINT step shows, the CurrentItem's as FormatItem takes it, and its units
 // when it fits on the line from `column` without a scroll; -1 otherwise.
-inline int PrintedText(const FastStatement& s, const Texts& t, int column, const char16_t*& text) {
-  const int source = s.outcome[0].current.text;
-  text = t.Of(source);
-  const FastOperand& o = s.operands[source];
+inline int PrintedLength(const FastStatement& s, const char16_t* text, int column) {
+  const FastOperand& o = s.operands[s.outcome[0].current.text];
   const int length = o.kind == operand::kText
                          ? o.length
                          : static_cast<int>(BufferTextLength(text, kSlotTextUnits));
@@ -2052,8 +2052,16 @@ inline int PrintedText(const FastStatement& s, const Texts& t, int column, const
   return length;
 }
 
+inline int PrintedText(const FastStatement& s, const Texts& t, int column, const char16_t*& text) {
+  text = t.Of(s.outcome[0].current.text);
+  return PrintedLength(s, text, column);
+}
+
+[[gnu::always_inline]] inline void EndShortText(Machine& m, FastStatement& s, int outcome);
+
 // One PRINT step: the columns, the number or text shown when it fits on the line, the end.
-// A text comes with the texts loaded.
+// A text comes with the texts loaded, or (kShort) is the short runner's one text.
+template <bool kShort>
 [[gnu::always_inline]] inline bool RunPrint(Machine& m, FastStatement& s, bool lazy,
                                             const Texts* t) {
   const std::uint8_t end = s.print_end;
@@ -2076,8 +2084,12 @@ inline int PrintedText(const FastStatement& s, const Texts& t, int column, const
     return false;
   const char16_t* text = nullptr;
   int length = 0;
-  if (s.print_text && (t == nullptr || (length = PrintedText(s, *t, column, text)) < 0))
+  if constexpr (kShort) {
+    text = s.short_text.source[0];
+    if ((length = PrintedLength(s, text, column)) < 0) return false;
+  } else if (s.print_text && (t == nullptr || (length = PrintedText(s, *t, column, text)) < 0)) {
     return false;
+  }
   // What the LCD shows changes only between runs of compiled ticks, where the front ends
   // look: a step that changes it is the full tick's.
   if (lazy && ChangesLcd(m, s, column, text, length)) return false;
@@ -2101,6 +2113,8 @@ inline int PrintedText(const FastStatement& s, const Texts& t, int column, const
       Keep(m, s, o, kept);
       ApplyEnd(m, kept);
     }
+  } else if constexpr (kShort) {
+    EndShortText(m, s, 0);
   } else if (s.print_text) {
     EndNow(m, s, 0, false, t, lazy);
   } else {
@@ -2221,22 +2235,25 @@ bool RunTextTick(Machine& m, FastStatement& s) {
 // A short constant goes into an item as one block of this many units.
 constexpr int kShortTextBlock = 16;
 
+// One item's text as EndNow writes it: a slot's whole buffer, a constant's block or the
+// constant with its 0; nullptr keeps the item's.
+[[gnu::always_inline]] inline void ShortItemText(Item& item, const char16_t* text, int units) {
+  if (text == nullptr) return;
+  if (units == kSlotTextUnits) {
+    std::memcpy(item.text, text, sizeof(char16_t) * kSlotTextUnits);
+  } else if (units == kShortTextBlock) {
+    std::memcpy(item.text, text, sizeof(char16_t) * kShortTextBlock);
+  } else {
+    std::memcpy(item.text, text, sizeof(char16_t) * units);
+  }
+}
+
 // The items' texts a short statement's end leaves, at once, as EndNow writes them.
 [[gnu::always_inline]] inline void ShortItemTexts(Machine& m, const FastStatement& s, int outcome) {
   const FastShortText& a = s.short_text;
   auto& ev = m.eval;
-  Item* items[2] = {&ev.CurrentItem, &ev.SavedItem};
-  for (int i = 0; i < 2; ++i) {
-    const char16_t* text = a.item_text[outcome][i];
-    if (text == nullptr) continue;
-    if (a.item_units[outcome][i] == kSlotTextUnits) {
-      std::memcpy(items[i]->text, text, sizeof(char16_t) * kSlotTextUnits);
-    } else if (a.item_units[outcome][i] == kShortTextBlock) {
-      std::memcpy(items[i]->text, text, sizeof(char16_t) * kShortTextBlock);
-    } else {
-      std::memcpy(items[i]->text, text, sizeof(char16_t) * a.item_units[outcome][i]);
-    }
-  }
+  ShortItemText(ev.CurrentItem, a.item_text[outcome][0], a.item_units[outcome][0]);
+  ShortItemText(ev.SavedItem, a.item_text[outcome][1], a.item_units[outcome][1]);
   if (s.reads_dollar) ev.Variables[kDollarSlot].type = slot_type::kString;
 }
 
@@ -2244,7 +2261,12 @@ constexpr int kShortTextBlock = 16;
 [[gnu::always_inline]] inline void EndShortText(Machine& m, FastStatement& s, int outcome) {
   ShortItemTexts(m, s, outcome);
   if (s.entry_value != 0) s.values[s.entry_value] = EntryNumber(m);
-  End(m, s, outcome, false, true);
+  // Its ends set every field with slots known: each replaces the kept ones.
+  const FastOutcome& o = s.outcome[outcome];
+  FastPendingEnd& end = KeepAlone(m.fast, o);
+  end.number[0] = s.values[o.number_from[0]];
+  end.number[1] = s.values[o.number_from[1]];
+  MoveOn(m, s, o);
 }
 
 // V$ = a text or a join of texts, in a run: the generic runner's steps over texts found
@@ -2291,9 +2313,11 @@ const char16_t* ShortTextOf(Machine& m, FastStatement& s, int i) {
 }
 
 // The texts the items take at the first `ends` ends, and the string variables tested as
-// the generic runner tests them; false where a short runner cannot find them.
+// the generic runner tests them; false where a short runner cannot find them, or where an
+// end does not set every field with its slots known.
 bool SetShortItemTexts(Machine& m, FastStatement& s, FastShortText& a, int ends) {
   for (int k = 0; k < ends; ++k) {
+    if (!s.outcome[k].plain || !s.outcome[k].slots_known) return false;
     const Plan* plans[2] = {&s.outcome[k].current, &s.outcome[k].saved};
     for (int i = 0; i < 2; ++i) {
       const int text = plans[i]->text;
@@ -2324,10 +2348,33 @@ bool SetShortItemTexts(Machine& m, FastStatement& s, FastShortText& a, int ends)
 FastRunner ShortMidRunner(Machine& m, FastStatement& s);
 FastRunner ShortLenRunner(Machine& m, FastStatement& s);
 
+// A PRINT step that shows one text, a constant's or a string variable's, in a run.
+bool RunShortPrintTick(Machine& m, FastStatement& s) {
+  return ShortTextsHold(s.short_text) && RunPrint<true>(m, s, true, nullptr);
+}
+
+// The short form of a PRINT step of columns and one text, with no number, join or function.
+FastRunner ShortPrintRunner(Machine& m, FastStatement& s) {
+  if (s.kind != fast::kPrint || !s.print_text || s.print_shows || s.print_continues ||
+      s.element_count != 0 || s.join_mask != 0 || s.mid_count != 0)
+    return nullptr;
+  const int source = s.outcome[0].current.text;
+  FastShortText a;
+  if (source >= Plan::kResult || !SetShortItemTexts(m, s, a, 1)) return nullptr;
+  const FastOperand& o = s.operands[source];
+  if (o.kind != operand::kText && o.kind != operand::kTextVariable && o.kind != operand::kDollar)
+    return nullptr;
+  a.source[0] = ShortTextOf(m, s, source);
+  a.source_count = 1;
+  s.short_text = a;
+  return RunShortPrintTick;
+}
+
 // The short form of a V$ = a text or a join of texts, of IF a text against a text ;, of
 // V$ = MID$(...) or of V = a sum with LEN, or nullptr: constants, string variables and
 // $, the items taking operands' texts only.
 FastRunner ShortTextRunner(Machine& m, FastStatement& s) {
+  if (FastRunner run = ShortPrintRunner(m, s)) return run;
   if (FastRunner run = ShortMidRunner(m, s)) return run;
   if (FastRunner run = ShortLenRunner(m, s)) return run;
   const bool assigns = s.kind == fast::kAssign;

@@ -608,6 +608,9 @@ const Case kCases[] = {
      u"20 PRINT \"\";:PRINT CSR 10;A$;:IF I=2;A$=\"Q\"\n30 IF I=3;A=5\n40 NEXT I:PRINT "
      u"\"E\",\"F\"\n"
      u"50 PRINT A$:PRINT CSR 11;\"GH\";:PRINT \"ABCDEFGHIJKLMNOP\";:PRINT 1;\"Z\";:END\n"},
+    {"print of one text at a column that moves",
+     u"[P0]\n10 A$=\"ABC\":$=\"\":FOR K=0 TO 11:PRINT CSR K;A$;:PRINT CSR K;$;:PRINT CSR "
+     u"11-K;\"Q\";\n20 IF K=5;$=\"XY\":PRINT \"Z\"\n30 NEXT K:PRINT CSR 2;A$;:END\n"},
     {"print of a string slot that turns into a number",
      u"[P0]\n10 A$=\"AB\":FOR I=1 TO 4:PRINT CSR 1;A$;:IF I=2;A=1\n20 NEXT I:PRINT A$;\"C\"\n"},
     {"print in every number format",
