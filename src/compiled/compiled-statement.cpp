@@ -2261,11 +2261,15 @@ constexpr int kShortTextBlock = 16;
 [[gnu::always_inline]] inline void EndShortText(Machine& m, FastStatement& s, int outcome) {
   ShortItemTexts(m, s, outcome);
   if (s.entry_value != 0) s.values[s.entry_value] = EntryNumber(m);
-  // Its ends set every field with slots known: each replaces the kept ones.
   const FastOutcome& o = s.outcome[outcome];
-  FastPendingEnd& end = KeepAlone(m.fast, o);
-  end.number[0] = s.values[o.number_from[0]];
-  end.number[1] = s.values[o.number_from[1]];
+  if (o.plain && o.slots_known) {
+    // It sets every field, with its slots known: it replaces the kept ends.
+    FastPendingEnd& end = KeepAlone(m.fast, o);
+    end.number[0] = s.values[o.number_from[0]];
+    end.number[1] = s.values[o.number_from[1]];
+  } else {
+    KeepLazily(m, s, o);
+  }
   MoveOn(m, s, o);
 }
 
@@ -2313,11 +2317,9 @@ const char16_t* ShortTextOf(Machine& m, FastStatement& s, int i) {
 }
 
 // The texts the items take at the first `ends` ends, and the string variables tested as
-// the generic runner tests them; false where a short runner cannot find them, or where an
-// end does not set every field with its slots known.
+// the generic runner tests them; false where a short runner cannot find them.
 bool SetShortItemTexts(Machine& m, FastStatement& s, FastShortText& a, int ends) {
   for (int k = 0; k < ends; ++k) {
-    if (!s.outcome[k].plain || !s.outcome[k].slots_known) return false;
     const Plan* plans[2] = {&s.outcome[k].current, &s.outcome[k].saved};
     for (int i = 0; i < 2; ++i) {
       const int text = plans[i]->text;
