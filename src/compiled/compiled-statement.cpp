@@ -2732,12 +2732,87 @@ FastRunner ShortLenRunner(Machine& m, FastStatement& s) {
   return at == 1 ? ShortLenOperator<1>(op) : ShortLenOperator<2>(op);
 }
 
+// V = (a op b) op c (kFirst) or V = a op (b op c), a, b and c plain variables or
+// constants: the bracket's sum has the magnitude test the bracket gives it. Its ends take
+// their numbers from the reads, the result, the bracket or its sum.
+constexpr int kBracketResult = FastShortAssign::kReads, kBracketValue = kBracketResult + 1,
+              kBracketSum = kBracketValue + 1;
+
+template <int kInner, int kOuter, bool kFirst>
+bool RunShortBracketTick(Machine& m, FastStatement& s) {
+  double x[kBracketSum + 1];
+  const FastShortAssign& a = s.short_assign;
+  if (!ShortRead(a, 0, x[0]) || !ShortRead(a, 1, x[1]) || !ShortRead(a, 2, x[2]) ||
+      !ShortRead(a, 3, x[3]))
+    return false;
+  double& sum = x[kBracketSum];
+  if (kFirst ? !Apply(kInner, x[1], x[2], sum) : !Apply(kInner, x[2], x[3], sum)) return false;
+  if (!MagnitudeOk(sum)) return false;
+  x[kBracketValue] = sum;
+  if (kFirst ? !Apply(kOuter, sum, x[3], x[kBracketResult])
+             : !Apply(kOuter, x[1], sum, x[kBracketResult]))
+    return false;
+  StoreNumber(*s.target, x[kBracketResult]);
+  EndShort(m, s, x);
+  return true;
+}
+
+template <int kOuter, bool kFirst>
+struct BracketOf {
+  template <int kInner>
+  struct Runner {
+    static constexpr FastRunner kRun = RunShortBracketTick<kInner, kOuter, kFirst>;
+  };
+};
+
+template <bool kFirst>
+FastRunner BracketRunnerOf(int inner, int outer) {
+  switch (outer) {
+    case u'+': return OfOperator<BracketOf<u'+', kFirst>::template Runner>(inner);
+    case u'-': return OfOperator<BracketOf<u'-', kFirst>::template Runner>(inner);
+    case u'*': return OfOperator<BracketOf<u'*', kFirst>::template Runner>(inner);
+    case u'/': return OfOperator<BracketOf<u'/', kFirst>::template Runner>(inner);
+    default: return nullptr;
+  }
+}
+
+// The two operands of an expression, or false when it has another number of them.
+bool TwoOperands(const FastStatement& s, int expression, int& first, int& second) {
+  first = s.first[expression];
+  if (s.operands[first].op == 0) return false;
+  second = s.operands[first].next;
+  return s.operands[second].op == 0;
+}
+
+// V = one bracket of two plain operands, and a plain operand before or after it.
+FastRunner ShortBracketRunner(Machine& m, FastStatement& s) {
+  if (s.element_count != 1) return nullptr;
+  int left, right;
+  if (!TwoOperands(s, 0, left, right)) return nullptr;
+  const bool first = s.operands[left].kind == operand::kBracket;
+  const int g = first ? left : right;
+  if (s.operands[g].kind != operand::kBracket) return nullptr;
+  const int x = s.operands[g].expression;
+  int b, c;
+  if (!TwoOperands(s, x, b, c)) return nullptr;
+  const int reads[FastShortAssign::kReads] = {0, first ? b : left, first ? c : b,
+                                              first ? right : c};
+  const int computed[] = {kFastOperands, g, kFastOperands + x};
+  if (!SetShortReads(m, s, reads, FastShortAssign::kReads) ||
+      !SetShortEnds(s, reads, FastShortAssign::kReads, computed, 3))
+    return nullptr;
+  const int inner = s.operands[b].op, outer = s.operands[left].op;
+  if (inner == 0) return nullptr;
+  return first ? BracketRunnerOf<true>(inner, outer) : BracketRunnerOf<false>(inner, outer);
+}
+
 FastRunner AssignRunner(Machine& m, FastStatement& s) {
   const FastOutcome& o = s.outcome[0];
   if (!o.plain || !o.slots_known || s.operands[0].kind != operand::kVariable)
     return RunTick<RunAssign>;
   s.target = &m.eval.Variables[s.operands[0].slot];
-  const FastRunner run = ShortFunctionRunner(m, s);
+  FastRunner run = ShortFunctionRunner(m, s);
+  if (run == nullptr) run = ShortBracketRunner(m, s);
   return run != nullptr ? run : RunPlainAssignTick<true>;
 }
 

@@ -643,6 +643,17 @@ const Case kCases[] = {
     {"a sign of a string slot", u"[P0]\n10 A$=\"X\":B=-A\n"},
     {"brackets beyond the magnitude in a function", u"[P0]\n10 A=10^50:B=INT((A*A)/2)\n"},
     {"brackets divided by zero in a function", u"[P0]\n10 A=1:IF FRAC((A+1)/0)=0;B=1\n"},
+    {"brackets of two operands before and after one, every operator",
+     u"[P0]\n10 FOR I=-2 TO 2:B=I/2:C=I:D=3:A=(B+1)*2:E=(B-C)/D:F=(C*B)+D:G=(C/D)-B\n"
+     u"20 H=B*(C+D):K=1-(B*C):L=B/(C-D):M=B+(C/3):N=(B*2)*C:P=(B+C)+(C+D):A=(A+1)*A\n"
+     u"30 Q=A-(2*A):NEXT I:END\n"},
+    {"brackets divided by zero inside and around", u"[P0]\n10 B=1:C=0:A=(B+1)/C\n"},
+    {"brackets around a quotient by zero", u"[P0]\n10 B=1:C=0:A=2*(B/C)\n"},
+    {"brackets beyond the magnitude", u"[P0]\n10 B=10^60:C=B*B:A=(C*B)-C\n"},
+    {"a product of brackets beyond the magnitude", u"[P0]\n10 B=10^60:A=(B*B)*B:C=2*(A+1)\n"},
+    {"brackets of a string slot", u"[P0]\n10 B=1:C$=\"X\":A=B*(C+1)\n"},
+    {"brackets beside a string slot", u"[P0]\n10 B=1:C$=\"X\":A=(B+1)*C\n"},
+    {"brackets stored into a string slot", u"[P0]\n10 A$=\"X\":A=(2+1)*3\n"},
     {"a function of brackets of a function",
      u"[P0]\n10 FOR I=1 TO 9:A=FRAC((INT(I/2)+0.5)/3):IF INT((I+1)/2)*2=I+1;B=B+A\n"
      u"20 NEXT I:END\n"},
