@@ -2798,9 +2798,7 @@ FastRunner ShortBracketRunner(Machine& m, FastStatement& s) {
   const int reads[FastShortAssign::kReads] = {0, first ? b : left, first ? c : b,
                                               first ? right : c};
   const int computed[] = {kFastOperands, g, kFastOperands + x};
-  if (!SetShortReads(m, s, reads, FastShortAssign::kReads) ||
-      !SetShortEnds(s, reads, FastShortAssign::kReads, computed, 3))
-    return nullptr;
+  if (!SetShortReads(m, s, reads, 4) || !SetShortEnds(s, reads, 4, computed, 3)) return nullptr;
   const int inner = s.operands[b].op, outer = s.operands[left].op;
   if (inner == 0) return nullptr;
   return first ? BracketRunnerOf<true>(inner, outer) : BracketRunnerOf<false>(inner, outer);
@@ -2966,12 +2964,91 @@ FastRunner JumpRunner(const FastStatement& s) {
   return s.kind == fast::kGosub ? RunLineJumpTick<true> : RunLineJumpTick<false>;
 }
 
+// V = a op b op c (kC 0) or a op b op c op d, plain variables and constants: the chain's
+// sum of products with its operators known.
+template <int kA, int kB, int kC>
+bool RunShortChainTick(Machine& m, FastStatement& s) {
+  constexpr int kOps[] = {kA, kB, kC};
+  constexpr int kCount = kC == 0 ? 2 : 3;
+  double x[FastShortAssign::kReads + 1];
+  const FastShortAssign& a = s.short_assign;
+  for (int i = 0; i <= kCount + 1; ++i)
+    if (!ShortRead(a, i, x[i])) return false;
+  double term = x[1], sum = 0;
+  int pending = 0;
+  for (int k = 0; k < kCount; ++k) {
+    const double right = x[k + 2];
+    if (kOps[k] == u'*' || kOps[k] == u'/') {
+      if (!Apply(kOps[k], term, right, term)) return false;
+      continue;
+    }
+    sum = pending == 0 ? term : pending == u'+' ? sum + term : sum - term;
+    pending = kOps[k];
+    term = right;
+  }
+  double& r = x[FastShortAssign::kReads];
+  r = pending == 0 ? term : pending == u'+' ? sum + term : sum - term;
+  StoreNumber(*s.target, r);
+  EndShort(m, s, x);
+  return true;
+}
+
+template <int kA, int kB>
+FastRunner ChainOfThird(int c) {
+  switch (c) {
+    case 0: return RunShortChainTick<kA, kB, 0>;
+    case u'+': return RunShortChainTick<kA, kB, u'+'>;
+    case u'-': return RunShortChainTick<kA, kB, u'-'>;
+    case u'*': return RunShortChainTick<kA, kB, u'*'>;
+    case u'/': return RunShortChainTick<kA, kB, u'/'>;
+    default: return nullptr;
+  }
+}
+
+template <int kA>
+FastRunner ChainOfSecond(int b, int c) {
+  switch (b) {
+    case u'+': return ChainOfThird<kA, u'+'>(c);
+    case u'-': return ChainOfThird<kA, u'-'>(c);
+    case u'*': return ChainOfThird<kA, u'*'>(c);
+    case u'/': return ChainOfThird<kA, u'/'>(c);
+    default: return nullptr;
+  }
+}
+
+FastRunner ChainOf(int a, int b, int c) {
+  switch (a) {
+    case u'+': return ChainOfSecond<u'+'>(b, c);
+    case u'-': return ChainOfSecond<u'-'>(b, c);
+    case u'*': return ChainOfSecond<u'*'>(b, c);
+    case u'/': return ChainOfSecond<u'/'>(b, c);
+    default: return nullptr;
+  }
+}
+
+// V = three or four plain operands.
+FastRunner ShortChainRunner(Machine& m, FastStatement& s) {
+  int reads[FastShortAssign::kReads] = {0, s.first[0]};
+  int ops[3] = {};
+  int count = 2;
+  for (int i = reads[1]; s.operands[i].op != 0; i = s.operands[i].next) {
+    if (count == FastShortAssign::kReads) return nullptr;
+    ops[count - 2] = s.operands[i].op;
+    reads[count++] = s.operands[i].next;
+  }
+  const int computed[] = {kFastOperands};  // the result
+  if (count < 4 || !SetShortReads(m, s, reads, count) ||
+      !SetShortEnds(s, reads, count, computed, 1))
+    return nullptr;
+  return ChainOf(ops[0], ops[1], ops[2]);
+}
+
 // A plain assignment of one or two plain operands gets a runner of its operator.
 FastRunner ShortAssignRunner(Machine& m, FastStatement& s) {
   const int first = s.first[0];
   const int op = s.operands[first].op;
   const int second = op == 0 ? -1 : s.operands[first].next;
-  if (second >= 0 && s.operands[second].op != 0) return nullptr;
+  if (second >= 0 && s.operands[second].op != 0) return ShortChainRunner(m, s);
   const int reads[FastShortAssign::kReads] = {0, first, second};
   const int count = second < 0 ? 2 : 3;
   const int computed[] = {kFastOperands};  // the result

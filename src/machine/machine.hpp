@@ -434,9 +434,9 @@ struct FastShownNumber {
 // V = a, V = a op b over plain variables and constants with a plain end: each operand
 // read straight from its slot (a constant from here), the end's numbers from the reads.
 struct FastShortAssign {
-  static constexpr int kReads = 4;        // the target, then a, b (and c)
+  static constexpr int kReads = 5;        // the target, then a, b (and c, d)
   const VariableSlot* slot[kReads] = {};  // nullptr: the constant (never the target)
-  double constant[kReads - 1] = {};       // a's, b's and c's
+  double constant[kReads - 1] = {};       // a's, b's, c's and d's
   bool checked[kReads] = {};
   std::uint8_t end_from[2] = {};  // each item's number: a read, or kReads for the result
 };

@@ -654,6 +654,14 @@ const Case kCases[] = {
     {"brackets of a string slot", u"[P0]\n10 B=1:C$=\"X\":A=B*(C+1)\n"},
     {"brackets beside a string slot", u"[P0]\n10 B=1:C$=\"X\":A=(B+1)*C\n"},
     {"brackets stored into a string slot", u"[P0]\n10 A$=\"X\":A=(2+1)*3\n"},
+    {"chains of three and four operands, every operator in each place",
+     u"[P0]\n10 FOR I=-2 TO 2:B=I/2:C=I:D=3:A=B*C-D/2:E=B+C*D:F=B-C-D:G=B/D*C:H=2-B+C\n"
+     u"20 K=B*C*D:L=B+C+D+1:M=B-C*D/2:N=B/D-C*2:P=B*2+C-D:Q=1/D/D/D:R=B-C-D-1:A=A+A*A\n"
+     u"30 S=B+C-D*2+1:NEXT I:END\n"},
+    {"a chain divided by zero", u"[P0]\n10 B=1:C=0:A=B-1+B/C\n"},
+    {"a chain divided by zero last", u"[P0]\n10 B=1:C=0:A=B*2-B/C\n"},
+    {"a chain beyond the magnitude", u"[P0]\n10 B=10^60:C=B*B:A=1+B-C\n"},
+    {"a chain over a string slot last", u"[P0]\n10 B=1:C$=\"X\":A=B+B*2-C\n"},
     {"a function of brackets of a function",
      u"[P0]\n10 FOR I=1 TO 9:A=FRAC((INT(I/2)+0.5)/3):IF INT((I+1)/2)*2=I+1;B=B+A\n"
      u"20 NEXT I:END\n"},
