@@ -2804,8 +2804,83 @@ FastRunner ShortBracketRunner(Machine& m, FastStatement& s) {
   return first ? BracketRunnerOf<true>(inner, outer) : BracketRunnerOf<false>(inner, outer);
 }
 
+// V = Z(k) (kTarget false) or Z(k) = a, k and a plain variables or constants: the
+// subscript's slot is found at run time, so each end keeps its slots too. Reads: the
+// target (a subscripted one is read with the element), k, then a. The ends take their
+// numbers from those, the result, the element's value or the subscript's.
+constexpr int kElementResult = FastShortAssign::kReads, kElementValue = kElementResult + 1,
+              kSubscript = kElementValue + 1;
+
+template <bool kTarget>
+bool RunShortElementTick(Machine& m, FastStatement& s) {
+  double x[kSubscript + 1];
+  const FastShortAssign& a = s.short_assign;
+  if ((!kTarget && !ShortRead(a, 0, x[0])) || !ShortRead(a, 1, x[kSubscript]) ||
+      (kTarget && !ShortRead(a, 2, x[2])))
+    return false;
+  x[1] = x[kSubscript];
+  const FastOperand& e = s.operands[s.elements[0]];
+  const long long index = e.slot + TruncateRounded(x[kSubscript]);
+  if (index < 0 || index > kLastArraySlot) return false;
+  s.element_slot[0] = static_cast<std::int16_t>(index);
+  VariableSlot& slot = m.eval.Variables[index];
+  if (slot.type == slot_type::kString) return false;
+  x[kElementValue] = slot.number;
+  if (kTarget) x[0] = slot.number;  // the target's own read is the element's
+  if (e.checked && !MagnitudeOk(slot.number)) return false;
+  x[kElementResult] = kTarget ? x[2] : x[kElementValue];
+  StoreNumber(kTarget ? slot : *s.target, x[kElementResult]);
+  const FastOutcome& o = s.outcome[0];
+  auto& f = m.fast;
+  f.pending_count = 1;
+  f.pending_sets = o.sets;
+  FastPendingEnd& end = f.pending[0];
+  end.outcome = &o;
+  for (int i = 0; i < 2; ++i) {
+    end.number[i] = x[a.end_from[i]];
+    end.slot[i] = a.end_element[i] ? &slot : a.end_slot[i];
+  }
+  MoveOn(m, s, o);
+  return true;
+}
+
+// V = Z(k) or Z(k) = a, the statement's only subscripted variable.
+FastRunner ShortElementRunner(Machine& m, FastStatement& s) {
+  if (s.element_count != 1 || s.copy_count != 0) return nullptr;
+  const int g = s.elements[0];
+  const bool target = g == 0;
+  const int value = s.first[0];
+  if (s.operands[value].op != 0 || (!target && value != g) ||
+      s.operands[g].kind != operand::kElement ||
+      (!target && s.operands[0].kind != operand::kVariable))
+    return nullptr;
+  const int x = s.operands[g].expression;
+  const int k = s.first[x];
+  if (s.operands[k].op != 0) return nullptr;
+  const int reads[FastShortAssign::kReads] = {0, k, value};
+  const int computed[] = {kFastOperands, g, kFastOperands + x};
+  if (!SetShortReads(m, s, reads, target ? 3 : 2, target ? 0 : -1) ||
+      !SetShortEnds(s, reads, target ? 3 : 2, computed, 3))
+    return nullptr;
+  const FastOutcome& o = s.outcome[0];
+  const Plan* plans[2] = {&o.current, &o.saved};
+  for (int i = 0; i < 2; ++i) {
+    const int code = plans[i]->slot;
+    s.short_assign.end_element[i] = code == Plan::kElement;
+    if (code == Plan::kElement || code == Plan::kNull) continue;
+    if (static_cast<unsigned>(code) >= kVariableSlots) return nullptr;
+    s.short_assign.end_slot[i] = &m.eval.Variables[code];
+  }
+  if (!target) s.target = &m.eval.Variables[s.operands[0].slot];
+  return target ? RunShortElementTick<true> : RunShortElementTick<false>;
+}
+
 FastRunner AssignRunner(Machine& m, FastStatement& s) {
   const FastOutcome& o = s.outcome[0];
+  if (o.plain) {
+    const FastRunner run = ShortElementRunner(m, s);
+    if (run != nullptr) return run;
+  }
   if (!o.plain || !o.slots_known || s.operands[0].kind != operand::kVariable)
     return RunTick<RunAssign>;
   s.target = &m.eval.Variables[s.operands[0].slot];

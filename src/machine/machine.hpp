@@ -439,6 +439,10 @@ struct FastShortAssign {
   double constant[kReads - 1] = {};       // a's, b's, c's and d's
   bool checked[kReads] = {};
   std::uint8_t end_from[2] = {};  // each item's number: a read, or kReads for the result
+  // A statement with one subscripted variable: each item's slot, or the one its subscript
+  // finds (end_element).
+  VariableSlot* end_slot[2] = {};
+  bool end_element[2] = {};
 };
 
 // V$ = a text or a join of texts (constants, string variables, $), IF a text against a

@@ -662,6 +662,18 @@ const Case kCases[] = {
     {"a chain divided by zero last", u"[P0]\n10 B=1:C=0:A=B*2-B/C\n"},
     {"a chain beyond the magnitude", u"[P0]\n10 B=10^60:C=B*B:A=1+B-C\n"},
     {"a chain over a string slot last", u"[P0]\n10 B=1:C$=\"X\":A=B+B*2-C\n"},
+    {"one subscripted variable read or stored",
+     u"[P0]\n10 FOR I=-2 TO 2:K=I+3:B=I/2:Z(K)=B:A=Z(K):Z(1)=7:C=Z(1):Z(K+1)=K:D=Z(K+1)*2\n"
+     u"20 Z(K)=3:E=Z(2.9999999):A(K)=B:F=A(K):Z(K)=Z(K):NEXT I:END\n"},
+    {"a subscript below the first slot", u"[P0]\n10 K=-30:A=Z(K)\n"},
+    {"a subscript beyond the last slot", u"[P0]\n10 K=1000:Z(K)=1\n"},
+    {"a subscript of a string slot", u"[P0]\n10 K$=\"X\":A=Z(K)\n"},
+    {"a subscripted string slot read", u"[P0]\n10 K=1:Z$(K)=\"X\":A=Z(K)\n"},
+    {"a subscripted string slot stored", u"[P0]\n10 K=1:Z$(K)=\"X\":Z(K)=2\n"},
+    {"a string slot stored into a subscripted one", u"[P0]\n10 K=1:B$=\"X\":Z(K)=B\n"},
+    {"a number read into a string slot", u"[P0]\n10 K=1:A$=\"X\":A=Z(K)\n"},
+    {"a subscripted variable beyond the magnitude",
+     u"[P0]\n10 K=1:B=10^60:Z(K)=B*B:A=Z(K):Z(K)=1\n"},
     {"a function of brackets of a function",
      u"[P0]\n10 FOR I=1 TO 9:A=FRAC((INT(I/2)+0.5)/3):IF INT((I+1)/2)*2=I+1;B=B+A\n"
      u"20 NEXT I:END\n"},
