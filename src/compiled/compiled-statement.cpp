@@ -2738,21 +2738,45 @@ FastRunner ShortLenRunner(Machine& m, FastStatement& s) {
 constexpr int kBracketResult = FastShortAssign::kReads, kBracketValue = kBracketResult + 1,
               kBracketSum = kBracketValue + 1;
 
+// The reads, the bracket's sum and value and the expression around it into `out`.
 template <int kInner, int kOuter, bool kFirst>
-bool RunShortBracketTick(Machine& m, FastStatement& s) {
-  double x[kBracketSum + 1];
-  const FastShortAssign& a = s.short_assign;
+[[gnu::always_inline]] inline bool BracketValue(const FastShortAssign& a, double* x, double& sum,
+                                                double& value, double& out) {
   if (!ShortRead(a, 0, x[0]) || !ShortRead(a, 1, x[1]) || !ShortRead(a, 2, x[2]) ||
       !ShortRead(a, 3, x[3]))
     return false;
-  double& sum = x[kBracketSum];
   if (kFirst ? !Apply(kInner, x[1], x[2], sum) : !Apply(kInner, x[2], x[3], sum)) return false;
   if (!MagnitudeOk(sum)) return false;
-  x[kBracketValue] = sum;
-  if (kFirst ? !Apply(kOuter, sum, x[3], x[kBracketResult])
-             : !Apply(kOuter, x[1], sum, x[kBracketResult]))
+  value = sum;
+  return kFirst ? Apply(kOuter, sum, x[3], out) : Apply(kOuter, x[1], sum, out);
+}
+
+template <int kInner, int kOuter, bool kFirst>
+bool RunShortBracketTick(Machine& m, FastStatement& s) {
+  double x[kBracketSum + 1];
+  if (!BracketValue<kInner, kOuter, kFirst>(s.short_assign, x, x[kBracketSum], x[kBracketValue],
+                                            x[kBracketResult]))
     return false;
   StoreNumber(*s.target, x[kBracketResult]);
+  EndShort(m, s, x);
+  return true;
+}
+
+// V = f((a op b) op c), as the bracket's runner and the function's take them; its ends
+// also take the function's result and its argument.
+constexpr int kOfBracketResult = kBracketSum + 1, kOfBracketArgument = kOfBracketResult + 1;
+
+template <int kInner, int kOuter, int kRow>
+bool RunShortFunctionOfBracketTick(Machine& m, FastStatement& s) {
+  double x[kOfBracketArgument + 1];
+  double& argument = x[kOfBracketArgument];
+  if (!BracketValue<kInner, kOuter, true>(s.short_assign, x, x[kBracketSum], x[kBracketValue],
+                                          argument))
+    return false;
+  x[kBracketResult] = argument;
+  const FastOperand& f = s.operands[s.first[0]];
+  if (!ApplyFunction<kRow>(m, f, argument, x[kOfBracketResult])) return false;
+  StoreNumber(*s.target, x[kOfBracketResult]);
   EndShort(m, s, x);
   return true;
 }
@@ -2772,6 +2796,25 @@ FastRunner BracketRunnerOf(int inner, int outer) {
     case u'-': return OfOperator<BracketOf<u'-', kFirst>::template Runner>(inner);
     case u'*': return OfOperator<BracketOf<u'*', kFirst>::template Runner>(inner);
     case u'/': return OfOperator<BracketOf<u'/', kFirst>::template Runner>(inner);
+    default: return nullptr;
+  }
+}
+
+template <int kOuter, int kRow>
+struct FunctionOfBracketOf {
+  template <int kInner>
+  struct Runner {
+    static constexpr FastRunner kRun = RunShortFunctionOfBracketTick<kInner, kOuter, kRow>;
+  };
+};
+
+template <int kRow>
+FastRunner FunctionOfBracketRunnerOf(int inner, int outer) {
+  switch (outer) {
+    case u'+': return OfOperator<FunctionOfBracketOf<u'+', kRow>::template Runner>(inner);
+    case u'-': return OfOperator<FunctionOfBracketOf<u'-', kRow>::template Runner>(inner);
+    case u'*': return OfOperator<FunctionOfBracketOf<u'*', kRow>::template Runner>(inner);
+    case u'/': return OfOperator<FunctionOfBracketOf<u'/', kRow>::template Runner>(inner);
     default: return nullptr;
   }
 }
@@ -2802,6 +2845,31 @@ FastRunner ShortBracketRunner(Machine& m, FastStatement& s) {
   const int inner = s.operands[b].op, outer = s.operands[left].op;
   if (inner == 0) return nullptr;
   return first ? BracketRunnerOf<true>(inner, outer) : BracketRunnerOf<false>(inner, outer);
+}
+
+// V = f((a op b) op c), f a numeric function, a, b and c plain variables or constants.
+FastRunner ShortFunctionOfBracketRunner(Machine& m, FastStatement& s) {
+  const int f = s.first[0];
+  if (s.element_count != 2 || s.operands[f].op != 0 || s.operands[f].kind != operand::kFunction)
+    return nullptr;
+  const int y = s.operands[f].expression;
+  int g, right;
+  if (!TwoOperands(s, y, g, right) || s.operands[g].kind != operand::kBracket) return nullptr;
+  const int x = s.operands[g].expression;
+  int b, c;
+  if (!TwoOperands(s, x, b, c)) return nullptr;
+  const int reads[FastShortAssign::kReads] = {0, b, c, right};
+  // kBracketResult, kBracketValue, kBracketSum, kOfBracketResult, kOfBracketArgument.
+  const int computed[] = {kFastOperands + y, g, kFastOperands + x, f, kFastOperands};
+  if (!SetShortReads(m, s, reads, 4) || !SetShortEnds(s, reads, 4, computed, 5)) return nullptr;
+  const int inner = s.operands[b].op, outer = s.operands[g].op;
+  switch (s.operands[f].slot) {
+    case builtins::kIntFunctionRow:
+      return FunctionOfBracketRunnerOf<builtins::kIntFunctionRow>(inner, outer);
+    case builtins::kFracFunctionRow:
+      return FunctionOfBracketRunnerOf<builtins::kFracFunctionRow>(inner, outer);
+    default: return FunctionOfBracketRunnerOf<kAnyRow>(inner, outer);
+  }
 }
 
 // V = Z(k) (kTarget false) or Z(k) = a, k and a plain variables or constants: the
@@ -2886,6 +2954,7 @@ FastRunner AssignRunner(Machine& m, FastStatement& s) {
   s.target = &m.eval.Variables[s.operands[0].slot];
   FastRunner run = ShortFunctionRunner(m, s);
   if (run == nullptr) run = ShortBracketRunner(m, s);
+  if (run == nullptr) run = ShortFunctionOfBracketRunner(m, s);
   return run != nullptr ? run : RunPlainAssignTick<true>;
 }
 

@@ -674,6 +674,13 @@ const Case kCases[] = {
     {"a number read into a string slot", u"[P0]\n10 K=1:A$=\"X\":A=Z(K)\n"},
     {"a subscripted variable beyond the magnitude",
      u"[P0]\n10 K=1:B=10^60:Z(K)=B*B:A=Z(K):Z(K)=1\n"},
+    {"a function of brackets and an operand, every operator",
+     u"[P0]\n10 FOR I=-2 TO 2:B=I/2:C=I:A=FRAC((B+C)/7):D=INT((B-C)*3):E=SIN((C*B)+1)\n"
+     u"20 F=FRAC((C/3)-B):G=ABS((B+1)*C):H=INT((B*C)/C):K=FRAC((K+1)/3):NEXT I:END\n"},
+    {"a function of brackets divided by zero", u"[P0]\n10 B=1:C=0:A=FRAC((B+1)/C)\n"},
+    {"a function of brackets beyond the magnitude", u"[P0]\n10 B=10^60:A=INT((B*B)-1)\n"},
+    {"a function of brackets out of its range", u"[P0]\n10 B=-2:A=SQR((B+1)*2)\n"},
+    {"a function of brackets of a string slot", u"[P0]\n10 B$=\"X\":A=FRAC((B+1)/7)\n"},
     {"a function of brackets of a function",
      u"[P0]\n10 FOR I=1 TO 9:A=FRAC((INT(I/2)+0.5)/3):IF INT((I+1)/2)*2=I+1;B=B+A\n"
      u"20 NEXT I:END\n"},
