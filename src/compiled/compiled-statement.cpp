@@ -2781,42 +2781,48 @@ bool RunShortFunctionOfBracketTick(Machine& m, FastStatement& s) {
   return true;
 }
 
-template <int kOuter, bool kFirst>
+// The runner of an outer and an inner operator: kFamily<kOuter>::Runner<kInner>::kRun.
+template <template <int> class kFamily>
+FastRunner OfTwoOperators(int inner, int outer) {
+  switch (outer) {
+    case u'+': return OfOperator<kFamily<u'+'>::template Runner>(inner);
+    case u'-': return OfOperator<kFamily<u'-'>::template Runner>(inner);
+    case u'*': return OfOperator<kFamily<u'*'>::template Runner>(inner);
+    case u'/': return OfOperator<kFamily<u'/'>::template Runner>(inner);
+    default: return nullptr;
+  }
+}
+
+template <bool kFirst>
 struct BracketOf {
-  template <int kInner>
-  struct Runner {
-    static constexpr FastRunner kRun = RunShortBracketTick<kInner, kOuter, kFirst>;
+  template <int kOuter>
+  struct Outer {
+    template <int kInner>
+    struct Runner {
+      static constexpr FastRunner kRun = RunShortBracketTick<kInner, kOuter, kFirst>;
+    };
   };
 };
 
 template <bool kFirst>
 FastRunner BracketRunnerOf(int inner, int outer) {
-  switch (outer) {
-    case u'+': return OfOperator<BracketOf<u'+', kFirst>::template Runner>(inner);
-    case u'-': return OfOperator<BracketOf<u'-', kFirst>::template Runner>(inner);
-    case u'*': return OfOperator<BracketOf<u'*', kFirst>::template Runner>(inner);
-    case u'/': return OfOperator<BracketOf<u'/', kFirst>::template Runner>(inner);
-    default: return nullptr;
-  }
+  return OfTwoOperators<BracketOf<kFirst>::template Outer>(inner, outer);
 }
 
-template <int kOuter, int kRow>
+template <int kRow>
 struct FunctionOfBracketOf {
-  template <int kInner>
-  struct Runner {
-    static constexpr FastRunner kRun = RunShortFunctionOfBracketTick<kInner, kOuter, kRow>;
+  template <int kOuter>
+  struct Outer {
+    template <int kInner>
+    struct Runner {
+      static constexpr FastRunner kRun = RunShortFunctionOfBracketTick<kInner, kOuter, kRow>;
+    };
   };
 };
 
 template <int kRow>
 FastRunner FunctionOfBracketRunnerOf(int inner, int outer) {
-  switch (outer) {
-    case u'+': return OfOperator<FunctionOfBracketOf<u'+', kRow>::template Runner>(inner);
-    case u'-': return OfOperator<FunctionOfBracketOf<u'-', kRow>::template Runner>(inner);
-    case u'*': return OfOperator<FunctionOfBracketOf<u'*', kRow>::template Runner>(inner);
-    case u'/': return OfOperator<FunctionOfBracketOf<u'/', kRow>::template Runner>(inner);
-    default: return nullptr;
-  }
+  return OfTwoOperators<FunctionOfBracketOf<kRow>::template Outer>(inner, outer);
 }
 
 // The two operands of an expression, or false when it has another number of them.
