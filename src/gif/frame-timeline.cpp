@@ -28,9 +28,10 @@ void FrameTimeline::AfterTicks(Session& session, const Changes& changes) {
     return;
   }
   // Only the last of the ticks can be seen: those before it changed nothing or ran
-  // faster than a frame can show.
+  // faster than a frame can show. The first picture shows from the recording's start, so
+  // that the animation lasts as long as the ticks recorded however the first ones came.
   if (changes.lcd || pending_ || !started_)
-    Show(clock_ms_ + (ran - 1) * interval_, session.Lcd().pixels);
+    Show(started_ ? clock_ms_ + (ran - 1) * interval_ : clock_ms_, session.Lcd().pixels);
   started_ = true;
   pending_ = false;
   clock_ms_ += ran * interval_;

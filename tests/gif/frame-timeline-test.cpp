@@ -111,5 +111,27 @@ TEST(FrameTimelineTest, TicksOfASessionAtItsInterval) {
   EXPECT_EQ(sink.pictures.back(), session.Lcd().pixels);
 }
 
+// A recording whose first call runs two ticks (a page catching up on a busy machine)
+// still lasts as long as its ticks: the first picture shows from the start.
+TEST(FrameTimelineTest, TheFirstPictureShowsFromTheStart) {
+  FakeHost host;
+  Session session(host);
+  session.SetTickInterval(50);
+  session.CommandLine();
+  struct Sink : gif::FrameSink {
+    void Frame(const std::vector<std::uint8_t>&, long long delay) override { total += delay; }
+    long long total = 0;
+  } sink;
+  FrameTimeline timeline(sink);
+  timeline.BeforeTicks(session);
+  Changes first = session.Tick();
+  first |= session.Tick();
+  timeline.AfterTicks(session, first);
+  timeline.BeforeTicks(session);
+  timeline.AfterTicks(session, session.Tick());
+  timeline.Finish();
+  EXPECT_EQ(sink.total, 15);  // three ticks of 50 ms
+}
+
 }  // namespace
 }  // namespace ks700::test
